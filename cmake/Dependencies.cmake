@@ -1,0 +1,20 @@
+# SDL2, SDL2_ttf, SDL2_image and (on Linux) fontconfig, gathered into two interface targets.
+add_library(trivane_sdl INTERFACE)
+add_library(trivane_fontconfig INTERFACE)
+
+if(EMSCRIPTEN)
+  # Built from Debian's sources into a cache outside the checkout (scripts/build-wasm-deps.sh).
+  set(TRIVANE_WASM_PREFIX "" CACHE PATH "Install prefix of the wasm SDL2 libraries")
+  target_include_directories(trivane_sdl INTERFACE ${TRIVANE_WASM_PREFIX}/include ${TRIVANE_WASM_PREFIX}/include/SDL2)
+  target_link_directories(trivane_sdl INTERFACE ${TRIVANE_WASM_PREFIX}/lib)
+  target_link_libraries(trivane_sdl INTERFACE SDL2_image SDL2_ttf freetype SDL2)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
+  target_link_libraries(trivane_sdl INTERFACE PkgConfig::SDL2)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+    target_link_libraries(trivane_fontconfig INTERFACE PkgConfig::FONTCONFIG)
+    target_compile_definitions(trivane_fontconfig INTERFACE TRIVANE_HAVE_FONTCONFIG=1)
+  endif()
+endif()

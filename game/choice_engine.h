@@ -1,0 +1,140 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game/frame_clock.h"
+#include "game/language.h"
+#include "game/level_provider.h"
+#include "game/ui.h"
+#include "shared/color.h"
+#include "shared/rect.h"
+#include "shared/shared_session_logger.h"
+#include "shared/ui_font.h"
+
+// The class settings that a game of the family sets for the engine.
+struct GameSettings {
+    std::string CAPTION = "인지 훈련";
+    std::string SESSION_NAME = "choice_game";
+    int OPTION_COLUMNS = 2;
+};
+
+// What the engine is built with besides its settings; tests replace the parts they control.
+struct GameServices {
+    std::unique_ptr<LevelProvider> level_manager;         // default: this game's LevelManager
+    std::unique_ptr<FrameClock> clock;                    // default: SdlFrameClock
+    std::optional<std::filesystem::path> log_dir;         // default: session_logs beside the program
+    std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
+    bool web_platform = false;                            // the browser variants of the screens
+};
+
+// One text that the host page shows over the canvas in the browser build: its rectangle,
+// text and style entries in the order given.
+struct ContentBlock {
+    Rect rect;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> style;  // values already as JSON
+};
+
+// The four-choice engine: window, frame loop, controller and trial screen.
+class ChoiceGame {
+public:
+    // Performs the platform set-up, opens the window and builds every member in order.
+    // Throws std::runtime_error when no window can be created.
+    explicit ChoiceGame(GameSettings settings = {}, GameServices services = {});
+    virtual ~ChoiceGame();
+    ChoiceGame(const ChoiceGame&) = delete;
+    ChoiceGame& operator=(const ChoiceGame&) = delete;
+
+    const GameSettings settings;
+    const bool is_web;
+
+    // Window members, in the order they are made.
+    SDL_Window* window = nullptr;
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<FrameClock> clock;
+    LanguageManager language_manager;
+    std::unique_ptr<LevelProvider> level_manager;
+    std::unique_ptr<UIRenderer> ui_renderer;
+
+    // Controller fields.
+    std::string state = "menu";
+    int feedback_timer = 0;
+    std::string feedback_text;
+    Color feedback_color;
+    std::vector<Rect> option_rects;
+    int keyboard_focus_index = 0;
+    std::map<int, std::unique_ptr<UiFont>> _font_cache;
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset = 0;
+    int total_score = 0;
+    int total_trials = 0;
+    bool study_phase = false;
+    std::vector<StudyScreen> study_screens;
+    int study_index = 0;
+    std::unique_ptr<SessionLogger> session_logger;
+    bool session_active = false;
+    std::vector<ContentBlock> _web_content_blocks;
+    std::optional<Rect> board_rect;
+    std::optional<Rect> prompt_rect;
+
+    // True while one of the level's study screens shows.
+    bool level_study_active() const;
+
+    // Frame loop.
+    bool handle_events();
+    void update();
+    void draw();
+    // The native loop: events, update, draw, wait; ends when handle_events says so.
+    void run();
+    // One frame of the loop without the wait; false once the loop should stop.
+    bool run_frame();
+
+    // Controller.
+    void start_level(int level_index);
+    void _prepare_trial();
+    void _layout(int option_count);
+    void _handle_choice(int option_index);
+    void _set_feedback(const std::string& message_key, Color color);
+    void _advance_after_feedback();
+    void _start_new_game();
+    void _go_next_level();
+    void _pointer_pressed(std::pair<int, int> pointer_pos);
+    void _ensure_session_started();
+    void _finish_session(const std::string& status);
+    void _advance_study();
+
+    // Trial screen.
+    void _draw_gameplay();
+    void _draw_fitted_text(const Rect& rect, const std::string& text);
+    void _draw_center_text(const Rect& rect, const std::string& text, UiFont& font, int font_size,
+                           int weight = 800);
+    UiFont& _sized_font(int size);
+    void _reset_web_content_blocks();
+    void _add_web_content_block(const Rect& rect, const std::string& text,
+                                std::vector<std::pair<std::string, std::string>> style);
+    std::vector<ContentBlock> _build_web_content_blocks() const;
+
+    // Presents the surface in the window now (also after an expose or a resize).
+    void present();
+
+protected:
+    // Called after a single question picture is drawn; games may draw over it.
+    virtual void _decorate_board(const Trial& trial, const Rect& icon_rect);
+
+private:
+    void handle_key(SDL_Keycode key);
+    void handle_pointer(std::optional<std::pair<int, int>> position);
+    // A description of everything the frame shows; an unchanged frame is not drawn again.
+    std::string frame_key() const;
+
+    std::string presented_frame_key_;
+    bool needs_present_ = true;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+inline constexpr std::string_view GAME_TITLE = "Trivane";
+inline constexpr std::string_view GAME_SUBTITLE = "맞다·틀리다 알림만 보고 숨은 규칙을 알아내 보세요.";
+inline constexpr std::string_view PAPER_BASIS = "규칙 전환(집행기능) 훈련 · 관련 연구를 참고했습니다";
+inline constexpr std::string_view PAPER_HINT =
+    "연구 힌트: 규칙을 스스로 찾아내고, 바뀌면 갈아타는 힘을 집행기능이라고 합니다.";
+// The game guide: 17 lines, each ended by a line break.
+extern const std::string_view LICENSE_TEXT;
+
+// The message table, key to text, in display order.
+extern const std::array<std::pair<std::string_view, std::string_view>, 23> TRANSLATIONS;
+
+// Looks the game's texts up by key; the game has one language, Korean ("ko").
+class LanguageManager {
+public:
+    std::string current_language = "ko";
+
+    // The table's text for key, or the key itself when the table lacks it.
+    std::string get_text(std::string_view key) const;
+    // Always "ko".
+    std::string get_current_language() const;
+    std::string get_title() const;
+    std::string get_subtitle() const;
+    std::string get_license_text() const;
+    // Keeps Korean and says so; nothing in the game calls it.
+    std::string toggle_language();
+};

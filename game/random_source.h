@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+// The program's source of uniform random choices; tests pass a seeded or rigged one.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A uniformly drawn integer in 0 .. n - 1 (n >= 1).
+    virtual int below(int n) = 0;
+};
+
+// A Mersenne Twister; without a seed it is seeded from the operating system, so separate
+// starts of the program produce different plans.
+class EngineRandomSource : public RandomSource {
+public:
+    EngineRandomSource();
+    explicit EngineRandomSource(std::uint64_t seed);
+    int below(int n) override;
+
+private:
+    std::mt19937_64 engine_;
+};

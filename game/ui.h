@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game/language.h"
+#include "shared/color.h"
+#include "shared/ui_font.h"
+
+// Draws the screens that every game of the family shares. The six operations are virtual so
+// that the browser overlay can take them over; callers always reach them through the game's
+// renderer object.
+class UIRenderer {
+public:
+    // Loads the three fonts, large, medium and small.
+    UIRenderer(SDL_Surface* screen, const LanguageManager& lang);
+    virtual ~UIRenderer() = default;
+
+    SDL_Surface* screen;
+    const LanguageManager& lang;
+    std::unique_ptr<UiFont> font_large;
+    std::unique_ptr<UiFont> font_medium;
+    std::unique_ptr<UiFont> font_small;
+
+    // The start menu.
+    virtual void draw_menu();
+    // The heads-up bar at the top of the trial screen.
+    virtual void draw_top_bar(const std::vector<std::string>& left_lines,
+                              const std::optional<std::string>& center_line = std::nullopt,
+                              const std::optional<std::vector<std::string>>& right_lines = std::nullopt);
+    // The right/wrong message box.
+    virtual void draw_feedback(const std::string& text, Color color);
+    // The level-complete overlay.
+    virtual void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+    // The game-complete overlay.
+    virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
+    // The game guide, scrolled by whole lines.
+    virtual void draw_license(int scroll_offset = 0);
+};
