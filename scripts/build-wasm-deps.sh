@@ -75,10 +75,319 @@ prepare_tools() {
   fi
   missing=$(missing_pkgs)
   if [[ -n "$missing" ]]; then
-    log "installing:" $missing
+    log "installing: $missing"
     # shellcheck disable=SC2086
     "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
   fi
 }
 
 prepare_tools
+
+# emcc runs its JS optimiser passes under node, which must find Debian's node-acorn.
+find_node_path() {
+  local d
+  for d in /usr/share/nodejs /usr/lib/nodejs /usr/local/lib/node_modules; do
+    if [[ -d "$d/acorn" ]]; then echo "$d"; return 0; fi
+  done
+  log "cannot find the acorn node module (Debian package node-acorn)"
+  return 1
+}
+NODE_PATH=$(find_node_path)
+export NODE_PATH
+
+# ---------------------------------------------------------------------------------------
+# Build
+# ---------------------------------------------------------------------------------------
+
+# Only one build at a time per cache; a second caller waits and then finds the stamp.
+mkdir -p "$CACHE_ROOT"
+exec 9>"$CACHE_ROOT/.build-wasm-deps.lock"
+flock 9
+if [[ -f "$STAMP" ]]; then
+  echo "$PREFIX"
+  exit 0
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/trivane-wasm-deps.XXXXXX")
+LOGS="$WORK/logs"
+mkdir -p "$LOGS"
+# Keep the work dir (sources and logs) when something failed, so it can be inspected.
+cleanup() {
+  local rc=$?
+  if [[ $rc -eq 0 ]]; then rm -rf "$WORK"; else log "failed; logs are in $LOGS"; fi
+}
+trap cleanup EXIT
+
+# Runs a command with its output in $LOGS/NAME.log, showing the log's tail if it fails.
+run_logged() {
+  local name=$1; shift
+  if ! "$@" >>"$LOGS/$name.log" 2>&1; then
+    log "step '$name' failed:"
+    tail -n 40 "$LOGS/$name.log" >&2
+    return 1
+  fi
+}
+
+# -sUSE_SDL=0 keeps emcc from putting its bundled SDL 1 headers on the include path, so
+# nothing here can pick them up instead of SDL2's.
+EM_FLAGS="-sUSE_SDL=0"
+OPT_FLAGS="-O2"
+
+# Fetches a Debian source package and unpacks it (with Debian's patches, which carry the
+# security fixes) into $WORK/src/NAME. Checks that Debian still ships the expected upstream
+# version, because the cache key promises it.
+fetch_source() {
+  local pkg=$1 version=$2 name=$3 f dsc="" orig=""
+  mkdir -p "$WORK/debsrc"
+  (cd "$WORK/debsrc" && run_logged "fetch-$name" apt-get source --download-only "$pkg")
+  for f in "$WORK/debsrc/${pkg}_${version}"[+~-]*.dsc; do [[ -f "$f" ]] && dsc=$f; done
+  if [[ -z "$dsc" ]]; then
+    log "Debian's $pkg is not version $version any more:" "$WORK"/debsrc/"${pkg}"_*.dsc
+    log "update the versions at the top of this script"
+    return 1
+  fi
+  if ! run_logged "unpack-$name" dpkg-source --no-check -x "$dsc" "$WORK/src/$name"; then
+    # Fall back to the pristine upstream tarball if the Debian patches do not apply.
+    log "dpkg-source failed for $pkg; using the .orig tarball"
+    rm -rf "$WORK/src/$name"
+    mkdir -p "$WORK/src/$name"
+    for f in "$WORK/debsrc/${pkg}_${version}"*.orig.tar.*; do [[ "$f" == *.asc ]] || orig=$f; done
+    tar -xf "$orig" -C "$WORK/src/$name" --strip-components=1
+  fi
+}
+
+# SDL2's CMake build spends minutes in configure checks that each start emcc. SDL ships a
+# ready configuration for Emscripten, so compile the same sources its CMake would choose for
+# Emscripten with that configuration directly.
+build_sdl2() {
+  local src="$WORK/src/sdl2" b="$WORK/build/sdl2"
+  mkdir -p "$b"
+  # The installed SDL_config.h must be the configuration the library was compiled with.
+  cp "$src/include/SDL_config_emscripten.h" "$src/include/SDL_config.h"
+
+  # Generic core, as globbed by SDL's CMakeLists.txt for every platform.
+  local core=(
+    '*.c' 'atomic/*.c' 'audio/*.c' 'cpuinfo/*.c' 'dynapi/*.c' 'events/*.c' 'file/*.c'
+    'joystick/*.c' 'haptic/*.c' 'hidapi/*.c' 'libm/*.c' 'locale/*.c' 'misc/*.c' 'power/*.c'
+    'render/*.c' 'render/*/*.c' 'sensor/*.c' 'stdlib/*.c' 'thread/*.c' 'timer/*.c'
+    'video/*.c' 'video/yuv2rgb/*.c'
+  )
+  # Backends named by SDL_config_emscripten.h (threads disabled, haptic disabled,
+  # dummy sensor, dlopen loadso, unix timers).
+  local backends=(
+    'audio/emscripten/*.c' 'audio/disk/*.c' 'audio/dummy/*.c' 'video/emscripten/*.c'
+    'joystick/emscripten/*.c' 'filesystem/emscripten/*.c' 'power/emscripten/*.c'
+    'locale/emscripten/*.c' 'misc/emscripten/*.c' 'timer/unix/*.c' 'thread/generic/*.c'
+    'haptic/dummy/*.c' 'sensor/dummy/*.c' 'loadso/dlopen/*.c'
+  )
+  local pat files srcs=()
+  for pat in "${core[@]}" "${backends[@]}"; do
+    # shellcheck disable=SC2206  # the pattern is meant to glob
+    files=("$src/src/"$pat)
+    if [[ ! -f "${files[0]}" ]]; then
+      log "SDL2 source layout changed: nothing matches src/$pat"
+      return 1
+    fi
+    srcs+=("${files[@]#"$src/src/"}")
+  done
+
+  cat >"$b/Makefile" <<MAKE
+SRC := $src/src
+SRCS := ${srcs[*]}
+OBJS := \$(patsubst %.c,obj/%.o,\$(SRCS))
+CFLAGS := $OPT_FLAGS $EM_FLAGS -fno-strict-aliasing -Wno-warn-absolute-paths -I$src/include
+
+all: libSDL2.a libSDL2main.a
+
+obj/%.o: \$(SRC)/%.c
+	@mkdir -p \$(@D)
+	emcc \$(CFLAGS) -c \$< -o \$@
+
+libSDL2.a: \$(OBJS)
+	rm -f \$@ && emar rcs \$@ \$^
+
+libSDL2main.a: obj/main/dummy/SDL_dummy_main.o
+	rm -f \$@ && emar rcs \$@ \$^
+MAKE
+  run_logged sdl2 make -C "$b" -j"$JOBS"
+
+  install -d "$PREFIX/include/SDL2" "$PREFIX/lib/cmake/SDL2" "$PREFIX/lib/pkgconfig"
+  install -m 0644 "$src"/include/*.h "$PREFIX/include/SDL2/"
+  install -m 0644 "$b/libSDL2.a" "$b/libSDL2main.a" "$PREFIX/lib/"
+  write_sdl2_cmake_config
+  write_sdl2_pkgconfig
+}
+
+# Without SDL's CMake there is no generated package config; SDL2_ttf and SDL2_image (and
+# any CMake consumer) look for SDL2::SDL2-static, SDL2::SDL2 and SDL2::SDL2main.
+write_sdl2_cmake_config() {
+  cat >"$PREFIX/lib/cmake/SDL2/SDL2Config.cmake" <<'CMAKE'
+# Static SDL2 for Emscripten, built by scripts/build-wasm-deps.sh.
+get_filename_component(_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+
+set(SDL2_PREFIX "${_sdl2_prefix}")
+set(SDL2_INCLUDE_DIR "${_sdl2_prefix}/include/SDL2")
+set(SDL2_INCLUDE_DIRS "${_sdl2_prefix}/include;${_sdl2_prefix}/include/SDL2")
+set(SDL2_LIBDIR "${_sdl2_prefix}/lib")
+set(SDL2_LIBRARIES SDL2::SDL2)
+set(SDL2_STATIC_LIBRARIES SDL2::SDL2-static)
+set(SDL2MAIN_LIBRARY SDL2::SDL2main)
+
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "${_sdl2_prefix}/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${SDL2_INCLUDE_DIRS}")
+endif()
+if(NOT TARGET SDL2::SDL2main)
+  add_library(SDL2::SDL2main STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2main PROPERTIES
+    IMPORTED_LOCATION "${_sdl2_prefix}/lib/libSDL2main.a")
+endif()
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+endif()
+
+set(SDL2_FOUND TRUE)
+unset(_sdl2_prefix)
+CMAKE
+  cat >"$PREFIX/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$SDL2_VERSION")
+if(PACKAGE_FIND_VERSION_MAJOR AND NOT PACKAGE_FIND_VERSION_MAJOR EQUAL 2)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+elseif(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CMAKE
+}
+
+# SDL2_ttf's and SDL2_image's installed .pc files require "sdl2".
+write_sdl2_pkgconfig() {
+  cat >"$PREFIX/lib/pkgconfig/sdl2.pc" <<PC
+prefix=$PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: sdl2
+Description: Simple DirectMedia Layer (static, Emscripten)
+Version: $SDL2_VERSION
+Libs: -L\${libdir} -lSDL2
+Cflags: -I\${includedir} -I\${includedir}/SDL2
+PC
+}
+
+# Configures, builds and installs one CMake project into $PREFIX.
+cmake_build() {
+  local name=$1; shift
+  local src="$WORK/src/$name" b="$WORK/build/$name"
+  run_logged "$name" emcmake cmake -S "$src" -B "$b" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$EM_FLAGS" \
+    -DCMAKE_C_FLAGS_RELEASE="$OPT_FLAGS -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+    -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_PREFIX_PATH="$PREFIX" \
+    -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+    -DBUILD_SHARED_LIBS=OFF \
+    "$@"
+  run_logged "$name" emmake make -C "$b" -j"$JOBS"
+  run_logged "$name" emmake make -C "$b" install
+}
+
+build_freetype() {
+  cmake_build freetype \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+# Point the libraries at the prefix's SDL2 and freetype explicitly so nothing from the host
+# or from Emscripten's sysroot can be found instead.
+SDL2_DEPS=(
+  -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+  -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a"
+  -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
+  -DFREETYPE_INCLUDE_DIR_ft2build="$PREFIX/include/freetype2"
+  -DFREETYPE_INCLUDE_DIR_freetype2="$PREFIX/include/freetype2"
+)
+
+build_sdl2_ttf() {
+  cmake_build sdl2-ttf "${SDL2_DEPS[@]}" \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+}
+
+# stb_image (bundled) decodes PNG and JPEG without libpng, libjpeg or zlib.
+build_sdl2_image() {
+  local fmt off=()
+  for fmt in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+    off+=("-DSDL2IMAGE_$fmt=OFF")
+  done
+  cmake_build sdl2-image "${SDL2_DEPS[@]}" "${off[@]}" \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
+}
+
+# Links a program against all four, so a prefix that cannot link is never stamped complete.
+check_link() {
+  local t="$WORK/linkcheck"
+  mkdir -p "$t"
+  cat >"$t/check.c" <<'C'
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <SDL_image.h>
+int main(int argc, char **argv) {
+  (void)argc; (void)argv;
+  SDL_Init(SDL_INIT_VIDEO);
+  TTF_Init();
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  SDL_Window *w = SDL_CreateWindow("check", 0, 0, 16, 16, 0);
+  SDL_Surface *s = SDL_GetWindowSurface(w);
+  TTF_Font *f = TTF_OpenFontRW(SDL_RWFromConstMem("", 0), 1, 12);
+  SDL_Surface *i = IMG_Load_RW(SDL_RWFromConstMem("", 0), 1);
+  SDL_BlitSurface(i, NULL, s, NULL);
+  TTF_CloseFont(f);
+  return 0;
+}
+C
+  run_logged linkcheck emcc "$OPT_FLAGS" "$EM_FLAGS" -I"$PREFIX/include/SDL2" "$t/check.c" \
+    -L"$PREFIX/lib" -lSDL2_image -lSDL2_ttf -lfreetype -lSDL2 -o "$t/check.js"
+}
+
+fetch_all() {
+  fetch_source libsdl2 "$SDL2_VERSION" sdl2
+  fetch_source freetype "$FREETYPE_VERSION" freetype
+  fetch_source libsdl2-ttf "$TTF_VERSION" sdl2-ttf
+  fetch_source libsdl2-image "$IMAGE_VERSION" sdl2-image
+}
+
+timed() {
+  local name=$1 start=$SECONDS; shift
+  log "$name ..."
+  "$@"
+  log "$name done in $((SECONDS - start)) s"
+}
+
+# A half-built prefix from an interrupted run is never reused.
+rm -rf "$PREFIX"
+mkdir -p "$PREFIX"
+log "building into $PREFIX (work dir $WORK, $JOBS jobs)"
+timed "fetch sources" fetch_all
+timed "SDL2 $SDL2_VERSION" build_sdl2
+timed "freetype $FREETYPE_VERSION" build_freetype
+timed "SDL2_ttf $TTF_VERSION" build_sdl2_ttf
+timed "SDL2_image $IMAGE_VERSION" build_sdl2_image
+timed "link check" check_link
+
+{
+  echo "SDL2 $SDL2_VERSION, freetype $FREETYPE_VERSION, SDL2_ttf $TTF_VERSION, SDL2_image $IMAGE_VERSION"
+  emcc --version | head -n1
+  date -u +%Y-%m-%dT%H:%M:%SZ
+} >"$STAMP"
+echo "$PREFIX"

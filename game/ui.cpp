@@ -1,0 +1,135 @@
+#include "game/ui.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "game/constants.h"
+#include "game/platform_utils.h"
+#include "shared/rect.h"
+#include "shared/surface_draw.h"
+
+namespace {
+
+// Guide lines stand a fixed step apart, closer than the small font's own line size.
+constexpr int GUIDE_LINE_STEP = 24;
+constexpr int GUIDE_FIRST_TOP = 110;
+constexpr int GUIDE_BAND_TOP = 80;
+constexpr int GUIDE_BAND_BOTTOM_MARGIN = 60;
+
+constexpr int SUMMARY_LINE_STEP = 42;
+constexpr int TOP_BAR_LINE_STEP = 30;
+
+// Lines between line breaks; a break at the very end closes the last line rather than opening another.
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language)
+    : screen(screen_surface), lang(language) {
+    font_large = load_ui_font(FONT_SIZE_LARGE);
+    font_medium = load_ui_font(FONT_SIZE_MEDIUM);
+    font_small = load_ui_font(FONT_SIZE_SMALL);
+}
+
+void UIRenderer::draw_menu() {
+    const int cx = SCREEN_WIDTH / 2;
+    const int h = SCREEN_HEIGHT;
+    draw_text(screen, *font_large, lang.get_title(), COLORS.BLACK, Anchor::Center, cx, 120);
+    draw_text(screen, *font_medium, lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::Center, cx, 190);
+    draw_text(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, Anchor::Center, cx, h - 170);
+    draw_text(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 120);
+    draw_text(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 85);
+}
+
+void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
+                              const std::optional<std::string>& center_line,
+                              const std::optional<std::vector<std::string>>& right_lines) {
+    const Rect panel{20, 16, SCREEN_WIDTH - 40, 96};
+    fill_rounded_rect(screen, panel, COLORS.WHITE, 18);
+    draw_rounded_outline(screen, panel, COLORS.PANEL_BORDER, 2, 18);
+
+    int y = 30;
+    for (const std::string& line : left_lines) {
+        draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopLeft, 40, y);
+        y += TOP_BAR_LINE_STEP;
+    }
+
+    if (center_line && !center_line->empty()) {
+        draw_text(screen, *font_medium, *center_line, COLORS.HEADER, Anchor::Center, SCREEN_WIDTH / 2, 54);
+    }
+
+    if (right_lines) {
+        y = 30;
+        for (const std::string& line : *right_lines) {
+            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, SCREEN_WIDTH - 40, y);
+            y += TOP_BAR_LINE_STEP;
+        }
+    }
+}
+
+void UIRenderer::draw_feedback(const std::string& text, Color color) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int cy = SCREEN_HEIGHT - 52;
+    const auto [w, h] = font_medium->size(text);
+    const Rect box = place_rect(w, h, Anchor::Center, cx, cy).inflate(36, 20);
+    fill_rounded_rect(screen, box, COLORS.WHITE, 14);
+    draw_rounded_outline(screen, box, color, 3, 14);
+    draw_text(screen, *font_medium, text, color, Anchor::Center, cx, cy);
+}
+
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int cy = SCREEN_HEIGHT / 2;
+    blend_white_layer(screen, 215);
+    draw_text(screen, *font_large, lang.get_text("complete"), COLORS.SUCCESS, Anchor::Center, cx, cy - 80);
+    int y = cy - 20;
+    for (const std::string& line : summary_lines) {
+        draw_text(screen, *font_medium, line, COLORS.BLACK, Anchor::Center, cx, y);
+        y += SUMMARY_LINE_STEP;
+    }
+    const std::string hint = lang.get_text(is_last_level ? "press_space" : "next_level");
+    draw_text(screen, *font_small, hint, COLORS.DARK_GRAY, Anchor::Center, cx, cy + 110);
+}
+
+void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int cy = SCREEN_HEIGHT / 2;
+    blend_white_layer(screen, 225);
+    draw_text(screen, *font_large, lang.get_text("all_complete"), COLORS.SUCCESS, Anchor::Center, cx, cy - 70);
+    int y = cy - 10;
+    for (const std::string& line : summary_lines) {
+        draw_text(screen, *font_medium, line, COLORS.BLACK, Anchor::Center, cx, y);
+        y += SUMMARY_LINE_STEP;
+    }
+    draw_text(screen, *font_small, lang.get_text("menu"), COLORS.DARK_GRAY, Anchor::Center, cx, cy + 115);
+}
+
+void UIRenderer::draw_license(int scroll_offset) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int h = SCREEN_HEIGHT;
+    draw_text(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, Anchor::Center, cx, 54);
+
+    int y = GUIDE_FIRST_TOP - GUIDE_LINE_STEP * scroll_offset;
+    for (const std::string& line : split_lines(lang.get_license_text())) {
+        if (GUIDE_BAND_TOP <= y && y <= h - GUIDE_BAND_BOTTOM_MARGIN) {
+            draw_text(screen, *font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK, Anchor::TopLeft,
+                      42, y);
+        }
+        y += GUIDE_LINE_STEP;
+    }
+
+    draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 26);
+}
