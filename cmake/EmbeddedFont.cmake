@@ -3,7 +3,8 @@
 set(TRIVANE_FONT_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
     CACHE FILEPATH "Font collection holding Noto Sans CJK KR")
 file(GLOB EMBEDDED_FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/shared/*.cpp)
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+     ${CMAKE_SOURCE_DIR}/shared/*.cpp ${CMAKE_SOURCE_DIR}/shared/*.h)
 set(EMBEDDED_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/default_font_data.cpp)
 add_custom_command(
   OUTPUT ${EMBEDDED_FONT_SOURCE}

@@ -10,9 +10,13 @@
 
 #include <SDL.h>
 
+#include <variant>
+
 #include "game/frame_clock.h"
+#include "game/host_page.h"
 #include "game/language.h"
 #include "game/level_provider.h"
+#include "game/constants.h"
 #include "game/ui.h"
 #include "shared/color.h"
 #include "shared/rect.h"
@@ -32,16 +36,25 @@ struct GameServices {
     std::unique_ptr<FrameClock> clock;                    // default: SdlFrameClock
     std::optional<std::filesystem::path> log_dir;         // default: session_logs beside the program
     std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
-    bool web_platform = false;                            // the browser variants of the screens
+    std::shared_ptr<HostPage> host_page;                  // the browser page; none natively
+    bool web_platform = IS_WEB_PLATFORM;                  // the browser variants of the screens
 };
+
+// A style value of a content block: a whole number, a fraction or a text.
+using StyleValue = std::variant<int, double, std::string>;
+// A style entry as the caller passes it; colours become "#rrggbb" texts.
+using StyleInput = std::variant<int, double, std::string, Color>;
 
 // One text that the host page shows over the canvas in the browser build: its rectangle,
 // text and style entries in the order given.
 struct ContentBlock {
     Rect rect;
     std::string text;
-    std::vector<std::pair<std::string, std::string>> style;  // values already as JSON
+    std::vector<std::pair<std::string, StyleValue>> style;
 };
+
+// "#" and six lower-case hexadecimal digits.
+std::string _css_color(Color color);
 
 // The four-choice engine: window, frame loop, controller and trial screen.
 class ChoiceGame {
@@ -54,7 +67,13 @@ public:
     ChoiceGame& operator=(const ChoiceGame&) = delete;
 
     const GameSettings settings;
+    // True in the browser build (and in tests of its variants).
     const bool is_web;
+    // The browser page; null natively.
+    std::shared_ptr<HostPage> host_page;
+    // Natively, a frame that shows the same as the last one presented is neither drawn nor
+    // presented again.
+    bool present_only_changes = true;
 
     // Window members, in the order they are made.
     SDL_Window* window = nullptr;
@@ -119,7 +138,7 @@ public:
     UiFont& _sized_font(int size);
     void _reset_web_content_blocks();
     void _add_web_content_block(const Rect& rect, const std::string& text,
-                                std::vector<std::pair<std::string, std::string>> style);
+                                const std::vector<std::pair<std::string, StyleInput>>& style);
     std::vector<ContentBlock> _build_web_content_blocks() const;
 
     // Presents the surface in the window now (also after an expose or a resize).
@@ -135,6 +154,5 @@ private:
     // A description of everything the frame shows; an unchanged frame is not drawn again.
     std::string frame_key() const;
 
-    std::string presented_frame_key_;
-    bool needs_present_ = true;
+    std::optional<std::string> presented_frame_key_;
 };

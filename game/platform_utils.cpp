@@ -198,6 +198,7 @@ std::optional<InstalledFont> find_installed_font(const std::string& family) {
 }
 
 std::unique_ptr<UiFont> load_default_font(int size) {
+    if (TTF_WasInit() == 0) TTF_Init();
     const auto bytes = default_font_bytes();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;

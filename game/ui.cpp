@@ -122,11 +122,12 @@ void UIRenderer::draw_license(int scroll_offset) {
     const int h = SCREEN_HEIGHT;
     draw_text(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, Anchor::Center, cx, 54);
 
-    int y = GUIDE_FIRST_TOP - GUIDE_LINE_STEP * scroll_offset;
+    // Wide enough that no offset the wheel can reach overflows.
+    long long y = GUIDE_FIRST_TOP - GUIDE_LINE_STEP * static_cast<long long>(scroll_offset);
     for (const std::string& line : split_lines(lang.get_license_text())) {
         if (GUIDE_BAND_TOP <= y && y <= h - GUIDE_BAND_BOTTOM_MARGIN) {
             draw_text(screen, *font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK, Anchor::TopLeft,
-                      42, y);
+                      42, static_cast<int>(y));
         }
         y += GUIDE_LINE_STEP;
     }

@@ -9,6 +9,16 @@
 #   PREFIX=$(scripts/build-wasm-deps.sh | tail -n1)
 # Once a build has fully succeeded the script only prints that prefix.
 #
+# Using the prefix P from emcc/em++ (emcc needs NODE_PATH=/usr/share/nodejs, see below):
+#   compile: -sUSE_SDL=0 -I$P/include -I$P/include/SDL2
+#   link:    -L$P/lib -lSDL2_image -lSDL2_ttf -lfreetype -lSDL2 -sALLOW_MEMORY_GROWTH=1
+#   SDL's Web Audio backend calls two emscripten JS helpers that nothing else pulls in; a
+#   program that opens an audio device also needs
+#     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']
+#   (from CMake's Makefile generator pass it as =@file.json, since it mangles the '$').
+# CMake consumers can instead use find_package(SDL2/SDL2_ttf/SDL2_image CONFIG) with
+# CMAKE_PREFIX_PATH and CMAKE_FIND_ROOT_PATH set to P.
+#
 # Environment:
 #   TRIVANE_DEPS_CACHE  cache root (default /var/cache/trivane)
 #   JOBS                parallel compile jobs (default: number of cores)
@@ -38,6 +48,8 @@ fi
 # ---------------------------------------------------------------------------------------
 
 if [[ $(id -u) -eq 0 ]]; then SUDO=(); else SUDO=(sudo); fi
+# Wait for another apt/dpkg run to finish instead of failing on its lock.
+APT_OPTS=(-o DPkg::Lock::Timeout=900)
 
 # emscripten pulls in clang, lld, binaryen and node-acorn; dpkg-dev makes `apt-get source` work.
 NEEDED_PKGS=(emscripten nodejs cmake make dpkg-dev tar xz-utils gzip)
@@ -71,13 +83,13 @@ prepare_tools() {
   # Also update when deb-src was already enabled but the source lists were never fetched.
   if [[ -n "$changed" ]] || ! have_sources; then
     log "apt-get update (source lists)"
-    "${SUDO[@]}" apt-get update -qq >&2
+    "${SUDO[@]}" apt-get "${APT_OPTS[@]}" update -qq >&2
   fi
   missing=$(missing_pkgs)
   if [[ -n "$missing" ]]; then
     log "installing: $missing"
     # shellcheck disable=SC2086
-    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${APT_OPTS[@]}" install -y -qq --no-install-recommends $missing >&2
   fi
 }
 
@@ -94,6 +106,9 @@ find_node_path() {
 }
 NODE_PATH=$(find_node_path)
 export NODE_PATH
+# Debian's emcc runs under whatever python3 is first on PATH; pin Debian's own so a
+# pyenv or venv interpreter cannot change the build.
+if [[ -x /usr/bin/python3 ]]; then export EMSDK_PYTHON=/usr/bin/python3; fi
 
 # ---------------------------------------------------------------------------------------
 # Build
@@ -138,7 +153,7 @@ OPT_FLAGS="-O2"
 # version, because the cache key promises it.
 fetch_source() {
   local pkg=$1 version=$2 name=$3 f dsc="" orig=""
-  mkdir -p "$WORK/debsrc"
+  mkdir -p "$WORK/debsrc" "$WORK/src"
   (cd "$WORK/debsrc" && run_logged "fetch-$name" apt-get source --download-only "$pkg")
   for f in "$WORK/debsrc/${pkg}_${version}"[+~-]*.dsc; do [[ -f "$f" ]] && dsc=$f; done
   if [[ -z "$dsc" ]]; then
@@ -216,6 +231,7 @@ MAKE
   install -m 0644 "$b/libSDL2.a" "$b/libSDL2main.a" "$PREFIX/lib/"
   write_sdl2_cmake_config
   write_sdl2_pkgconfig
+  install -D -m 0644 "$src/LICENSE.txt" "$PREFIX/share/licenses/SDL2/LICENSE.txt"
 }
 
 # Without SDL's CMake there is no generated package config; SDL2_ttf and SDL2_image (and
@@ -267,7 +283,7 @@ endif()
 CMAKE
 }
 
-# SDL2_ttf's and SDL2_image's installed .pc files require "sdl2".
+# For consumers that ask pkg-config (PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig).
 write_sdl2_pkgconfig() {
   cat >"$PREFIX/lib/pkgconfig/sdl2.pc" <<PC
 prefix=$PREFIX
@@ -282,7 +298,9 @@ Cflags: -I\${includedir} -I\${includedir}/SDL2
 PC
 }
 
-# Configures, builds and installs one CMake project into $PREFIX.
+# Configures, builds and installs one CMake project into $PREFIX. Emscripten's toolchain
+# file searches only its sysroot for packages, hence the prefix in CMAKE_FIND_ROOT_PATH.
+# SDL2_ttf and SDL2_image default to -fPIC, which wasm needs only for dynamic linking.
 cmake_build() {
   local name=$1; shift
   local src="$WORK/src/$name" b="$WORK/build/$name"
@@ -305,12 +323,15 @@ build_freetype() {
   cmake_build freetype \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # The FreeType License asks for a credit in the documentation of programs that use it.
+  install -D -m 0644 -t "$PREFIX/share/licenses/freetype" \
+    "$WORK/src/freetype/LICENSE.TXT" "$WORK/src/freetype/docs/FTL.TXT"
 }
 
 # Point the libraries at the prefix's SDL2 and freetype explicitly so nothing from the host
 # or from Emscripten's sysroot can be found instead.
-SDL2_DEPS=(
-  -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+SDL2_DEP=(-DSDL2_DIR="$PREFIX/lib/cmake/SDL2")
+FREETYPE_DEP=(
   -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a"
   -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
   -DFREETYPE_INCLUDE_DIR_ft2build="$PREFIX/include/freetype2"
@@ -318,7 +339,7 @@ SDL2_DEPS=(
 )
 
 build_sdl2_ttf() {
-  cmake_build sdl2-ttf "${SDL2_DEPS[@]}" \
+  cmake_build sdl2-ttf "${SDL2_DEP[@]}" "${FREETYPE_DEP[@]}" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 
@@ -328,7 +349,11 @@ build_sdl2_image() {
   for fmt in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
     off+=("-DSDL2IMAGE_$fmt=OFF")
   done
-  cmake_build sdl2-image "${SDL2_DEPS[@]}" "${off[@]}" \
+  # Its installed package config asks for libjpeg and libpng even when stb_image replaces
+  # them, which breaks find_package(SDL2_image) for consumers; skip those with stb.
+  sed -i -E 's/^if\(SDL2IMAGE_(JPG|PNG) AND NOT SDL2IMAGE_VENDORED/& AND NOT SDL2IMAGE_BACKEND_STB/' \
+    "$WORK/src/sdl2-image/SDL2_imageConfig.cmake.in"
+  cmake_build sdl2-image "${SDL2_DEP[@]}" "${off[@]}" \
     -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BACKEND_STB=ON \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
@@ -385,9 +410,12 @@ timed "SDL2_ttf $TTF_VERSION" build_sdl2_ttf
 timed "SDL2_image $IMAGE_VERSION" build_sdl2_image
 timed "link check" check_link
 
+# Written to a temporary name and renamed, so a stamp can only exist after a full success.
 {
   echo "SDL2 $SDL2_VERSION, freetype $FREETYPE_VERSION, SDL2_ttf $TTF_VERSION, SDL2_image $IMAGE_VERSION"
-  emcc --version | head -n1
+  ver=$(emcc --version)
+  echo "${ver%%$'\n'*}"
   date -u +%Y-%m-%dT%H:%M:%SZ
-} >"$STAMP"
+} >"$STAMP.tmp"
+mv "$STAMP.tmp" "$STAMP"
 echo "$PREFIX"

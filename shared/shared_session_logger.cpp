@@ -61,6 +61,7 @@ bool CsvAppender::flush() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     const bool is_new = !std::filesystem::exists(file_, error);
+    const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(file_, error);
     // Binary mode: the CR LF line ends are written as they are on every platform.
     std::FILE* out = std::fopen(file_.string().c_str(), "ab");
     if (out == nullptr) return false;
@@ -68,8 +69,14 @@ bool CsvAppender::flush() {
     for (const std::string& line : pending_) block += line;
     const bool written = std::fwrite(block.data(), 1, block.size(), out) == block.size();
     const bool closed = std::fclose(out) == 0;
-    if (written && closed) pending_.clear();
-    return pending_.empty();
+    if (written && closed) {
+        pending_.clear();
+        return true;
+    }
+    // Take back a half-written block so that the retry does not leave a broken line; the
+    // bytes that were there before are kept as they were.
+    if (!error) std::filesystem::resize_file(file_, size_before, error);
+    return false;
 }
 
 std::filesystem::path default_log_dir() { return program_directory() / "session_logs"; }

@@ -173,14 +173,36 @@ void blend_white_layer(SDL_Surface* surface, std::uint8_t alpha) {
     PixelLock lock(surface);
     if (!lock.ok()) return;
     // Every byte is a colour channel or the alpha channel, and white blended over either
-    // follows the same formula, so the bytes are mapped through one table.
-    std::array<Uint8, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = blend(c);
-    const int row_bytes = surface->w * bytes;
+    // follows the same formula, so all bytes are blended alike, two at a time through a table
+    // of byte pairs. The overlays blend at one alpha frame after frame, so the table of the
+    // last alpha is kept.
+    thread_local std::vector<std::uint16_t> pair_table;
+    thread_local int pair_table_alpha = -1;
+    if (pair_table_alpha != alpha) {
+        std::array<std::uint16_t, 256> single{};
+        for (int c = 0; c < 256; ++c) single[static_cast<std::size_t>(c)] = blend(c);
+        pair_table.resize(65536);
+        for (std::size_t i = 0; i < pair_table.size(); ++i) {
+            pair_table[i] = static_cast<std::uint16_t>(single[i & 0xFF] | (single[i >> 8] << 8));
+        }
+        pair_table_alpha = alpha;
+    }
+    const std::uint16_t* table = pair_table.data();
     auto* base = static_cast<Uint8*>(surface->pixels);
+    if (bytes == 4) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = Uint32{table[p & 0xFFFF]} | (Uint32{table[p >> 16]} << 16);
+            }
+        }
+        return;
+    }
+    const int row_bytes = surface->w * bytes;
     for (int y = 0; y < surface->h; ++y) {
         Uint8* row = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        for (int i = 0; i < row_bytes; ++i) row[i] = table[row[i]];
+        for (int i = 0; i < row_bytes; ++i) row[i] = static_cast<Uint8>(table[row[i]]);
     }
 }
 

@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cstdio>
+#include <type_traits>
+
+#include "game/choice_engine.h"
+#include "game/platform_utils.h"
+#include "shared/keyboard_nav.h"
+#include "shared/senior_helpers.h"
+#include "shared/surface_draw.h"
+
+std::string _css_color(Color color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r, color.g, color.b);
+    return text;
+}
+
+void ChoiceGame::draw() {
+    _reset_web_content_blocks();
+    // Natively an unchanged frame is left on the screen as it is; in the browser the frame's
+    // content blocks are needed every frame.
+    std::string key;
+    if (present_only_changes && !is_web) {
+        key = frame_key();
+        if (presented_frame_key_ == key) return;
+    }
+
+    fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
+    if (state == GAME_STATES::MENU) {
+        ui_renderer->draw_menu();
+    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+        _draw_gameplay();
+        if (feedback_timer > 0) ui_renderer->draw_feedback(feedback_text, feedback_color);
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        ui_renderer->draw_level_complete(summary_lines, false);
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        ui_renderer->draw_game_complete(
+            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+    } else if (state == GAME_STATES::LICENSE) {
+        ui_renderer->draw_license(license_scroll_offset);
+    }
+    present();
+    if (present_only_changes && !is_web) presented_frame_key_ = std::move(key);
+}
+
+void ChoiceGame::present() {
+    SDL_Surface* window_surface = SDL_GetWindowSurface(window);
+    if (window_surface == nullptr) return;
+    SDL_Rect target{0, 0, screen->w, screen->h};
+    SDL_BlitSurface(screen, nullptr, window_surface, &target);
+    SDL_UpdateWindowSurface(window);
+}
+
+std::string ChoiceGame::frame_key() const {
+    // Everything that any screen draws, joined with separators that no text contains.
+    std::string key = state;
+    const auto add = [&key](const std::string& part) {
+        key += '\x1f';
+        key += part;
+    };
+    if (state == GAME_STATES::MENU) return key;
+    if (state == GAME_STATES::LEVEL_COMPLETE) {
+        for (const auto& line : summary_lines) add(line);
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        add(std::to_string(total_score) + "/" + std::to_string(total_trials));
+    } else if (state == GAME_STATES::LICENSE) {
+        add(std::to_string(license_scroll_offset));
+    } else {
+        const LevelInfo info = level_manager->get_level_info();
+        add(std::to_string(info.level) + "/" + std::to_string(info.question) + "/" +
+            std::to_string(info.total_questions) + "/" + std::to_string(info.score));
+        add(std::to_string(keyboard_focus_index) + (study_phase ? "s" : "") + "/" + std::to_string(study_index) +
+            "/" + std::to_string(study_screens.size()));
+        if (feedback_timer > 0) add(feedback_text + _css_color(feedback_color));
+        if (const Trial* trial = level_manager->get_current_trial()) {
+            add(trial->prompt);
+            for (const auto& option : trial->options) add(option);
+            add(trial->image);
+            for (const auto& image : trial->images) add(image);
+            if (trial->option_images) {
+                for (const auto& image : *trial->option_images) add(image);
+            }
+            add(trial->study_text);
+        }
+        for (const Rect& rect : option_rects) {
+            add(std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.w) + "," +
+                std::to_string(rect.h));
+        }
+    }
+    return key;
+}
+
+void ChoiceGame::_draw_gameplay() {
+    const Trial* trial = level_manager->get_current_trial();
+    const LevelInfo info = level_manager->get_level_info();
+    const LanguageManager& lang = language_manager;
+    ui_renderer->draw_top_bar(
+        {lang.get_text("level") + " " + std::to_string(info.level),
+         lang.get_text("question") + " " + std::to_string(info.question) + " / " + std::to_string(info.total_questions)},
+        lang.get_text(study_phase ? "study_now" : "pick_answer"),
+        std::vector<std::string>{lang.get_text("score") + " " + std::to_string(info.score)});
+    if (!board_rect || !prompt_rect) return;
+
+    draw_panel(screen, *board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    if (trial != nullptr) _draw_fitted_text(*prompt_rect, trial->prompt);
+    if (study_phase) return;
+
+    UiFont& option_font = *ui_renderer->font_medium;
+    for (std::size_t i = 0; i < option_rects.size(); ++i) {
+        const Rect& rect = option_rects[i];
+        const std::string text = trial != nullptr && i < trial->options.size() ? trial->options[i] : std::string();
+        draw_button(screen, rect, is_web ? std::string() : text, option_font, COLORS.WHITE, COLORS.PANEL_BORDER,
+                    COLORS.BLACK);
+        if (is_web) {
+            _add_web_content_block(rect, text,
+                                   {{"fontSize", FONT_SIZE_MEDIUM},
+                                    {"fontWeight", 800},
+                                    {"color", COLORS.BLACK},
+                                    {"paddingX", 14},
+                                    {"paddingY", 8},
+                                    {"lineHeight", 1.15}});
+        }
+    }
+    if (!option_rects.empty()) {
+        const std::size_t focus =
+            std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, keyboard_focus_index)), 0, option_rects.size() - 1);
+        draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
+    }
+}
+
+void ChoiceGame::_draw_fitted_text(const Rect& rect, const std::string& text) {
+    const int floor_size = std::max(20, FONT_SIZE_SMALL * 9 / 10);
+    int size = FONT_SIZE_MEDIUM;
+    while (size > floor_size) {
+        UiFont& font = _sized_font(size);
+        const auto lines = static_cast<int>(wrap_text(text, font, rect.w).size());
+        if (lines * (font.line_size() + 8) - 8 <= rect.h) break;
+        size -= 2;
+    }
+    _draw_center_text(rect, text, _sized_font(size), size, 800);
+}
+
+void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, UiFont& font, int font_size,
+                                   int weight) {
+    if (is_web) {
+        _add_web_content_block(rect, text,
+                               {{"fontSize", font_size},
+                                {"fontWeight", weight},
+                                {"color", COLORS.BLACK},
+                                {"paddingX", 16},
+                                {"paddingY", 10},
+                                {"lineHeight", 1.25}});
+        return;
+    }
+    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+}
+
+UiFont& ChoiceGame::_sized_font(int size) {
+    auto& slot = _font_cache[size];
+    if (!slot) slot = load_ui_font(size);
+    return *slot;
+}
+
+void ChoiceGame::_reset_web_content_blocks() { _web_content_blocks.clear(); }
+
+void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& text,
+                                       const std::vector<std::pair<std::string, StyleInput>>& style) {
+    if (!is_web || text.empty()) return;
+    ContentBlock block{rect, text, {}};
+    for (const auto& [name, value] : style) {
+        std::visit(
+            [&block, &name](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Color>) {
+                    block.style.emplace_back(name, _css_color(v));
+                } else {
+                    block.style.emplace_back(name, StyleValue{v});
+                }
+            },
+            value);
+    }
+    _web_content_blocks.push_back(std::move(block));
+}
+
+std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const { return _web_content_blocks; }
+
+void ChoiceGame::_decorate_board(const Trial&, const Rect&) {}

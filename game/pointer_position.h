@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <SDL.h>
+
+#include "game/host_page.h"
+
+// A position on the game surface in whole pixels.
+using SurfacePos = std::pair<int, int>;
+
+// The surface position of a mouse or finger press, or nothing when it has none. A mouse
+// press carries its own position; a finger press is mapped from its normalised coordinates,
+// in the browser through the page's canvas metrics first (host is null natively).
+std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surface* surface,
+                                        HostPage* host = nullptr);
+// Maps a point in page client coordinates onto the surface through the canvas rectangle.
+std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, const CanvasMetrics& metrics,
+                                                    double client_x, double client_y);
+double _clamp(double value, double minimum, double maximum);

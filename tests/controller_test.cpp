@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/constants.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// Plays the first answer's message out and returns to PLAYING on the next trial.
+void wait_for_next_trial(GameHarness& h) {
+    while (h.game().state == GAME_STATES::FEEDBACK) h.frames();
+}
+
+}  // namespace
+
+TEST(Controller, whole_game_through_events_writes_one_completed_row) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+
+    int answered = 0;
+    int expected_correct = 0;
+    while (h.game().state != GAME_STATES::GAME_COMPLETE) {
+        if (h.game().state == GAME_STATES::LEVEL_COMPLETE) {
+            // Alternate the ways of going on: a click, Return and a finger.
+            const int way = h.game().level_manager->current_level_index() % 3;
+            if (way == 0) push_click(5, 5);
+            if (way == 1) push_key(SDLK_RETURN);
+            if (way == 2) push_finger(0.5f, 0.5f);
+            h.frames();
+            continue;
+        }
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+        const int right = h.correct_index();
+        // Every seventh answer is wrong on purpose; every fifth is given by keyboard.
+        const int choice = answered % 7 == 3 ? (right + 1) % 4 : right;
+        if (answered % 5 == 0) {
+            for (int step = 0; step < choice; ++step) push_key(SDLK_DOWN);
+            push_key(SDLK_SPACE);
+            h.frames();
+            wait_for_next_trial(h);
+        } else {
+            h.answer_by_click(choice);
+        }
+        expected_correct += choice == right ? 1 : 0;
+        ++answered;
+    }
+
+    EXPECT_EQ(answered, 237);
+    EXPECT_EQ(h.game().total_trials, 237);
+    EXPECT_EQ(h.game().total_score, expected_correct);
+    EXPECT_FALSE(h.game().session_active);
+
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    ASSERT_EQ(row.size(), 12u);
+    EXPECT_EQ(row[0], "zemmik_69_trivane");
+    EXPECT_EQ(row[1], "completed");
+    EXPECT_EQ(row[5], "ko");
+    EXPECT_EQ(std::stoi(row[7]) + std::stoi(row[8]), 237);
+    EXPECT_EQ(row[7], std::to_string(expected_correct));
+    EXPECT_EQ(row[11], row[7]);
+    EXPECT_EQ(row[6] + row[9] + row[10], "000");
+
+    // The next game starts from zero and opens a new session.
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().total_trials, 0);
+    EXPECT_TRUE(h.game().session_active);
+}
+
+TEST(Controller, window_close_in_a_level_writes_one_stopped_row_and_on_the_menu_none) {
+    {
+        GameHarness h;
+        push_quit();
+        EXPECT_FALSE(h.frames());
+        h.game()._finish_session("stopped");  // what shutdown does
+        EXPECT_FALSE(std::filesystem::exists(h.session_file()));
+    }
+    GameHarness h;
+    push_click(10, 10);
+    h.frames();
+    h.answer_by_click(h.correct_index());
+    push_quit();
+    push_key(SDLK_ESCAPE);  // behind the close: never handled
+    EXPECT_FALSE(h.frames());
+    h.game()._finish_session("stopped");
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
+    EXPECT_EQ(rows[0][7], "1");
+}
+
+TEST(Controller, escape_during_feedback_closes_the_session_and_the_timer_runs_out_on_the_menu) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_SPACE);  // answers option 0
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_EQ(read_session_rows(h.session_file()).size(), 1u);
+    EXPECT_GT(h.game().feedback_timer, 0);
+
+    // Starting again does not clear the timer, and its end causes no advance.
+    push_key(SDLK_RETURN);
+    h.frames();
+    EXPECT_GT(h.game().feedback_timer, 0);
+    h.frames(80);
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().level_manager->get_level_info().question, 1);
+}
+
+TEST(Controller, two_spaces_in_one_frame_on_the_menu_start_and_answer_option_zero) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(h.game().total_trials, 1);
+    EXPECT_EQ(h.game().total_score, h.correct_index() == 0 ? 1 : 0);
+}
+
+TEST(Controller, feedback_shows_for_71_frames_then_the_next_trial) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_SPACE);
+    h.frames();  // the answer frame counts down once
+    EXPECT_EQ(h.game().feedback_timer, 71);
+    h.frames(70);
+    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(h.game().feedback_timer, 1);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().level_manager->get_level_info().question, 2);
+    EXPECT_EQ(h.game().keyboard_focus_index, 0);
+}
+
+TEST(Controller, inputs_that_do_nothing_by_state) {
+    GameHarness h;
+    // Menu: Escape nothing, I opens the guide.
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    push_key(SDLK_i);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::LICENSE);
+    // Guide: Space, Return, I and arrows do nothing; the wheel scrolls, never below 0.
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_i, SDLK_DOWN}) push_key(key);
+    push_wheel(-3);
+    push_wheel(1);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::LICENSE);
+    EXPECT_EQ(h.game().license_scroll_offset, 2);
+    push_wheel(50);
+    h.frames();
+    EXPECT_EQ(h.game().license_scroll_offset, 0);
+    push_wheel(INT_MIN);
+    push_wheel(INT_MIN);
+    h.frames();
+    EXPECT_EQ(h.game().license_scroll_offset, INT_MAX);
+    push_wheel(INT_MAX);
+    h.frames();
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_EQ(h.game().license_scroll_offset, 0);
+
+    // Playing: I does nothing; a key repeat is no press; the wheel does not scroll the guide.
+    push_key(SDLK_SPACE, /*repeat=*/true);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    push_finger(0.5f, 0.5f);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    push_key(SDLK_i);
+    push_wheel(-5);
+    push_key(SDLK_DOWN, /*repeat=*/true);
+    push_click(h.game().option_rects[1].centerx(), h.game().option_rects[1].centery(), SDL_BUTTON_RIGHT);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().keyboard_focus_index, 0);
+    EXPECT_EQ(h.game().license_scroll_offset, 0);
+
+    // Feedback: presses, arrows and Space do nothing.
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    const int trials = h.game().total_trials;
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    push_click(h.game().option_rects[2].centerx(), h.game().option_rects[2].centery());
+    h.frames();
+    EXPECT_EQ(h.game().total_trials, trials);
+    EXPECT_EQ(h.game().keyboard_focus_index, 0);
+}
+
+TEST(Controller, level_complete_keeps_the_session_and_ignores_escape) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    for (int i = 0; i < 10; ++i) h.answer_by_click(h.correct_index());
+    ASSERT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(h.game().summary_lines, std::vector<std::string>{"이번 단계 점수 10 / 10"});
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_i);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_TRUE(h.game().session_active);
+    EXPECT_FALSE(std::filesystem::exists(h.session_file()));
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().level_manager->get_level_info().level, 2);
+    EXPECT_EQ(h.game().level_manager->get_level_info().score, 0);
+    EXPECT_EQ(h.game().total_score, 10);
+}
+
+TEST(Controller, pointer_hit_test_uses_the_rect_edges) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    const Rect first = h.game().option_rects[0];
+    const Rect second = h.game().option_rects[1];
+    // The right and bottom edges lie outside; the 24-pixel gap belongs to no option; a press
+    // off the surface hits nothing.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{first.right(), first.centery()},
+                                                         {first.centerx(), first.bottom()},
+                                                         {first.centerx(), second.y - 1},
+                                                         {-5, first.centery()},
+                                                         {99999, 99999}}) {
+        push_click(x, y);
+        h.frames();
+        EXPECT_EQ(h.game().state, GAME_STATES::PLAYING) << x << "," << y;
+    }
+    push_click(first.right() - 1, first.bottom() - 1);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(h.game().total_trials, 1);
+}
+
+TEST(Controller, odd_inputs_never_crash_and_count_nothing) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    h.game()._handle_choice(-1);
+    h.game()._handle_choice(4);
+    h.game()._handle_choice(INT_MAX);
+    EXPECT_EQ(h.game().total_trials, 0);
+    // A burst of thousands of events in one frame: arrows, wheel, odd buttons, off-surface presses.
+    for (int i = 0; i < 5000; ++i) {
+        switch (i % 5) {
+        case 0: push_key(i % 2 ? SDLK_UP : SDLK_DOWN); break;
+        case 1: push_wheel(i); break;
+        case 2: push_click(-i, i * 7, SDL_BUTTON_MIDDLE); break;
+        case 3: push_finger(-3.0f, 7.0f); break;
+        default: push_key(SDLK_a); break;
+        }
+    }
+    h.frames();
+    EXPECT_TRUE(h.game().state == GAME_STATES::PLAYING || h.game().state == GAME_STATES::FEEDBACK);
+    EXPECT_LE(h.game().total_trials, 1);
+}
