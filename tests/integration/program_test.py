@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Runs the real program as a carer would: from another working directory, headless and in a
+real X window under Xvfb, and checks its banner, exit status, window and session rows."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BUILD_DIR = os.path.abspath(sys.argv.pop(1))
+BANNER = ("=" * 60 + "\nTrivane\n맞다·틀리다 알림만 보고 숨은 규칙을 알아내 보세요.\n" + "=" * 60 +
+          "\n현재 플랫폼: Linux\n").encode("utf-8")
+HEADER = (b"game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+          b"correct_actions,wrong_actions,hints_used,restarts,score\r\n")
+
+
+def install_copy(directory):
+    """A copy of the program with its assets, as a user would unpack it."""
+    shutil.copy2(os.path.join(BUILD_DIR, "trivane"), directory)
+    shutil.copytree(os.path.join(BUILD_DIR, "assets"), os.path.join(directory, "assets"))
+    return os.path.join(directory, "trivane")
+
+
+def session_rows(directory):
+    path = os.path.join(directory, "session_logs", "zemmik_69_trivane_sessions.csv")
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class HeadlessProgram(unittest.TestCase):
+    def test_banner_from_another_directory_and_exit_status_on_signals(self):
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
+            program = install_copy(home)
+            for sig in (signal.SIGINT, signal.SIGTERM):
+                env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+                proc = subprocess.Popen([program], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+                time.sleep(1.5)
+                proc.send_signal(sig)
+                out, err = proc.communicate(timeout=20)
+                self.assertEqual(proc.returncode, 0, err)
+                self.assertEqual(out, BANNER)
+            # Nothing was played, so no row; nothing was written into the working directory.
+            self.assertIsNone(session_rows(home))
+            self.assertEqual(os.listdir(elsewhere), [])
+
+
+@unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class WindowedProgram(unittest.TestCase):
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                              timeout=30).stdout
+
+    def test_window_opens_and_a_left_level_writes_one_stopped_row_beside_the_program(self):
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
+            program = install_copy(home)
+            env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+            proc = subprocess.Popen([program], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+            try:
+                window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Trivane$").split()[0]
+                geometry = self.xdotool("getwindowgeometry", "--shell", window)
+                size = dict(line.split("=") for line in geometry.split())
+                display = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+                width, height = (int(v) for v in display.split("dimensions:")[1].split()[0].split("x"))
+                self.assertEqual(int(size["WIDTH"]), min(1440, max(1100, width - 60)))
+                self.assertEqual(int(size["HEIGHT"]), min(900, max(740, height - 90)))
+                # No window manager runs under Xvfb: focus the window and type real (XTEST) keys.
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("key", "space")
+                time.sleep(0.5)
+                self.xdotool("key", "space")  # answers the first trial
+                time.sleep(0.5)
+                self.xdotool("key", "Escape")
+                time.sleep(0.5)
+                rows = session_rows(home)
+                self.assertIsNotNone(rows)
+                self.assertTrue(rows.startswith(HEADER))
+                lines = rows[len(HEADER):].split(b"\r\n")
+                self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
+                fields = lines[0].split(b",")
+                self.assertEqual(fields[1], b"stopped")
+                self.assertEqual(int(fields[7]) + int(fields[8]), 1)
+                # A close request (SDL turns SIGTERM into the same quit event as the window's
+                # close button) ends the program with status 0 and adds no row on the menu.
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(timeout=20), 0)
+                self.assertEqual(session_rows(home), rows)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                proc.communicate()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

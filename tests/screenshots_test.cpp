@@ -1,0 +1,64 @@
+// Screenshots of the real window under Xvfb, one per screen, kept as test artefacts to look
+// at. Runs only when TRIVANE_SCREENSHOT_DIR is set (the ctest entry runs it under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL_syswm.h>
+
+#include "game/constants.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+void screenshot(Game& game, const std::filesystem::path& file) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(game.window, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    game.present();
+    SDL_PumpEvents();
+    const std::string command = "import -window " + std::to_string(info.info.x11.window) + " '" + file.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+}  // namespace
+
+TEST(Screenshots, every_screen_of_the_real_window) {
+    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
+    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path out(dir);
+    std::filesystem::create_directories(out);
+
+    GameHarness h(1440, 900);
+    Game& game = h.game();
+    h.frames();
+    screenshot(game, out / "1-menu.png");
+    push_key(SDLK_i);
+    h.frames();
+    screenshot(game, out / "2-guide.png");
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_DOWN);
+    h.frames();
+    screenshot(game, out / "3-trial.png");
+    push_click(game.option_rects[1].centerx(), game.option_rects[1].centery());
+    h.frames();
+    screenshot(game, out / "4-feedback.png");
+    while (game.state == GAME_STATES::FEEDBACK) h.frames();
+    while (game.state == GAME_STATES::PLAYING) h.answer_by_click(h.correct_index());
+    screenshot(game, out / "5-level-complete.png");
+    while (game.state != GAME_STATES::GAME_COMPLETE) {
+        if (game.state == GAME_STATES::LEVEL_COMPLETE) {
+            push_key(SDLK_SPACE);
+            h.frames();
+        } else {
+            h.answer_by_click((h.correct_index() + (game.total_trials % 6 == 0 ? 1 : 0)) % 4);
+        }
+    }
+    screenshot(game, out / "6-game-complete.png");
+}
