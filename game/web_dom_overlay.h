@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/choice_engine.h"
+#include "game/host_page.h"
+#include "game/ui.h"
+
+// The lines of the frame's top bar.
+struct HudRecord {
+    std::vector<std::string> left_lines;
+    std::string center_line;
+    std::vector<std::string> right_lines;
+
+    bool operator==(const HudRecord&) const = default;
+};
+
+// A dialog that the host page shows over the canvas.
+struct DialogRecord {
+    std::string modalKicker;
+    std::string modalTitle;
+    std::string modalBody;
+    std::vector<std::string> modalLines;
+    std::string primaryAction;
+    std::string primaryLabel;
+    std::string secondaryAction;
+    std::string secondaryLabel;
+
+    bool operator==(const DialogRecord&) const = default;
+};
+
+// What the replaced screen operations recorded during one draw.
+struct OverlayCapture {
+    std::optional<HudRecord> hud;
+    std::string toast;
+    std::optional<DialogRecord> modal;
+};
+
+// The channel to the page's `__kelvoGameUi`: takes actions, sends the state, gives the
+// focus back to the canvas. Every page failure is swallowed.
+class BrowserOverlayBridge {
+public:
+    explicit BrowserOverlayBridge(HostPage* page);
+
+    // The JSON text last handed to setState; empty until something was sent.
+    std::string _cache;
+
+    // Asks the page to give the input focus back to the canvas.
+    void focus();
+    // The next page action as text, or nothing.
+    std::optional<std::string> consume_action();
+    // Sends the payload's JSON text when it differs from the last one sent.
+    void sync(const std::string& payload_json);
+    // The 17-member state payload of the game's state, the frame's captures and content blocks.
+    static std::string _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
+
+private:
+    // Whether the page's host object can be reached now; a failing lookup counts as absent.
+    bool host_present() const;
+
+    HostPage* page_;
+};
+
+// JSON text of a string: ASCII only, lower-case \uXXXX escapes, surrogate pairs for astral
+// characters; bytes that are not UTF-8 stand for U+FFFD.
+std::string json_string(const std::string& utf8);
+// JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
+std::string json_number(double value);
+
+// The guide dialog.
+DialogRecord _capture_license();
+// The level-complete dialog, in its last-level variant when is_last_level is set.
+DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+// The game-complete dialog.
+DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines);
+
+// The renderer of the browser build: the six screen operations draw nothing, and all but the
+// menu record what they were given for the page.
+class CapturingRenderer : public UIRenderer {
+public:
+    CapturingRenderer(SDL_Surface* screen, const LanguageManager& lang, std::shared_ptr<OverlayCapture> capture);
+
+    // Shared with the overlay, which resets and reads it around every draw.
+    std::shared_ptr<OverlayCapture> capture;
+
+    void draw_menu() override;
+    void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
+                      const std::optional<std::vector<std::string>>& right_lines) override;
+    void draw_feedback(const std::string& text, Color color) override;
+    void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
+    void draw_game_complete(const std::vector<std::string>& summary_lines) override;
+    void draw_license(int scroll_offset) override;
+};
+
+// The installed overlay: takes one page action before each update and sends the state after
+// each draw. The game owns it as its frame wrapper.
+class WebDomOverlay : public FrameWrapper {
+public:
+    WebDomOverlay(ChoiceGame& game, std::shared_ptr<OverlayCapture> capture);
+
+    BrowserOverlayBridge bridge;
+    // The capture record of the current frame, filled by the capturing renderer.
+    std::shared_ptr<OverlayCapture> _kelvo_overlay_capture;
+
+    void wrapped_update() override;
+    void wrapped_draw() override;
+
+    // Carries out a page action that the current state accepts; false when it is dropped.
+    bool _handle_action(const std::optional<std::string>& action);
+    // The page's start button: a new game from zero.
+    void _start_game();
+    // The page's next button on the level-complete dialog.
+    void _advance_level();
+    // The page's menu button; leaving a running game ends its session as stopped.
+    void _go_menu();
+
+private:
+    ChoiceGame& game_;
+};
+
+// The overlay installed on the game, or null when there is none.
+WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game);
+
+// Installs the browser overlay on the game: a capturing renderer in place of the six screen
+// operations, and the wrapped update and draw. Natively (no host page) the game is returned
+// untouched. The bundle id only matters for renderers with a game-info screen; this game's
+// renderer has none.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, const std::string& bundle);
