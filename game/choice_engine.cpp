@@ -23,6 +23,16 @@ std::optional<ArrowKey> arrow_of(SDL_Keycode key) {
     }
 }
 
+// In the browser the log files live in memory until the page saves them; a failed save is
+// left for the next one.
+void persist_page_logs(HostPage* page) {
+    if (page == nullptr) return;
+    try {
+        page->persist_logs();
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
@@ -52,9 +62,11 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
     feedback_color = COLORS.SUCCESS;
     session_logger = std::make_unique<SessionLogger>(settings.SESSION_NAME, services.log_dir,
                                                      std::move(services.session_clock));
+    trial_logger = std::make_unique<TrialLogger>(settings.SESSION_NAME, session_logger->log_dir, TRIAL_LOG_COLUMNS());
 }
 
 ChoiceGame::~ChoiceGame() {
+    frame_wrapper.reset();
     session_logger->flush_pending();
     ui_renderer.reset();
     _font_cache.clear();
@@ -69,6 +81,7 @@ bool ChoiceGame::level_study_active() const {
 bool ChoiceGame::handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        _note_press(event);
         switch (event.type) {
         case SDL_QUIT:
             _finish_session("stopped");
@@ -105,6 +118,7 @@ bool ChoiceGame::handle_events() {
             break;
         }
     }
+    press_.reset();
     return true;
 }
 
@@ -177,8 +191,13 @@ void ChoiceGame::update() {
 
 bool ChoiceGame::run_frame() {
     const bool running = handle_events();
-    update();
-    draw();
+    if (frame_wrapper) {
+        frame_wrapper->wrapped_update();
+        frame_wrapper->wrapped_draw();
+    } else {
+        update();
+        draw();
+    }
     return running;
 }
 
@@ -204,6 +223,7 @@ void ChoiceGame::_prepare_trial() {
     keyboard_focus_index = 0;
     study_phase = trial != nullptr && !trial->study_text.empty();
     state = GAME_STATES::PLAYING;
+    trial_shown_at_.reset();
 }
 
 void ChoiceGame::_layout(int option_count) {
@@ -253,6 +273,7 @@ void ChoiceGame::_handle_choice(int option_index) {
         _set_feedback("wrong", COLORS.ERROR);
     }
     session_logger->set_metric("score", total_score);
+    _log_trial(option_index, correct);
     state = GAME_STATES::FEEDBACK;
 }
 
@@ -292,12 +313,52 @@ void ChoiceGame::_ensure_session_started() {
     if (session_active) return;
     session_logger->start(language_manager.get_current_language());
     session_active = true;
+    trial_logger->start_session(session_logger->started_at.value_or(LocalDateTime{}));
+    trial_recorder.reset();
 }
 
 void ChoiceGame::_finish_session(const std::string& status) {
     if (!session_active) return;
     session_logger->finish(status);
     session_active = false;
+    trial_logger->end_session();
+    persist_page_logs(host_page.get());
 }
 
 void ChoiceGame::_advance_study() { study_index += 1; }
+
+void ChoiceGame::_note_press(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN: press_ = Press{"keyboard", event.key.timestamp}; break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A touch that the platform also delivers as a mouse press is still a touch.
+        press_ = Press{event.button.which == SDL_TOUCH_MOUSEID ? "touch" : "mouse", event.button.timestamp};
+        break;
+    case SDL_FINGERDOWN: press_ = Press{"touch", event.tfinger.timestamp}; break;
+    default: press_.reset(); break;
+    }
+}
+
+void ChoiceGame::_note_trial_shown() {
+    if (trial_shown_at_ || state != GAME_STATES::PLAYING || study_phase || level_study_active()) return;
+    trial_shown_at_ = SDL_GetTicks64();
+}
+
+void ChoiceGame::_log_trial(int option_index, bool correct) {
+    const Trial* trial = level_manager->get_current_trial();
+    if (trial == nullptr || !trial_logger->active()) return;
+    std::optional<long long> rt_ms;
+    std::string input;
+    if (press_) {
+        input = press_->input;
+        // Event times are SDL_GetTicks() cut to 32 bits; the difference survives its wrap. A
+        // press made before the answers were on the screen has no response time.
+        if (trial_shown_at_) {
+            const auto elapsed = static_cast<Sint32>(press_->timestamp - static_cast<Uint32>(*trial_shown_at_));
+            if (elapsed >= 0) rt_ms = elapsed;
+        }
+    }
+    trial_logger->log(trial_log_fields(trial_recorder.record(*trial, level_manager->get_level_info(), option_index,
+                                                             correct, rt_ms, input)));
+    persist_page_logs(host_page.get());
+}

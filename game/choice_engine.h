@@ -16,11 +16,13 @@
 #include "game/host_page.h"
 #include "game/language.h"
 #include "game/level_provider.h"
+#include "game/trial_record.h"
 #include "game/constants.h"
 #include "game/ui.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 #include "shared/shared_session_logger.h"
+#include "shared/trial_logger.h"
 #include "shared/ui_font.h"
 
 // The class settings that a game of the family sets for the engine.
@@ -55,6 +57,21 @@ struct ContentBlock {
 
 // "#" and six lower-case hexadecimal digits.
 std::string _css_color(Color color);
+
+// Frees a picture held by the picture cache.
+struct IconSurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+// A cached picture; null marks a file that could not be loaded at that size.
+using IconSurface = std::unique_ptr<SDL_Surface, IconSurfaceFree>;
+
+// Takes the place of the game's update and draw in the frame loop (the browser overlay).
+class FrameWrapper {
+public:
+    virtual ~FrameWrapper() = default;
+    virtual void wrapped_update() = 0;
+    virtual void wrapped_draw() = 0;
+};
 
 // The four-choice engine: window, frame loop, controller and trial screen.
 class ChoiceGame {
@@ -100,6 +117,9 @@ public:
     int study_index = 0;
     std::unique_ptr<SessionLogger> session_logger;
     bool session_active = false;
+    // One row per answer, beside the session file.
+    std::unique_ptr<TrialLogger> trial_logger;
+    TrialRecorder trial_recorder;
     std::vector<ContentBlock> _web_content_blocks;
     std::optional<Rect> board_rect;
     std::optional<Rect> prompt_rect;
@@ -115,6 +135,8 @@ public:
     void run();
     // One frame of the loop without the wait; false once the loop should stop.
     bool run_frame();
+    // When set, the loop calls it instead of update and draw.
+    std::unique_ptr<FrameWrapper> frame_wrapper;
 
     // Controller.
     void start_level(int level_index);
@@ -141,6 +163,29 @@ public:
                                 const std::vector<std::pair<std::string, StyleInput>>& style);
     std::vector<ContentBlock> _build_web_content_blocks() const;
 
+    // Pictures and study screens.
+    // Where picture files are looked up; unset means assets/icons under the resource base
+    // directory. Set it before the first picture loads: cached entries do not follow it.
+    std::optional<std::filesystem::path> icon_directory;
+    // Pictures by (file name, maximum size), kept for the whole run; a null entry remembers a failure.
+    std::map<std::pair<std::string, int>, IconSurface> _IMAGE_CACHE;
+    // How many times a picture file has been read from disk.
+    int icon_disk_loads = 0;
+    // The directory that picture files are read from.
+    std::filesystem::path icon_directory_path() const;
+    // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
+    SDL_Surface* load_icon(const std::string& file_name, int max_size);
+    // The question as a row of pictures centred on the board; failed pictures are left out.
+    void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
+    // The question as one picture centred on the board, or the prompt natively when it fails.
+    void _draw_single_image(const Trial& trial);
+    // An answer shown as a picture on an empty button panel.
+    void _draw_image_option(const Rect& rect, const std::string& file_name);
+    // The trial's answer shown below the board before the answers appear.
+    void _draw_study_panel(const Trial& trial);
+    // The level study screen on show, in place of the whole trial screen.
+    void _draw_study_screen();
+
     // Presents the surface in the window now (also after an expose or a resize).
     void present();
 
@@ -155,4 +200,19 @@ private:
     std::string frame_key() const;
 
     std::optional<std::string> presented_frame_key_;
+
+    // The press being handled: how it was made and its event time (SDL ticks, ms).
+    struct Press {
+        const char* input;
+        Uint32 timestamp;
+    };
+    std::optional<Press> press_;
+    // When the current trial's answers were first presented (SDL ticks, ms).
+    std::optional<Uint64> trial_shown_at_;
+    // Keeps the kind and time of a key, mouse or finger press for the answer it may give.
+    void _note_press(const SDL_Event& event);
+    // Takes the time of the first frame that shows the current trial's answers.
+    void _note_trial_shown();
+    // Appends the answer's row to the trial log.
+    void _log_trial(int option_index, bool correct);
 };

@@ -16,12 +16,15 @@ std::string _css_color(Color color) {
 
 void ChoiceGame::draw() {
     _reset_web_content_blocks();
-    // Natively an unchanged frame is left on the screen as it is; in the browser the frame's
-    // content blocks are needed every frame.
+    // An unchanged frame is not presented again. Natively it is not even drawn; in the browser
+    // the draw still runs, since the page needs the frame's content blocks and captures.
     std::string key;
-    if (present_only_changes && !is_web) {
+    if (present_only_changes) {
         key = frame_key();
-        if (presented_frame_key_ == key) return;
+        if (!is_web && presented_frame_key_ == key) {
+            _note_trial_shown();
+            return;
+        }
     }
 
     fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
@@ -38,8 +41,9 @@ void ChoiceGame::draw() {
     } else if (state == GAME_STATES::LICENSE) {
         ui_renderer->draw_license(license_scroll_offset);
     }
-    present();
-    if (present_only_changes && !is_web) presented_frame_key_ = std::move(key);
+    if (!present_only_changes || presented_frame_key_ != key) present();
+    _note_trial_shown();
+    if (present_only_changes) presented_frame_key_ = std::move(key);
 }
 
 void ChoiceGame::present() {
@@ -70,6 +74,12 @@ std::string ChoiceGame::frame_key() const {
             std::to_string(info.total_questions) + "/" + std::to_string(info.score));
         add(std::to_string(keyboard_focus_index) + (study_phase ? "s" : "") + "/" + std::to_string(study_index) +
             "/" + std::to_string(study_screens.size()));
+        if (level_study_active()) {
+            const StudyScreen& screen_shown = study_screens[static_cast<std::size_t>(study_index)];
+            add(screen_shown.title);
+            add(screen_shown.image);
+            for (const auto& line : screen_shown.lines) add(line);
+        }
         if (feedback_timer > 0) add(feedback_text + _css_color(feedback_color));
         if (const Trial* trial = level_manager->get_current_trial()) {
             add(trial->prompt);
@@ -90,6 +100,10 @@ std::string ChoiceGame::frame_key() const {
 }
 
 void ChoiceGame::_draw_gameplay() {
+    if (level_study_active()) {
+        _draw_study_screen();
+        return;
+    }
     const Trial* trial = level_manager->get_current_trial();
     const LevelInfo info = level_manager->get_level_info();
     const LanguageManager& lang = language_manager;
@@ -101,12 +115,30 @@ void ChoiceGame::_draw_gameplay() {
     if (!board_rect || !prompt_rect) return;
 
     draw_panel(screen, *board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
-    if (trial != nullptr) _draw_fitted_text(*prompt_rect, trial->prompt);
-    if (study_phase) return;
+    if (trial != nullptr) {
+        if (!trial->images.empty()) {
+            _draw_image_row(*board_rect, trial->images);
+        } else if (!trial->image.empty()) {
+            _draw_single_image(*trial);
+        } else {
+            _draw_fitted_text(*prompt_rect, trial->prompt);
+        }
+    }
+    if (study_phase) {
+        if (trial != nullptr) _draw_study_panel(*trial);
+        return;
+    }
 
     UiFont& option_font = *ui_renderer->font_medium;
+    const std::vector<std::string>* option_images =
+        trial != nullptr && trial->option_images && !trial->option_images->empty() ? &*trial->option_images : nullptr;
     for (std::size_t i = 0; i < option_rects.size(); ++i) {
         const Rect& rect = option_rects[i];
+        if (option_images != nullptr) {
+            // A list shorter than the options leaves the remaining answers as empty panels.
+            _draw_image_option(rect, i < option_images->size() ? (*option_images)[i] : std::string());
+            continue;
+        }
         const std::string text = trial != nullptr && i < trial->options.size() ? trial->options[i] : std::string();
         draw_button(screen, rect, is_web ? std::string() : text, option_font, COLORS.WHITE, COLORS.PANEL_BORDER,
                     COLORS.BLACK);

@@ -13,7 +13,13 @@
 #include <SDL_ttf.h>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// wingdi.h's ERROR would replace the palette key of the same name.
+#undef ERROR
 #endif
 #ifdef TRIVANE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -63,7 +69,9 @@ void setup_sdl_environment() {
     // Without it Windows scales the window up and blurs the large type.
     using SetAwareFn = BOOL(WINAPI*)();
     if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
-        if (auto set_aware = reinterpret_cast<SetAwareFn>(GetProcAddress(user32, "SetProcessDPIAware"))) {
+        // Through a generic function pointer: GetProcAddress's type says nothing of the real one.
+        if (auto set_aware = reinterpret_cast<SetAwareFn>(
+                reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDPIAware")))) {
             set_aware();
         }
     }
@@ -98,7 +106,7 @@ std::filesystem::path font_relative_path() {
     return path;
 }
 
-std::string family_key(std::string name) {
+[[maybe_unused]] std::string family_key(std::string name) {
     std::string key;
     for (unsigned char c : name) {
         if (!std::isspace(c)) key.push_back(static_cast<char>(std::tolower(c)));
@@ -158,7 +166,9 @@ std::optional<InstalledFont> known_location_lookup(const std::string& family) {
 #endif
 
 std::unique_ptr<UiFont> open_font_file(const std::filesystem::path& file, int index, int size) {
-    TTF_Font* font = TTF_OpenFontIndex(file.string().c_str(), size, index);
+    // SDL takes UTF-8 file names on every platform.
+    const std::u8string name = file.u8string();
+    TTF_Font* font = TTF_OpenFontIndex(std::string(name.begin(), name.end()).c_str(), size, index);
     return font ? std::make_unique<UiFont>(font, size) : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "shared/program_dir.h"
 
@@ -28,6 +29,20 @@ LocalDateTime SystemSessionClock::local_now() {
 std::chrono::steady_clock::time_point SystemSessionClock::monotonic_now() {
     return std::chrono::steady_clock::now();
 }
+
+namespace {
+
+std::FILE* open_file(const std::filesystem::path& file, const char* mode) {
+#ifdef _WIN32
+    // The wide-character name reaches every folder, whatever the user's name or code page.
+    const std::string narrow(mode);
+    return _wfopen(file.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
+#else
+    return std::fopen(file.c_str(), mode);
+#endif
+}
+
+}  // namespace
 
 std::string csv_field(const std::string& value) {
     if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
@@ -63,7 +78,7 @@ bool CsvAppender::flush() {
     const bool is_new = !std::filesystem::exists(file_, error);
     const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(file_, error);
     // Binary mode: the CR LF line ends are written as they are on every platform.
-    std::FILE* out = std::fopen(file_.string().c_str(), "ab");
+    std::FILE* out = open_file(file_, "ab");
     if (out == nullptr) return false;
     std::string block = is_new ? header_line_ : std::string();
     for (const std::string& line : pending_) block += line;
@@ -79,7 +94,36 @@ bool CsvAppender::flush() {
     return false;
 }
 
-std::filesystem::path default_log_dir() { return program_directory() / "session_logs"; }
+bool can_write_files_in(const std::filesystem::path& dir) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::exists(dir, error) ? dir : dir.parent_path();
+    if (!std::filesystem::is_directory(target, error)) return false;
+    const std::filesystem::path probe =
+        target / (".write-check-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::FILE* out = open_file(probe, "wb");
+    if (out == nullptr) return false;
+    std::fclose(out);
+    std::filesystem::remove(probe, error);
+    return true;
+}
+
+std::filesystem::path log_dir_for(const std::filesystem::path& program_dir,
+                                  const std::function<std::optional<std::filesystem::path>()>& user_data_dir) {
+    const std::filesystem::path beside = program_dir / "session_logs";
+    if (can_write_files_in(beside)) return beside;
+    if (const auto data_dir = user_data_dir()) return *data_dir / "session_logs";
+    return beside;
+}
+
+std::filesystem::path default_log_dir() {
+#ifdef __EMSCRIPTEN__
+    // The browser build's directory is its own persistent storage, mounted at this path.
+    return program_directory() / "session_logs";
+#else
+    static const std::filesystem::path chosen = log_dir_for(program_directory(), user_data_directory);
+    return chosen;
+#endif
+}
 
 const std::vector<std::string>& SessionLogger::COLUMNS() {
     static const std::vector<std::string> columns{

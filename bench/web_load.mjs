@@ -1,0 +1,98 @@
+// Load figures of the browser build: the gzip-compressed size of everything the page loads and
+// the time from navigation to the game's first state payload, on the loopback interface.
+// Usage: node bench/web_load.mjs [WEB_DIR] [--runs N]   (WEB_DIR defaults to build/web)
+import { spawn } from "node:child_process";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const REPO = join(dirname(fileURLToPath(import.meta.url)), "..");
+const SIZE_TARGET = 1024 * 1024;
+const TIME_TARGET_MS = 1000;
+
+const args = process.argv.slice(2);
+const runsAt = args.indexOf("--runs");
+const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 5;
+const webDir = resolve(args[0] ?? join(REPO, "build", "web"));
+
+function serve(dir) {
+  return new Promise((resolvePromise, reject) => {
+    const server = spawn("python3", [join(REPO, "scripts", "serve-web.py"), dir, "--port", "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.once("error", reject);
+    server.stdout.once("data", (data) => resolvePromise({server, url: data.toString().split("\n")[0]}));
+  });
+}
+
+// One cold load in a fresh browser context (empty cache and storage) of a running browser:
+// every response's body, and when the first payload came.
+async function load(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      let current;
+      Object.defineProperty(globalThis, "__kelvoGameUi", {
+        configurable: true,
+        get: () => current,
+        set(ui) {
+          const setState = ui.setState.bind(ui);
+          ui.setState = (json) => {
+            if (window.__firstPayloadAt === undefined) window.__firstPayloadAt = performance.now();
+            return setState(json);
+          };
+          current = ui;
+        },
+      });
+    });
+    const bodies = [];
+    page.on("response", (response) => bodies.push(response.body().then((b) => [response.url(), b], () => null)));
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstPayloadAt !== undefined, null, {timeout: 30000});
+    const firstPayloadMs = await page.evaluate(() => window.__firstPayloadAt);
+    const files = (await Promise.all(bodies)).filter(Boolean);
+    return {firstPayloadMs, files};
+  } finally {
+    await context.close();
+  }
+}
+
+const {server, url} = await serve(webDir);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+  headless: true,
+  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    "--no-first-run", "--disable-sync"],
+});
+try {
+  const times = [];
+  let files = [];
+  for (let i = 0; i < runs; i++) {
+    const result = await load(browser, url);
+    times.push(result.firstPayloadMs);
+    files = result.files;
+  }
+  let raw = 0;
+  let gzipped = 0;
+  console.log("file                     bytes    gzipped");
+  for (const [fileUrl, body] of files) {
+    const packed = gzipSync(body, {level: 9}).length;
+    raw += body.length;
+    gzipped += packed;
+    const name = new URL(fileUrl).pathname;
+    console.log(`${name.padEnd(20)} ${String(body.length).padStart(10)} ${String(packed).padStart(10)}`);
+  }
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  const kb = (n) => (n / 1024).toFixed(1) + " KiB";
+  console.log(`total transfer (gzip -9): ${kb(gzipped)} (raw ${kb(raw)}); target <= 1024 KiB: ` +
+    (gzipped <= SIZE_TARGET ? "met" : "MISSED"));
+  console.log(`navigation to first payload: median ${median.toFixed(0)} ms over ${runs} cold loads ` +
+    `(min ${times[0].toFixed(0)}, max ${times.at(-1).toFixed(0)}); target <= ${TIME_TARGET_MS} ms: ` +
+    (median <= TIME_TARGET_MS ? "met" : "MISSED"));
+} finally {
+  await browser.close();
+  server.kill();
+}

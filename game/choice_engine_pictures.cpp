@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "game/choice_engine.h"
+#include "game/platform_utils.h"
+#include "shared/senior_helpers.h"
+#include "shared/surface_draw.h"
+
+namespace {
+
+// SDL_image's decoders are set up once for the process, before the first picture is read.
+void ensure_image_library() {
+    static const bool ready = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)ready;
+}
+
+// SDL opens files by UTF-8 names on every platform.
+std::string utf8_path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// value / divisor rounded down, also for a negative value (divisor > 0).
+int floor_div(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The file as a 32-bit picture with its alpha channel, or null when it cannot be used.
+IconSurface read_icon_file(const std::filesystem::path& file) {
+    ensure_image_library();
+    const IconSurface raw(IMG_Load(utf8_path(file).c_str()));
+    // A picture without pixels cannot be scaled or placed, so it counts as unreadable.
+    if (!raw || raw->w <= 0 || raw->h <= 0) return nullptr;
+    return IconSurface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+}  // namespace
+
+std::filesystem::path ChoiceGame::icon_directory_path() const {
+    return icon_directory ? *icon_directory : resource_base_directory() / "assets" / "icons";
+}
+
+SDL_Surface* ChoiceGame::load_icon(const std::string& file_name, int max_size) {
+    if (file_name.empty()) return nullptr;
+    const auto key = std::make_pair(file_name, max_size);
+    if (const auto cached = _IMAGE_CACHE.find(key); cached != _IMAGE_CACHE.end()) return cached->second.get();
+
+    ++icon_disk_loads;
+    const std::filesystem::path name(std::u8string(file_name.begin(), file_name.end()));
+    IconSurface picture = read_icon_file(icon_directory_path() / name);
+    if (picture) {
+        const double width = picture->w;
+        const double height = picture->h;
+        const double scale = std::min({max_size / width, max_size / height, 1.0});
+        if (scale < 1.0) {
+            const int target_w = static_cast<int>(std::max(1.0, std::floor(width * scale)));
+            const int target_h = static_cast<int>(std::max(1.0, std::floor(height * scale)));
+            picture = IconSurface(scale_down_smooth(picture.get(), target_w, target_h));
+        }
+    }
+    return _IMAGE_CACHE.emplace(key, std::move(picture)).first->second.get();
+}
+
+void ChoiceGame::_draw_single_image(const Trial& trial) {
+    if (!board_rect) return;
+    const Rect board = *board_rect;
+    if (SDL_Surface* picture = load_icon(trial.image, std::min(300, board.h - 24))) {
+        const Rect icon_rect = place_rect(picture->w, picture->h, Anchor::Center, board.centerx(), board.centery());
+        blit_blended(screen, picture, icon_rect.x, icon_rect.y);
+        _decorate_board(trial, icon_rect);
+        return;
+    }
+    // In the browser the page shows texts, and a missing picture leaves the board empty there.
+    if (!is_web && prompt_rect) {
+        draw_wrapped_text(screen, trial.prompt, *ui_renderer->font_medium, COLORS.BLACK, *prompt_rect);
+    }
+}
+
+void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::string>& images) {
+    constexpr int gap = 12;
+    const int count = std::max(1, static_cast<int>(images.size()));
+    const int per_width = (board.w - 40 - gap * (count - 1)) / count;
+    // Sized by the names given, so a failed picture does not enlarge the others.
+    const int size = std::max(48, std::min(board.h - 32, per_width));
+
+    std::vector<SDL_Surface*> loaded;
+    for (const std::string& name : images) {
+        if (SDL_Surface* picture = load_icon(name, size)) loaded.push_back(picture);
+    }
+    if (loaded.empty()) return;
+
+    int total = gap * (static_cast<int>(loaded.size()) - 1);
+    for (const SDL_Surface* picture : loaded) total += picture->w;
+    int left = board.centerx() - Rect::floor_half(total);
+    for (SDL_Surface* picture : loaded) {
+        const Rect place = place_rect(picture->w, picture->h, Anchor::MidLeft, left, board.centery());
+        blit_blended(screen, picture, place.x, place.y);
+        left += picture->w + gap;
+    }
+}
+
+void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_name) {
+    draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+    if (SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h) - 16)) {
+        const Rect place = place_rect(picture->w, picture->h, Anchor::Center, rect.centerx(), rect.centery());
+        blit_blended(screen, picture, place.x, place.y);
+    }
+}
+
+void ChoiceGame::_draw_study_panel(const Trial& trial) {
+    if (!board_rect) return;
+    const Rect board = *board_rect;
+    // Where the first row of answers will appear.
+    const Rect panel{board.x, board.bottom() + 26, board.w, FONT_SIZE_MEDIUM * 22 / 10};
+    draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18, 2);
+    _draw_center_text(panel, trial.study_text, *ui_renderer->font_medium, FONT_SIZE_MEDIUM, 800);
+    const Rect hint{board.x, panel.bottom() + 18, board.w, FONT_SIZE_SMALL * 18 / 10};
+    _draw_center_text(hint, language_manager.get_text("study_continue"), *ui_renderer->font_small, FONT_SIZE_SMALL,
+                      700);
+}
+
+void ChoiceGame::_draw_study_screen() {
+    if (!level_study_active()) return;
+    const StudyScreen& record = study_screens[static_cast<std::size_t>(study_index)];
+    const int text_line = FONT_SIZE_MEDIUM * 16 / 10;
+    const int small_line = FONT_SIZE_SMALL * 18 / 10;
+
+    const LevelInfo info = level_manager->get_level_info();
+    ui_renderer->draw_top_bar({language_manager.get_text("level") + " " + std::to_string(info.level)},
+                              language_manager.get_text("study_now"),
+                              std::vector<std::string>{std::to_string(study_index + 1) + " / " +
+                                                       std::to_string(study_screens.size())});
+    if (!board_rect) return;
+    const Rect board{board_rect->x, board_rect->y, board_rect->w, SCREEN_HEIGHT - board_rect->y - 110};
+    draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24, 2);
+
+    SDL_Surface* picture = load_icon(record.image, 260);
+    const int used = 52 + (record.title.empty() ? 0 : text_line) + (picture != nullptr ? picture->h + 14 : 0);
+    const int room = board.h - used;
+    const int line_count = static_cast<int>(record.lines.size());
+    int line_size = FONT_SIZE_MEDIUM;
+    int line_step = text_line + 4;
+    if (line_count > 0 && line_step * line_count > room) {
+        line_step = std::max(FONT_SIZE_SMALL * 125 / 100, floor_div(room, line_count));
+        line_size = std::max(FONT_SIZE_SMALL, line_step * 2 / 3);
+    }
+    // Held in the font cache, so the fitted size is opened once and not on every frame.
+    UiFont& line_font = _sized_font(line_size);
+
+    int y = board.y + 26;
+    if (!record.title.empty()) {
+        const Rect title_rect{board.x + 24, y, board.w - 48, text_line};
+        _draw_center_text(title_rect, record.title, *ui_renderer->font_medium, FONT_SIZE_MEDIUM, 800);
+        y = title_rect.bottom() + 10;
+    }
+    if (picture != nullptr) {
+        const Rect place = place_rect(picture->w, picture->h, Anchor::MidTop, board.centerx(), y);
+        blit_blended(screen, picture, place.x, place.y);
+        y = place.bottom() + 14;
+    }
+    for (const std::string& line : record.lines) {
+        _draw_center_text(Rect{board.x + 30, y, board.w - 60, line_step}, line, line_font, line_size, 800);
+        y += line_step;
+    }
+    const Rect hint{board.x, board.bottom() + 16, board.w, small_line};
+    _draw_center_text(hint, language_manager.get_text("study_continue"), *ui_renderer->font_small, FONT_SIZE_SMALL,
+                      700);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level_provider.h"
+#include "game/levels.h"
+
+// One answer as a row of the trial log describes it.
+struct TrialRecord {
+    std::string session_started_at;
+    int session_seq = 0;
+    int trial = 0;
+    int level = 0;
+    int question = 0;
+    std::string rule;
+    // The rule in force before the session's latest rule change; empty before the first.
+    std::string previous_rule;
+    // 0 on the trial of a rule change; empty before the session's first change.
+    std::optional<int> trials_since_switch;
+    Card card;
+    int chosen = 0;
+    // "color", "shape", "count" or "none"; empty when the texts are not cards of this game.
+    std::string chosen_match;
+    bool correct = false;
+    // Empty, "perseverative", "unique" or "other".
+    std::string error_type;
+    // Empty when the press came before the trial was on the screen.
+    std::optional<long long> rt_ms;
+    // "keyboard", "mouse" or "touch"; empty when the answer came from no press.
+    std::string input;
+};
+
+// The trial log's columns after the three that the logger puts first.
+const std::vector<std::string>& TRIAL_LOG_COLUMNS();
+
+// A record's values in the order of TRIAL_LOG_COLUMNS.
+std::vector<std::string> trial_log_fields(const TrialRecord& record);
+
+// The card or pile that a text "colour  shape  count" names, or nothing when it names none.
+std::optional<Card> parse_card_text(const std::string& text);
+
+// The one attribute that a pile shares with the card: "color", "shape", "count", "none", or
+// empty when it shares more than one (no pile of this game does).
+std::string shared_attribute(const Card& card, const Card& pile);
+
+// How an answer is classed: empty when right; "perseverative" when it follows the rule before
+// the latest change, "unique" when the pile shares nothing, otherwise "other".
+std::string error_type_of(bool correct, const std::string& chosen_match, const std::string& previous_rule);
+
+// Follows the rule changes of one session and turns each answer into a record.
+class TrialRecorder {
+public:
+    // Forgets the rules seen: a new session has had no change yet.
+    void reset();
+    // The record of an answer to `trial` (the three leading columns are left for the logger).
+    TrialRecord record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
+                       std::optional<long long> rt_ms, const std::string& input);
+
+private:
+    std::string last_rule_;
+    std::string previous_rule_;
+    std::optional<int> trials_since_switch_;
+};

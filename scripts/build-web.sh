@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the browser version of Trivane into build/web (index.html, app.js, style.css,
+# trivane.js, trivane.wasm); the CMake tree lives in build/web-cmake.
+# Environment: JOBS (parallel jobs, default: number of cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+prefix=$(scripts/build-wasm-deps.sh | tail -n1)
+
+# emcc needs Debian's Node.js modules (acorn) and its own python.
+export NODE_PATH=/usr/share/nodejs
+export EMSDK_PYTHON=/usr/bin/python3
+
+emcmake cmake -S "$root" -B "$root/build/web-cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DTRIVANE_WASM_PREFIX="$prefix" \
+  -DTRIVANE_WEB_DIR="$root/build/web" >/dev/null
+cmake --build "$root/build/web-cmake" -j"${JOBS:-$(nproc)}" --target trivane
+echo "$root/build/web"

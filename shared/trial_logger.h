@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shared/shared_session_logger.h"
+
+// Appends one row per answer to `<game key>_trials.csv` beside the session file, at the moment
+// of the answer, so that a crash loses nothing already answered. Every row starts with the
+// session's start time, the session's number within this run and the answer's number within
+// the session; the game supplies the rest of the row in the order of its own columns.
+class TrialLogger {
+public:
+    TrialLogger(std::string game_key, std::filesystem::path log_dir, std::vector<std::string> game_columns);
+    ~TrialLogger();
+    TrialLogger(const TrialLogger&) = delete;
+    TrialLogger& operator=(const TrialLogger&) = delete;
+
+    // Opens a session: the next number of this run, and answers counted from 1 again.
+    void start_session(const LocalDateTime& started_at);
+    // Closes the session; answers are not written again until the next start.
+    void end_session();
+    // Appends one answer (missing fields are written empty, extra ones dropped); ignored while
+    // no session is open.
+    void log(std::vector<std::string> game_fields);
+    // Tries once more to write rows that an earlier append could not write.
+    bool flush_pending();
+
+    bool active() const { return active_; }
+    // 0 before the first session of the run, then 1, 2, ...
+    int session_seq() const { return session_seq_; }
+    // Answers written (or queued) in the open session.
+    int trial_count() const { return trial_count_; }
+    std::filesystem::path file() const { return appender_.file(); }
+    // Rows that could not be written yet.
+    std::size_t pending() const { return appender_.pending(); }
+
+    // The three columns that lead every row.
+    static const std::vector<std::string>& LEADING_COLUMNS();
+
+private:
+    std::size_t game_column_count_;
+    CsvAppender appender_;
+    bool active_ = false;
+    std::string started_at_;
+    int session_seq_ = 0;
+    int trial_count_ = 0;
+};

@@ -1,0 +1,162 @@
+// Shared helpers of the browser tests: a fresh headless Chromium per test file, a recorder of
+// every payload the game hands to the page, and ways to press the game's pile buttons.
+import { mkdir, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+export const REPO = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const BASE_URL = process.env.TRIVANE_WEB_URL ?? "http://127.0.0.1:8000/";
+export const ARTIFACTS = process.env.TRIVANE_WEB_ARTIFACTS ?? join(REPO, "test-artifacts", "web");
+export const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+export const CHROMIUM_ARGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--no-first-run",
+  "--disable-sync",
+];
+
+export const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
+export const TRIAL_FILE = "/session_logs/zemmik_69_trivane_trials.csv";
+export const RIGHT = "맞았습니다.";
+export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요.";
+export const PAYLOAD_KEYS = [
+  "menuVisible", "hudVisible", "modalVisible", "blockPointer", "leftLines", "rightLines", "centerLine",
+  "contentBlocks", "toastText", "modalKicker", "modalTitle", "modalBody", "modalLines", "primaryAction",
+  "primaryLabel", "secondaryAction", "secondaryLabel",
+];
+
+// Runs in the page before its own scripts: every setState text is kept, parsed, with the time
+// it arrived, and whatever object the page installs as __kelvoGameUi is wrapped.
+function recordPayloads() {
+  window.__trivanePayloads = [];
+  let current;
+  Object.defineProperty(globalThis, "__kelvoGameUi", {
+    configurable: true,
+    get: () => current,
+    set(ui) {
+      if (ui && typeof ui.setState === "function") {
+        const setState = ui.setState.bind(ui);
+        ui.setState = (json) => {
+          window.__trivanePayloads.push({at: performance.now(), text: json, payload: JSON.parse(json)});
+          return setState(json);
+        };
+      }
+      current = ui;
+    },
+  });
+}
+
+export async function openGame({hasTouch = false, viewport = {width: 1280, height: 800}} = {}) {
+  const userDataDir = await mkdtemp(join(tmpdir(), "trivane-chromium-"));
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport,
+    hasTouch,
+    acceptDownloads: true,
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  await page.addInitScript(recordPayloads);
+  const game = new GamePage(page, errors);
+  await game.load();
+  return {
+    page,
+    game,
+    context,
+    async close() {
+      await context.close();
+      await rm(userDataDir, {recursive: true, force: true});
+    },
+  };
+}
+
+export class GamePage {
+  constructor(page, errors) {
+    this.page = page;
+    this.errors = errors;
+  }
+
+  // Navigates (or reloads) and waits for the menu payload.
+  async load({reload = false} = {}) {
+    if (reload) await this.page.reload();
+    else await this.page.goto(BASE_URL);
+    return this.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+  }
+
+  async records() {
+    return this.page.evaluate(() => window.__trivanePayloads);
+  }
+
+  async count() {
+    return this.page.evaluate(() => window.__trivanePayloads.length);
+  }
+
+  async last() {
+    const records = await this.records();
+    return records.at(-1)?.payload;
+  }
+
+  // The first payload from index `since` on that satisfies pred; polls until timeout.
+  async waitFor(pred, {since = 0, timeout = 10000} = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const records = await this.records();
+      for (let i = since; i < records.length; i++) {
+        if (pred(records[i].payload)) return {...records[i], index: i};
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`no matching payload within ${timeout} ms; last: ${JSON.stringify(records.at(-1)?.payload)}`);
+      }
+      await this.page.waitForTimeout(40);
+    }
+  }
+
+  // Client coordinates of a point of the 1440 x 900 game surface.
+  async clientPoint(x, y) {
+    const rect = await this.page.locator("#canvas").boundingBox();
+    return {x: rect.x + (x * rect.width) / 1440, y: rect.y + (y * rect.height) / 900};
+  }
+
+  // Centre of option i of a trial payload (its blocks are the prompt, then the options).
+  async optionPoint(payload, i) {
+    const block = payload.contentBlocks[1 + i];
+    return this.clientPoint(block.x + block.w / 2, block.y + block.h / 2);
+  }
+
+  async activeElementId() {
+    return this.page.evaluate(() => document.activeElement?.id ?? null);
+  }
+
+  // The file's bytes from the game's file system, or null when it does not exist.
+  async fileBytes(path) {
+    return this.page.evaluate((file) => {
+      const fs = window.Module && window.Module.FS;
+      if (!fs || !fs.analyzePath(file).exists) return null;
+      return Array.from(fs.readFile(file));
+    }, path);
+  }
+
+  async csvRows(path) {
+    const bytes = await this.fileBytes(path);
+    if (bytes === null) return null;
+    const text = Buffer.from(bytes).toString("utf8");
+    const lines = text.split("\r\n");
+    if (lines.at(-1) === "") lines.pop();
+    const header = lines[0].split(",");
+    return lines.slice(1).map((line) => Object.fromEntries(line.split(",").map((v, i) => [header[i], v])));
+  }
+
+  async screenshot(name) {
+    await mkdir(ARTIFACTS, {recursive: true});
+    await this.page.screenshot({path: join(ARTIFACTS, name)});
+  }
+}
+
+export const questionOf = (payload) => payload.leftLines?.[1] ?? "";

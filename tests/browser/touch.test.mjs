@@ -1,0 +1,63 @@
+// One touch is one press: a tap never also arrives as a mouse press.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+
+let session;
+before(async () => {
+  session = await openGame({hasTouch: true});
+});
+after(async () => {
+  await session?.close();
+});
+
+// Fails if any payload from index `since` on, for the given time, shows a right/wrong message.
+async function noAnswerFor(game, since, ms) {
+  await game.page.waitForTimeout(ms);
+  const records = await game.records();
+  const answered = records.slice(since).filter((r) => r.payload.toastText !== "");
+  assert.deepEqual(answered.map((r) => r.payload.toastText), [], "a press answered the trial");
+}
+
+test("a tap on the start button starts a game without answering its first trial", async () => {
+  const {page, game} = session;
+  const start = await page.locator("#start-button").boundingBox();
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  const {payload, index} = await game.waitFor((p) => p.hudVisible);
+  assert.equal(questionOf(payload), "문항 1 / 10");
+  await noAnswerFor(game, index, 600);
+});
+
+test("a tap on a pile answers exactly once, as a touch", async () => {
+  const {page, game} = session;
+  const last = await game.last();
+  const point = await game.optionPoint(last, 2);
+  const since = await game.count();
+  await page.touchscreen.tap(point.x, point.y);
+  let {index} = await game.waitFor((p) => p.toastText !== "", {since});
+  ({index} = await game.waitFor((p) => questionOf(p) === "문항 2 / 10" && p.toastText === "", {since: index}));
+  await noAnswerFor(game, index, 600);
+  const trials = await game.csvRows(TRIAL_FILE);
+  if (trials !== null) {
+    assert.equal(trials.length, 1);
+    assert.equal(trials[0].input, "touch");
+  }
+});
+
+test("a tap on the canvas on the menu starts a game and does not also answer", async () => {
+  const {page, game} = session;
+  const trial = await game.last();
+  await page.keyboard.press("Escape");
+  let {index} = await game.waitFor((p) => p.menuVisible, {since: await game.count() - 1});
+  // Without the page's blocker the tap reaches the game itself, right where a pile will be.
+  await page.evaluate(() => {
+    document.getElementById("blocker").hidden = true;
+    document.getElementById("menu").hidden = true;
+  });
+  const point = await game.optionPoint(trial, 0);
+  await page.touchscreen.tap(point.x, point.y);
+  ({index} = await game.waitFor((p) => p.hudVisible, {since: index}));
+  assert.equal(questionOf(await game.last()), "문항 1 / 10");
+  await noAnswerFor(game, index, 600);
+  assert.deepEqual(game.errors, []);
+});

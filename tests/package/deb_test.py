@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The .deb installed with dpkg and played by an ordinary user, who cannot write the program's
+directory under /usr. Usage: deb_test.py DIST_DEB
+
+Installs the package on this machine (root only) and purges it afterwards unless it was
+installed before."""
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from support import HEADER, SESSION_FILE, XServer, banner, missing_tools, wait_for, window_size_for  # noqa: E402
+
+DEB = os.path.abspath(sys.argv.pop(1))
+INSTALL_DIR = "/usr/lib/trivane"
+DESKTOP_FILE = "/usr/share/applications/trivane.desktop"
+USER = "nobody"
+
+
+def skip_reason():
+    if os.geteuid() != 0:
+        return "dpkg -i needs root"
+    missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool")
+    if missing:
+        return f"needs {', '.join(missing)} (scripts/setup-package.sh)"
+    return None
+
+
+def installed():
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "trivane"], capture_output=True, text=True)
+    return status.stdout == "install ok installed"
+
+
+@unittest.skipIf(skip_reason(), skip_reason())
+class InstalledDeb(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.was_installed = installed()
+        subprocess.run(["dpkg", "-i", DEB], check=True, capture_output=True, timeout=300)
+        cls.user = pwd.getpwnam(USER)
+
+    @classmethod
+    def tearDownClass(cls):
+        if not cls.was_installed:
+            subprocess.run(["dpkg", "--purge", "trivane"], check=True, capture_output=True, timeout=300)
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="trivane-home-")
+        os.chown(self.home, self.user.pw_uid, self.user.pw_gid)
+        shutil.rmtree(os.path.join(INSTALL_DIR, "session_logs"), ignore_errors=True)
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def as_user(self, command, **env):
+        """The command as an ordinary user with a home of its own and nothing else inherited."""
+        base = {"HOME": self.home, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"}
+        return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
+                "env", "-i", *(f"{k}={v}" for k, v in {**base, **env}.items()), *command]
+
+    def data_file(self, name=SESSION_FILE):
+        return os.path.join(self.home, ".local", "share", "Trivane", "Trivane", name)
+
+    def test_package_declares_its_dependencies_and_a_desktop_entry_with_icon(self):
+        depends = subprocess.run(["dpkg-deb", "-f", DEB, "Depends"], capture_output=True, text=True,
+                                 check=True).stdout
+        for library in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libfontconfig1"):
+            self.assertIn(library, depends)
+        with open(DESKTOP_FILE, encoding="utf-8") as f:
+            entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        self.assertEqual(entry["Name"], "Trivane")
+        self.assertEqual(entry["Type"], "Application")
+        self.assertEqual(shutil.which(entry["Exec"].split()[0]), "/usr/bin/trivane")
+        self.assertTrue(os.path.isfile(f"/usr/share/icons/hicolor/256x256/apps/{entry['Icon']}.png"))
+        if not missing_tools("desktop-file-validate"):
+            subprocess.run(["desktop-file-validate", DESKTOP_FILE], check=True)
+        self.assertTrue(os.path.isfile(os.path.join(INSTALL_DIR, "RESEARCH_BASIS.md")))
+        self.assertTrue(os.path.isdir(os.path.join(INSTALL_DIR, "assets")))
+
+    def test_headless_start_prints_the_banner_and_writes_nothing_under_usr(self):
+        proc = subprocess.Popen(self.as_user(["trivane"], SDL_VIDEODRIVER="dummy"), cwd=self.home,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            self.assertFalse(wait_for(lambda: proc.poll() is not None, timeout=2))
+            proc.send_signal(signal.SIGINT)
+            out, err = proc.communicate(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        self.assertEqual(proc.returncode, 0, err)
+        self.assertEqual(out, banner("Linux"))
+        self.assertFalse(os.path.exists(os.path.join(INSTALL_DIR, "session_logs")))
+
+    def test_a_played_session_lands_in_the_users_data_directory(self):
+        with XServer() as x:
+            proc = subprocess.Popen(self.as_user(["trivane"], SDL_VIDEODRIVER="x11", DISPLAY=x.display),
+                                    cwd=self.home, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            try:
+                window = x.find_window("Trivane")
+                self.assertEqual(x.window_size(window), window_size_for(XServer.WIDTH, XServer.HEIGHT))
+                x.press(window, "space", "Escape")
+                self.assertTrue(wait_for(lambda: os.path.exists(self.data_file())))
+                with open(self.data_file(), "rb") as f:
+                    rows = f.read()
+                self.assertTrue(rows.startswith(HEADER))
+                lines = rows[len(HEADER):].split(b"\r\n")
+                self.assertEqual(len(lines), 2)
+                self.assertEqual(lines[0].split(b",")[:2], [b"zemmik_69_trivane", b"stopped"])
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(timeout=20), 0)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                proc.communicate()
+        self.assertFalse(os.path.exists(os.path.join(INSTALL_DIR, "session_logs")))
+        # The results page reads the logs from the same place and is written beside them.
+        report = subprocess.run(self.as_user(["trivane-report"]), cwd=self.home, capture_output=True, timeout=60)
+        self.assertEqual(report.returncode, 0, report.stderr)
+        self.assertTrue(os.path.isfile(self.data_file(os.path.join("session_logs", "zemmik_69_trivane_report.html"))))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

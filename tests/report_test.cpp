@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/report.h"
+#include "support/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string TRIAL_HEADER =
+    "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
+    "chosen,chosen_match,correct,error_type,rt_ms,input\r\n";
+const std::string SESSION_HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,"
+    "hints_used,restarts,score\r\n";
+
+const std::string A = "2024-03-05T09:30:05,1,";
+const std::string B = "2024-03-06T10:00:00,1,";
+
+// Session A: six answers, the rule changes on the sixth. Session B: three answers, the rule
+// changes on the third.
+const std::vector<std::string> GOOD_TRIALS{
+    A + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n",
+    A + "2,1,2,color,,,파랑,별,3개,2,none,0,unique,1200,mouse\r\n",
+    A + "3,1,3,color,,,노랑,네모,1개,1,color,1,,700,keyboard\r\n",
+    A + "4,1,4,color,,,초록,동그라미,4개,3,color,1,,650,touch\r\n",
+    A + "5,1,5,color,,,초록,별,1개,2,color,1,,600,touch\r\n",
+    A + "6,1,6,shape,color,0,빨강,별,2개,0,color,0,perseverative,2100,mouse\r\n",
+    B + "1,1,1,count,,,빨강,세모,2개,1,count,1,,900,mouse\r\n",
+    B + "2,1,2,count,,,파랑,별,3개,3,shape,0,other,,mouse\r\n",
+    B + "3,1,3,shape,count,0,노랑,네모,1개,0,count,0,perseverative,1800,keyboard\r\n",
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line;
+    return text;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+}  // namespace
+
+TEST(Report, damaged_rows_are_skipped_and_counted_and_the_good_ones_kept) {
+    // Each damaged line stands between good ones; the last one was cut off mid-write.
+    const std::vector<std::string> damaged{
+        A + "7,1,7,shape,color,1,빨강,별,2개,7,color,0,perseverative,900,mouse\r\n",     // chosen 7
+        A + "7,1,7,shape,color,1,빨강,별,2개,1,shape,yes,,900,mouse\r\n",                // correct "yes"
+        A + "7,1,7,shape,color,1,빨강,별,2개,1,shape,1,perseverative,900,mouse\r\n",     // error type of a right answer
+        A + "7,1,7,colour,color,1,빨강,별,2개,1,shape,1,,900,mouse\r\n",                 // unknown rule
+        A + "7,1,7,shape,color,1,빨강,별,2개,1,color,0,other,900,mouse\r\n",             // should be perseverative
+        A + "7,1,7,shape,color,,빨강,별,2개,1,shape,1,,900,mouse\r\n",                   // a change with no count since
+        A + "7,1,7,shape,color,1,빨강,별,2개,1,shape,1,,900,mouse,extra\r\n",            // one field too many
+        A + "7,1,7,\"shape,color,1,빨강,별,2개,1,shape,1,,900,mouse\r\n",                // quote never closed
+        A + "2,1,2,color,,,파랑,별,3개,2,none,0,unique,1200,mouse\r\n",                  // trial 2 again
+        "2024-02-30T25:00:00,1,1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n",    // no such time
+        "#### not a row\r\n",
+    };
+    std::string trials = TRIAL_HEADER;
+    for (std::size_t i = 0; i < GOOD_TRIALS.size(); ++i) {
+        trials += GOOD_TRIALS[i];
+        if (i < damaged.size()) trials += damaged[i];
+        if (i == 3) trials += "\r\n";  // a blank line is no row
+    }
+    for (std::size_t i = GOOD_TRIALS.size(); i < damaged.size(); ++i) trials += damaged[i];
+    trials += B + "4,1,4,shape,count,1,파랑,별";  // truncated
+
+    const std::string sessions = SESSION_HEADER +
+                                 "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:05,60,ko,0,4,2,0,0,4\r\n"
+                                 "zemmik_69_trivane,finished,2024-03-05T09:30:05,2024-03-05T09:31:05,60,ko,0,4,2,0,0,4\r\n"
+                                 "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n"
+                                 "zemmik_69_trivane,stopped,2024-03-07T10:00:00,2024-03-07T10:0";
+
+    const LogRead<TrialRecord> read = read_trial_log(trials);
+    EXPECT_EQ(read.rows.size(), GOOD_TRIALS.size() + 1);  // the repeated trial 2 is still a readable row
+    EXPECT_EQ(read.skipped, static_cast<int>(damaged.size()) - 1 + 1);
+    const LogRead<SessionRow> session_read = read_session_log(sessions);
+    EXPECT_EQ(session_read.rows.size(), 2u);
+    EXPECT_EQ(session_read.skipped, 2);
+
+    const std::string html = build_report_html(sessions, trials);
+    // 11 damaged trial lines (the repeat among them) and the truncated one; 2 session lines.
+    EXPECT_NE(html.find("읽지 못해 건너뛴 줄: 14줄 (회차 기록 2줄, 카드 기록 12줄)"), std::string::npos);
+    EXPECT_NE(html.find("회차 2개, 카드 9장"), std::string::npos);
+    EXPECT_EQ(count_of(html, "class=\"mark-accuracy\""), 2u);
+    EXPECT_EQ(count_of(html, "class=\"mark-perseverative\""), 2u);
+    // The strip shows the latest session, B: three trials and one rule change.
+    EXPECT_EQ(count_of(html, "class=\"mark-trial\""), 3u);
+    EXPECT_EQ(count_of(html, "class=\"mark-switch\""), 1u);
+    EXPECT_EQ(count_of(html, "<tr><td>"), 2u);
+    // Session A's measures from its six good rows: 4 of 6 right, one perseverative and one
+    // unique error, and no failure to maintain set (the streak ends with the rule change).
+    EXPECT_NE(html.find("<td>6</td><td>67% (4)</td><td>1</td><td>0</td><td>1</td><td>0</td>"), std::string::npos);
+    EXPECT_NE(html.find("끝까지 함"), std::string::npos);
+    EXPECT_NE(html.find("중간에 멈춤"), std::string::npos);
+}
+
+TEST(Report, columns_are_read_by_name_and_a_damaged_header_costs_one_line) {
+    // An extra column in the middle: the rows are read by the header's names.
+    std::string with_note = "session_started_at,session_seq,trial,note,level,question,rule,previous_rule,"
+                            "trials_since_switch,color,shape,count,chosen,chosen_match,correct,error_type,rt_ms,input\r\n";
+    for (const std::string& line : GOOD_TRIALS) {
+        const std::size_t third = line.find(',', line.find(',', line.find(',') + 1) + 1);
+        with_note += line.substr(0, third + 1) + "\"a, note\"," + line.substr(third + 1);
+    }
+    const LogRead<TrialRecord> by_name = read_trial_log(with_note);
+    EXPECT_EQ(by_name.rows.size(), GOOD_TRIALS.size());
+    EXPECT_EQ(by_name.skipped, 0);
+    EXPECT_EQ(by_name.unknown_columns, std::vector<std::string>{"note"});
+    EXPECT_EQ(by_name.rows[5].previous_rule, "color");
+    EXPECT_EQ(by_name.rows[5].rt_ms, 2100);
+    const std::string html = build_report_html("", with_note);
+    EXPECT_NE(html.find("알 수 없는 열 1개는 읽지 않았습니다: note"), std::string::npos);
+    EXPECT_NE(html.find("건너뛴 줄: 0줄"), std::string::npos);
+
+    // A header edited by hand no longer names every column: the rows are read in the usual
+    // order, and only the header line is lost.
+    std::string renamed = TRIAL_HEADER;
+    renamed.replace(renamed.find("rule"), 4, "regel");
+    const LogRead<TrialRecord> by_order = read_trial_log(renamed + joined(GOOD_TRIALS));
+    EXPECT_EQ(by_order.rows.size(), GOOD_TRIALS.size());
+    EXPECT_EQ(by_order.skipped, 1);
+
+    // No header at all, and LF line ends as an editor may leave them.
+    std::string bare = joined(GOOD_TRIALS);
+    for (std::size_t at = bare.find('\r'); at != std::string::npos; at = bare.find('\r')) bare.erase(at, 1);
+    EXPECT_EQ(read_trial_log(bare).rows.size(), GOOD_TRIALS.size());
+}
+
+TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
+    for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {
+        const std::string html = build_report_html(sessions, trials);
+        EXPECT_NE(html.find("건너뛴 줄: 0줄"), std::string::npos);
+        EXPECT_NE(html.find("아직 보여 드릴 카드 기록이 없습니다"), std::string::npos);
+        EXPECT_EQ(count_of(html, "mark-"), 0u);
+    }
+}
+
+TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
+    TempDir dir;
+    const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS) + "2024-03-06T10:00:00,1,4,1,4,sh";
+    const std::string sessions =
+        SESSION_HEADER + "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n";
+    write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", trials);
+    write_bytes(dir.path() / "zemmik_69_trivane_sessions.csv", sessions);
+
+    const auto written = write_report(dir.path());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, dir.path() / "zemmik_69_trivane_report.html");
+    EXPECT_EQ(read_file(dir.path() / "zemmik_69_trivane_trials.csv"), trials);
+    EXPECT_EQ(read_file(dir.path() / "zemmik_69_trivane_sessions.csv"), sessions);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 3u);
+
+    const std::string html = read_file(*written);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<html lang=\"ko\">"), std::string::npos);
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("<svg class=\"session-chart\""), std::string::npos);
+    for (const char* outside : {"<script", "http://", "https://", "<link", "url(", "@import", "src="}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+    EXPECT_NE(html.find("건너뛴 줄: 1줄"), std::string::npos);
+
+    // A directory that cannot be made: nothing written, no crash.
+    const fs::path blocker = dir.path() / "blocker";
+    write_bytes(blocker, "x");
+    EXPECT_FALSE(write_report(blocker / "logs"));
+}
+
+TEST(Report, mangled_logs_never_crash_and_never_add_rows) {
+    const std::string good = TRIAL_HEADER + joined(GOOD_TRIALS);
+    std::mt19937 random(20240305);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text.erase(at, 1 + random() % 40); break;
+            case 1: text.insert(at, 1, static_cast<char>(random() % 256)); break;
+            case 2: text[at] = "\",\r\n0-9\xEA"[random() % 9]; break;
+            default: text.resize(at); break;
+            }
+        }
+        const LogRead<TrialRecord> read = read_trial_log(text);
+        EXPECT_LE(read.rows.size(), GOOD_TRIALS.size()) << text;
+        const std::string html = build_report_html(text, text);
+        EXPECT_NE(html.find("</html>"), std::string::npos);
+    }
+}

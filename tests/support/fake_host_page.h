@@ -1,0 +1,60 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/host_page.h"
+
+// A host page that records what the game hands it and answers from queues the test fills.
+class FakeHostPage : public HostPage {
+public:
+    // Whether `__kelvoGameUi` exists.
+    bool game_ui = true;
+    // Failures of the page's methods.
+    bool throw_on_set_state = false;
+    bool throw_on_consume = false;
+    bool throw_on_focus = false;
+
+    std::optional<CanvasMetrics> metrics;
+    // What consumeAction() returns, front first; undefined once empty.
+    std::deque<PageValue> actions;
+    // Every text passed to setState, also those whose call then failed.
+    std::vector<std::string> states;
+    int focus_calls = 0;
+    int consume_calls = 0;
+    int persist_calls = 0;
+
+    std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
+    bool has_game_ui() override { return game_ui; }
+    void focus_canvas() override {
+        ++focus_calls;
+        if (throw_on_focus) throw std::runtime_error("focusCanvas failed");
+    }
+    PageValue consume_action() override {
+        ++consume_calls;
+        if (throw_on_consume) throw std::runtime_error("consumeAction failed");
+        if (actions.empty()) return {};
+        PageValue value = actions.front();
+        actions.pop_front();
+        return value;
+    }
+    void set_state(const std::string& json) override {
+        states.push_back(json);
+        if (throw_on_set_state) throw std::runtime_error("setState failed");
+    }
+    void persist_logs() override { ++persist_calls; }
+
+    // Queues a string action as the page's buttons give them.
+    void push_action(const std::string& action) { actions.push_back(page_string(action)); }
+
+    static PageValue page_string(const std::string& text) {
+        return {PageValue::Kind::String, text, false, 0.0};
+    }
+    static PageValue page_bool(bool value) { return {PageValue::Kind::Boolean, value ? "true" : "false", value, 0.0}; }
+    static PageValue page_number(double value, const std::string& text) {
+        return {PageValue::Kind::Number, text, false, value};
+    }
+};

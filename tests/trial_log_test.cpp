@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/card_sorting_measures.h"
+#include "game/constants.h"
+#include "game/levels.h"
+#include "game/report.h"
+#include "game/trial_record.h"
+#include "shared/trial_logger.h"
+#include "support/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string HEADER =
+    "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
+    "chosen,chosen_match,correct,error_type,rt_ms,input\r\n";
+
+// Two cards, each with its four piles in the order color, shape, count, none.
+struct ScriptedCard {
+    std::string card;
+    std::array<std::string, 4> piles;
+    std::array<std::string, 3> values;
+};
+const std::array<ScriptedCard, 2> CARDS{{
+    {"빨강  세모  2개", {"빨강  별  4개", "초록  세모  1개", "노랑  동그라미  2개", "파랑  네모  3개"}, {"빨강", "세모", "2개"}},
+    {"파랑  별  3개", {"파랑  동그라미  1개", "노랑  별  4개", "초록  네모  3개", "빨강  세모  2개"}, {"파랑", "별", "3개"}},
+}};
+
+int pile_number(const std::string& match) {
+    if (match == "color") return 0;
+    if (match == "shape") return 1;
+    if (match == "count") return 2;
+    return 3;
+}
+
+// Levels whose rules the test fixes; the cards alternate and the piles rotate from trial to trial.
+class ScriptedLevels : public LevelProvider {
+public:
+    explicit ScriptedLevels(std::vector<std::vector<std::string>> plan) : plan_(std::move(plan)) {}
+
+    void start_level(int level_index) override {
+        level_ = level_index;
+        question_ = 0;
+        score_ = 0;
+        trials_.clear();
+        for (const std::string& rule : plan_[static_cast<std::size_t>(level_index)]) {
+            const std::size_t k = built_++;
+            const ScriptedCard& card = CARDS[k % 2];
+            Trial trial;
+            trial.prompt = card.card;
+            trial.rule = rule;
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::size_t pile = (j + k) % 4;
+                trial.options.push_back(card.piles[pile]);
+                if (static_cast<int>(pile) == pile_number(rule)) trial.correct_index = static_cast<int>(j);
+            }
+            trials_.push_back(trial);
+        }
+    }
+    const Trial* get_current_trial() const override { return &trials_[static_cast<std::size_t>(question_)]; }
+    bool check_answer(int option_index) override {
+        const bool right = option_index == get_current_trial()->correct_index;
+        score_ += right ? 1 : 0;
+        return right;
+    }
+    bool next_trial() override {
+        if (question_ + 1 >= static_cast<int>(trials_.size())) return false;
+        ++question_;
+        return true;
+    }
+    bool is_last_level() const override { return level_ >= static_cast<int>(plan_.size()) - 1; }
+    void next_level() override { ++level_; }
+    LevelInfo get_level_info() const override {
+        return {level_ + 1, question_ + 1, static_cast<int>(trials_.size()), score_};
+    }
+    int current_level_index() const override { return level_; }
+
+    // Where the pile that shares `match` with the card stands in the current trial.
+    int position_of(const std::string& match) const {
+        const Trial& trial = *get_current_trial();
+        const ScriptedCard& card = trial.prompt == CARDS[0].card ? CARDS[0] : CARDS[1];
+        const std::string& pile = card.piles[static_cast<std::size_t>(pile_number(match))];
+        for (std::size_t j = 0; j < trial.options.size(); ++j) {
+            if (trial.options[j] == pile) return static_cast<int>(j);
+        }
+        return -1;
+    }
+
+private:
+    std::vector<std::vector<std::string>> plan_;
+    std::vector<Trial> trials_;
+    std::size_t built_ = 0;
+    int level_ = 0;
+    int question_ = 0;
+    int score_ = 0;
+};
+
+// A mouse press that the platform made from a touch.
+void push_touch_mouse_click(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.which = SDL_TOUCH_MOUSEID;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+// Answers option `index` in one of four ways, then waits out the message.
+std::string answer(GameHarness& h, int index, int way) {
+    const Rect rect = h.game().option_rects.at(static_cast<std::size_t>(index));
+    std::string input;
+    switch (way % 4) {
+    case 0:
+        push_click(rect.centerx(), rect.centery());
+        input = "mouse";
+        break;
+    case 1:
+        for (int step = 0; step < index; ++step) push_key(SDLK_DOWN);
+        push_key(way % 8 == 1 ? SDLK_RETURN : SDLK_SPACE);
+        input = "keyboard";
+        break;
+    case 2:
+        push_finger((static_cast<float>(rect.centerx()) + 0.5f) / static_cast<float>(SCREEN_WIDTH),
+                    (static_cast<float>(rect.centery()) + 0.5f) / static_cast<float>(SCREEN_HEIGHT));
+        input = "touch";
+        break;
+    default:
+        push_touch_mouse_click(rect.centerx(), rect.centery());
+        input = "touch";
+        break;
+    }
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    while (h.game().state == GAME_STATES::FEEDBACK) h.frames();
+    return input;
+}
+
+struct Step {
+    int level;
+    int question;
+    std::string rule;
+    std::string answer_match;
+    std::string previous_rule;
+    std::string since_switch;
+    std::string correct;
+    std::string error_type;
+};
+
+// The rows' fields from the first data line on.
+std::vector<std::vector<std::string>> trial_rows(const fs::path& file) { return read_session_rows(file); }
+
+}  // namespace
+
+// Three levels: the rule changes inside level 1, stays the same across the first boundary,
+// changes inside level 2 and changes again across the second boundary.
+TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
+    GameHarness h;
+    auto levels = std::make_unique<ScriptedLevels>(std::vector<std::vector<std::string>>{
+        {"color", "color", "color", "color", "color", "color", "shape", "shape", "shape"},
+        {"shape", "shape", "count", "count", "count"},
+        {"color", "color", "color", "color", "color"}});
+    ScriptedLevels* plan = levels.get();
+    h.game().level_manager = std::move(levels);
+
+    const std::vector<Step> script{
+        {1, 1, "color", "color", "", "", "1", ""},
+        {1, 2, "color", "color", "", "", "1", ""},
+        {1, 3, "color", "color", "", "", "1", ""},
+        {1, 4, "color", "none", "", "", "0", "unique"},  // also a failure to maintain set
+        {1, 5, "color", "shape", "", "", "0", "other"},  // no earlier rule to persevere on
+        {1, 6, "color", "color", "", "", "1", ""},
+        {1, 7, "shape", "color", "color", "0", "0", "perseverative"},
+        {1, 8, "shape", "color", "color", "1", "0", "perseverative"},
+        {1, 9, "shape", "shape", "color", "2", "1", ""},
+        {2, 1, "shape", "shape", "color", "3", "1", ""},
+        {2, 2, "shape", "shape", "color", "4", "1", ""},
+        {2, 3, "count", "shape", "shape", "0", "0", "perseverative"},  // a new run: no failure to maintain
+        {2, 4, "count", "count", "shape", "1", "1", ""},
+        {2, 5, "count", "color", "shape", "2", "0", "other"},
+        {3, 1, "color", "count", "count", "0", "0", "perseverative"},
+        {3, 2, "color", "color", "count", "1", "1", ""},
+        {3, 3, "color", "color", "count", "2", "1", ""},
+        {3, 4, "color", "color", "count", "3", "1", ""},
+        {3, 5, "color", "shape", "count", "4", "0", "other"},  // a failure to maintain set
+    };
+
+    push_key(SDLK_SPACE);
+    h.frames();
+    std::vector<std::string> inputs;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        if (h.game().state == GAME_STATES::LEVEL_COMPLETE) {
+            push_key(SDLK_SPACE);
+            h.frames();
+        }
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING) << "step " << i + 1;
+        // The first trial under a new rule is answered slowly, the others at once.
+        if (script[i].since_switch == "0") SDL_Delay(150);
+        inputs.push_back(answer(h, plan->position_of(script[i].answer_match), static_cast<int>(i)));
+    }
+    ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
+
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_trials.csv";
+    const std::string bytes = read_file(file);
+    ASSERT_EQ(bytes.rfind(HEADER, 0), 0u);
+    EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos);
+    const auto rows = trial_rows(file);
+    ASSERT_EQ(rows.size(), script.size());
+    const auto sessions = read_session_rows(h.session_file());
+    ASSERT_EQ(sessions.size(), 1u);
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("trial " + std::to_string(i + 1));
+        const auto& row = rows[i];
+        const Step& s = script[i];
+        ASSERT_EQ(row.size(), 17u);
+        const ScriptedCard& card = CARDS[i % 2];
+        EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
+        EXPECT_EQ(row[1], "1");
+        EXPECT_EQ(row[2], std::to_string(i + 1));
+        EXPECT_EQ(row[3], std::to_string(s.level));
+        EXPECT_EQ(row[4], std::to_string(s.question));
+        EXPECT_EQ(row[5], s.rule);
+        EXPECT_EQ(row[6], s.previous_rule);
+        EXPECT_EQ(row[7], s.since_switch);
+        EXPECT_EQ((std::array<std::string, 3>{row[8], row[9], row[10]}), card.values);
+        EXPECT_EQ(row[11], std::to_string((pile_number(s.answer_match) + 4 - static_cast<int>(i % 4)) % 4));
+        EXPECT_EQ(row[12], s.answer_match);
+        EXPECT_EQ(row[13], s.correct);
+        EXPECT_EQ(row[14], s.error_type);
+        ASSERT_FALSE(row[15].empty());
+        // The press time and the frame time are whole milliseconds of two clocks: allow a little.
+        EXPECT_GE(std::stoll(row[15]), s.since_switch == "0" ? 140 : 0);
+        EXPECT_EQ(row[16], inputs[i]);
+    }
+
+    const LogRead<TrialRecord> read = read_trial_log(bytes);
+    EXPECT_EQ(read.skipped, 0);
+    const SessionMeasures m = measure_session(read.rows);
+    EXPECT_EQ(m.trials, 19);
+    EXPECT_EQ(m.correct, 11);
+    EXPECT_DOUBLE_EQ(*m.accuracy, 11.0 / 19.0);
+    EXPECT_EQ(m.perseverative_errors, 4);
+    EXPECT_EQ(m.other_errors, 3);
+    EXPECT_EQ(m.unique_errors, 1);
+    EXPECT_EQ(m.failures_to_maintain_set, 2);
+    EXPECT_EQ(m.rule_changes, 3);
+    EXPECT_EQ(m.changes_without_correct, 0);
+    EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, (3.0 + 2.0 + 2.0) / 3.0);
+    EXPECT_GE(*m.median_rt_switch_ms, 140.0);
+    EXPECT_LT(*m.median_rt_later_ms, 100.0);
+
+    // A second session of the same run: numbered 2, counted from 1, with no change carried over.
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_SPACE);
+    h.frames();
+    answer(h, plan->position_of("count"), 0);
+    answer(h, plan->position_of("color"), 0);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    const auto all = trial_rows(file);
+    ASSERT_EQ(all.size(), script.size() + 2);
+    const auto second_sessions = read_session_rows(h.session_file());
+    ASSERT_EQ(second_sessions.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& row = all[script.size() + i];
+        EXPECT_EQ(row[0], second_sessions[1][2]);
+        EXPECT_EQ(row[1], "2");
+        EXPECT_EQ(row[2], std::to_string(i + 1));
+        EXPECT_EQ(row[5], "color");
+        EXPECT_EQ(row[6], "");
+        EXPECT_EQ(row[7], "");
+    }
+    EXPECT_EQ(all[script.size()][14], "other");
+    EXPECT_EQ(all[script.size() + 1][13], "1");
+}
+
+TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    const std::array<std::string, 4> roles{"color", "shape", "count", "none"};
+    std::vector<Trial> shown;
+    for (int i = 0; i < 10; ++i) {
+        const Trial trial = *h.game().level_manager->get_current_trial();
+        // The test's own reading of the texts: values split at the two spaces.
+        const auto parts = [](const std::string& text) {
+            const std::size_t a = text.find("  ");
+            const std::size_t b = text.find("  ", a + 2);
+            return std::array<std::string, 3>{text.substr(0, a), text.substr(a + 2, b - a - 2), text.substr(b + 2)};
+        };
+        const auto card = parts(trial.prompt);
+        int chosen = -1;
+        for (int j = 0; j < 4; ++j) {
+            const auto pile = parts(trial.options[static_cast<std::size_t>(j)]);
+            const int role = pile[0] == card[0] ? 0 : pile[1] == card[1] ? 1 : pile[2] == card[2] ? 2 : 3;
+            if (role == i % 4) chosen = j;
+        }
+        ASSERT_GE(chosen, 0);
+        shown.push_back(trial);
+        h.answer_by_click(chosen);
+    }
+    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    ASSERT_EQ(rows.size(), 10u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("trial " + std::to_string(i + 1));
+        const std::string role = roles[i % 4];
+        EXPECT_EQ(rows[i][4], std::to_string(i + 1));
+        EXPECT_EQ(rows[i][5], shown[i].rule);
+        EXPECT_EQ(rows[i][8] + "  " + rows[i][9] + "  " + rows[i][10], shown[i].prompt);
+        EXPECT_EQ(rows[i][12], role);
+        EXPECT_EQ(rows[i][13], role == shown[i].rule ? "1" : "0");
+        EXPECT_EQ(rows[i][16], "mouse");
+    }
+}
+
+TEST(TrialLog, a_press_before_the_trial_was_shown_has_no_response_time) {
+    // Two Spaces in one frame on the menu: the game starts and its first trial is answered
+    // before any frame has shown it.
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][11], "0");
+    EXPECT_EQ(rows[0][15], "");
+    EXPECT_EQ(rows[0][16], "keyboard");
+}
+
+TEST(TrialLog, logger_numbers_sessions_and_keeps_rows_it_could_not_write) {
+    TempDir root;
+    const fs::path blocker = root.path() / "blocker";
+    { std::ofstream(blocker) << "x"; }
+    const fs::path dir = blocker / "logs";
+    {
+        TrialLogger logger("game", dir, {"a", "b"});
+        logger.log({"lost", "before any session"});
+        logger.start_session(LocalDateTime{2024, 3, 5, 9, 30, 5});
+        logger.log({"1", "x,y"});
+        logger.log({"2"});
+        EXPECT_EQ(logger.pending(), 2u);
+        fs::remove(blocker);
+        logger.end_session();
+        logger.log({"lost", "after the end"});
+        logger.start_session(LocalDateTime{2024, 3, 5, 9, 30, 5});
+        logger.log({"3", "z", "extra"});
+        EXPECT_EQ(logger.pending(), 0u);
+        EXPECT_EQ(logger.session_seq(), 2);
+    }
+    EXPECT_EQ(read_file(dir / "game_trials.csv"),
+              "session_started_at,session_seq,trial,a,b\r\n"
+              "2024-03-05T09:30:05,1,1,1,\"x,y\"\r\n"
+              "2024-03-05T09:30:05,1,2,2,\r\n"
+              "2024-03-05T09:30:05,2,1,3,z\r\n");
+}
+
+TEST(TrialLog, error_types_and_matches) {
+    const Card card{"빨강", "세모", "2개"};
+    struct Case {
+        Card pile;
+        std::string match;
+    };
+    for (const Case& c : {Case{{"빨강", "별", "4개"}, "color"}, Case{{"초록", "세모", "1개"}, "shape"},
+                          Case{{"노랑", "별", "2개"}, "count"}, Case{{"파랑", "네모", "3개"}, "none"},
+                          Case{{"빨강", "세모", "3개"}, ""}}) {
+        EXPECT_EQ(shared_attribute(card, c.pile), c.match) << c.pile.color << c.pile.shape << c.pile.count;
+    }
+    EXPECT_FALSE(parse_card_text("빨강 세모 2개"));
+    EXPECT_FALSE(parse_card_text("보라  세모  2개"));
+    EXPECT_FALSE(parse_card_text("빨강  세모  2개  "));
+    EXPECT_EQ(parse_card_text("초록  별  4개")->shape, "별");
+
+    struct Error {
+        bool correct;
+        std::string match, previous, expected;
+    };
+    for (const Error& e : {Error{true, "color", "color", ""}, Error{false, "shape", "shape", "perseverative"},
+                           Error{false, "none", "", "unique"}, Error{false, "none", "color", "unique"},
+                           Error{false, "count", "", "other"}, Error{false, "count", "shape", "other"}}) {
+        EXPECT_EQ(error_type_of(e.correct, e.match, e.previous), e.expected) << e.match << "/" << e.previous;
+    }
+}
+
+TEST(TrialLog, measures_of_records) {
+    // rule, since switch (-1: none yet), correct, error type, rt (-1: none)
+    struct Row {
+        const char* rule;
+        int since;
+        bool correct;
+        const char* error;
+        long long rt;
+    };
+    const std::vector<Row> table{
+        {"color", -1, true, "", 900},   {"color", -1, true, "", 800},       {"color", -1, true, "", 700},
+        {"color", -1, false, "other", 600},
+        {"shape", 0, false, "perseverative", 3000},  // change 1: never right before change 2
+        {"shape", 1, false, "unique", -1},
+        {"count", 0, false, "perseverative", 2000},  // change 2: right on its second trial
+        {"count", 1, true, "", 1000},   {"count", 2, true, "", 500},        {"count", 3, true, "", 400},
+        {"count", 4, true, "", 300},    {"count", 5, false, "other", 200},
+    };
+    std::vector<TrialRecord> records;
+    for (const Row& r : table) {
+        TrialRecord t;
+        t.rule = r.rule;
+        t.previous_rule = r.since < 0 ? "" : "x";
+        if (r.since >= 0) t.trials_since_switch = r.since;
+        t.correct = r.correct;
+        t.error_type = r.error;
+        if (r.rt >= 0) t.rt_ms = r.rt;
+        records.push_back(t);
+    }
+    const SessionMeasures m = measure_session(records);
+    EXPECT_EQ(m.trials, 12);
+    EXPECT_EQ(m.correct, 7);
+    EXPECT_EQ(m.perseverative_errors, 2);
+    EXPECT_EQ(m.unique_errors, 1);
+    EXPECT_EQ(m.other_errors, 2);
+    EXPECT_EQ(m.failures_to_maintain_set, 2);
+    EXPECT_EQ(m.rule_changes, 2);
+    EXPECT_EQ(m.changes_without_correct, 1);
+    EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, 2.0);
+    EXPECT_DOUBLE_EQ(*m.median_rt_switch_ms, 2500.0);  // 3000 and 2000
+    EXPECT_DOUBLE_EQ(*m.median_rt_later_ms, 400.0);    // 1000 500 400 300 200; the trial without a time left out
+
+    const SessionMeasures none = measure_session({});
+    EXPECT_FALSE(none.accuracy);
+    EXPECT_FALSE(none.mean_trials_to_first_correct);
+    EXPECT_FALSE(none.median_rt_switch_ms);
+}

@@ -1,0 +1,611 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/constants.h"
+#include "game/game.h"
+#include "game/levels.h"
+#include "game/pointer_position.h"
+#include "game/web_dom_overlay.h"
+#include "support/fake_host_page.h"
+#include "support/fixed_levels.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+const std::string MENU_PAYLOAD =
+    R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], )"
+    R"("rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", )"
+    R"("modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", "secondaryAction": "", )"
+    R"("secondaryLabel": ""})";
+
+const std::vector<std::string> MEMBER_ORDER{
+    "menuVisible", "hudVisible",  "modalVisible", "blockPointer",  "leftLines",     "rightLines",
+    "centerLine",  "contentBlocks", "toastText",  "modalKicker",   "modalTitle",    "modalBody",
+    "modalLines",  "primaryAction", "primaryLabel", "secondaryAction", "secondaryLabel"};
+
+// The top-level members of a payload as (name, raw JSON value), in the order written.
+std::vector<std::pair<std::string, std::string>> members(const std::string& payload) {
+    std::vector<std::pair<std::string, std::string>> result;
+    std::size_t at = 1;
+    while (at < payload.size() && payload[at] == '"') {
+        const std::size_t name_end = payload.find('"', at + 1);
+        std::string name = payload.substr(at + 1, name_end - at - 1);
+        at = name_end + 3;  // past `": `
+        const std::size_t start = at;
+        int depth = 0;
+        bool in_string = false;
+        for (; at < payload.size(); ++at) {
+            const char c = payload[at];
+            if (in_string) {
+                if (c == '\\') ++at;
+                else if (c == '"') in_string = false;
+            } else if (c == '"') {
+                in_string = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth-- == 0) {
+                break;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        result.emplace_back(std::move(name), payload.substr(start, at - start));
+        if (at < payload.size() && payload[at] == ',') at += 2;
+    }
+    return result;
+}
+
+std::string member(const std::string& payload, std::string_view name) {
+    for (auto& [key, value] : members(payload)) {
+        if (key == name) return value;
+    }
+    ADD_FAILURE() << "no member " << name << " in " << payload;
+    return {};
+}
+
+std::string json_lines(const std::vector<std::string>& lines) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? ", " : "") + json_string(lines[i]);
+    return out + "]";
+}
+
+Trial card_trial(std::string prompt = "빨강  동그라미  1개",
+                 std::vector<std::string> options = {"빨강 세모 2개", "파랑 동그라미 3개", "노랑 네모 1개",
+                                                     "초록 별 4개"}) {
+    Trial trial;
+    trial.prompt = std::move(prompt);
+    trial.options = std::move(options);
+    trial.correct_index = 0;
+    return trial;
+}
+
+// A headless browser game at 1440 x 900 with the overlay installed on a fake page.
+class WebGame {
+public:
+    explicit WebGame(std::unique_ptr<LevelProvider> levels = std::make_unique<FixedLevels>(card_trial(), 2)) {
+        load_screen_constants(1440, 900);
+        GameServices services = test_services(logs.path());
+        if (levels) services.level_manager = std::move(levels);
+        services.web_platform = true;
+        services.host_page = page;
+        game = std::make_unique<Game>(std::move(services));
+        apply_web_dom_overlay(*game, "zemmik_69");
+        drain_events();
+    }
+    ~WebGame() {
+        game.reset();
+        drain_events();
+    }
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    void frames(int count = 1) {
+        for (int i = 0; i < count; ++i) game->run_frame();
+    }
+    void act(const std::string& action) {
+        page->push_action(action);
+        frames();
+    }
+    void click_option(int index) {
+        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
+        push_click(rect.centerx(), rect.centery());
+        frames();
+    }
+    void wait_out_feedback() {
+        while (game->state == GAME_STATES::FEEDBACK) frames();
+    }
+    // Drives the game from the menu into the state by the page's buttons, keys and clicks.
+    void reach(std::string_view state) {
+        frames();
+        if (state == GAME_STATES::MENU) return;
+        if (state == GAME_STATES::LICENSE) {
+            push_key(SDLK_i);
+            push_wheel(-2);
+            frames();
+            ASSERT_EQ(game->license_scroll_offset, 2);
+            return;
+        }
+        act("start");
+        if (state == GAME_STATES::PLAYING) return;
+        click_option(0);
+        if (state == GAME_STATES::FEEDBACK) return;
+        wait_out_feedback();
+        if (state == GAME_STATES::LEVEL_COMPLETE) return;
+        act("next");
+        click_option(0);
+        wait_out_feedback();
+    }
+    const std::string& payload() const { return page->states.back(); }
+    const OverlayCapture& capture() { return *installed_web_dom_overlay(*game)->_kelvo_overlay_capture; }
+    std::vector<std::vector<std::string>> session_rows() const {
+        return read_session_rows(logs.path() / "zemmik_69_trivane_sessions.csv");
+    }
+
+    TempDir logs;
+    std::shared_ptr<FakeHostPage> page = std::make_shared<FakeHostPage>();
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace
+
+TEST(WebJson, strings_are_pure_ascii_with_the_fixed_escapes) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"plain a/b ~", R"("plain a/b ~")"},
+        {"say \"hi\" \\", R"("say \"hi\" \\")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+        {std::string("a\0b", 3), R"("a\u0000b")"},
+        {"단계", R"("\ub2e8\uacc4")"},
+        {"1·2", R"("1\u00b72")"},
+        {"\xF0\x9F\x83\x8F", R"("\ud83c\udccf")"},
+        {"\xF4\x8F\xBF\xBF", R"("\udbff\udfff")"},
+        // Bytes that are not UTF-8: each maximal broken piece becomes one U+FFFD.
+        {"a\xFF" "b", R"("a\ufffdb")"},
+        {"\xEA\xB0", R"("\ufffd")"},
+        {"\xEA\xB0" "A", R"("\ufffdA")"},
+        {"\xC0\xAF", R"("\ufffd\ufffd")"},
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
+        {"\x80가", R"("\ufffd\uac00")"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(json_string(input), expected) << expected;
+}
+
+TEST(WebJson, numbers_whole_plainly_and_fractions_shortest_with_a_point) {
+    const std::vector<std::pair<double, std::string>> cases{
+        {1.25, "1.25"}, {1.15, "1.15"}, {5.0, "5"},          {-2.5, "-2.5"},       {0.1, "0.1"},
+        {-0.0, "0"},    {1e-7, "0.0000001"}, {1e21, "1000000000000000000000"}, {1.0 / 3, "0.3333333333333333"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(json_number(value), expected);
+}
+
+TEST(WebBridge, consume_action_turns_page_values_into_action_texts) {
+    using K = PageValue::Kind;
+    const std::vector<std::pair<PageValue, std::optional<std::string>>> cases{
+        {{K::Undefined, "", false, 0}, std::nullopt},
+        {{K::Null, "null", false, 0}, std::nullopt},
+        {FakeHostPage::page_string(""), std::nullopt},
+        {FakeHostPage::page_bool(false), std::nullopt},
+        {FakeHostPage::page_number(0, "0"), std::nullopt},
+        {FakeHostPage::page_number(-0.0, "0"), std::nullopt},
+        {FakeHostPage::page_number(5, "5"), "5"},
+        {FakeHostPage::page_bool(true), "true"},
+        {FakeHostPage::page_string("start"), "start"},
+        {{K::Other, "[object Object]", false, 0}, "[object Object]"},
+    };
+    FakeHostPage page;
+    BrowserOverlayBridge bridge(&page);
+    for (const auto& [value, expected] : cases) {
+        page.actions = {value};
+        EXPECT_EQ(bridge.consume_action(), expected) << value.text;
+        EXPECT_TRUE(page.actions.empty());
+    }
+
+    page.actions = {FakeHostPage::page_string("start")};
+    page.throw_on_consume = true;
+    EXPECT_EQ(bridge.consume_action(), std::nullopt);
+    page.throw_on_consume = false;
+    page.game_ui = false;
+    const int calls = page.consume_calls;
+    EXPECT_EQ(bridge.consume_action(), std::nullopt);
+    EXPECT_EQ(page.consume_calls, calls) << "no host object, so the page is not asked";
+    EXPECT_EQ(BrowserOverlayBridge(nullptr).consume_action(), std::nullopt);
+}
+
+TEST(WebBridge, sync_sends_changed_texts_once_and_swallows_failures) {
+    FakeHostPage page;
+    BrowserOverlayBridge bridge(&page);
+
+    page.game_ui = false;
+    bridge.sync("{\"a\": 1}");
+    EXPECT_TRUE(page.states.empty());
+    EXPECT_EQ(bridge._cache, "") << "nothing sent, nothing remembered";
+
+    page.game_ui = true;
+    bridge.sync("{\"a\": 1}");
+    bridge.sync("{\"a\": 1}");
+    EXPECT_EQ(page.states, (std::vector<std::string>{"{\"a\": 1}"}));
+
+    page.throw_on_set_state = true;
+    bridge.sync("{\"a\": 2}");
+    page.throw_on_set_state = false;
+    bridge.sync("{\"a\": 2}");
+    EXPECT_EQ(page.states.size(), 2u) << "a text that failed is not sent again";
+    EXPECT_EQ(bridge._cache, "{\"a\": 2}");
+    bridge.sync("{\"a\": 3}");
+    EXPECT_EQ(page.states.back(), "{\"a\": 3}");
+
+    page.throw_on_focus = true;
+    EXPECT_NO_THROW(bridge.focus());
+    page.game_ui = false;
+    bridge.focus();
+    EXPECT_EQ(page.focus_calls, 1);
+}
+
+TEST(WebOverlay, natively_the_game_comes_back_untouched) {
+    GameHarness h;
+    UIRenderer* renderer = h.game().ui_renderer.get();
+    EXPECT_EQ(&apply_web_dom_overlay(h.game(), "zemmik_69"), &h.game());
+    EXPECT_EQ(h.game().ui_renderer.get(), renderer);
+    EXPECT_EQ(h.game().frame_wrapper, nullptr);
+}
+
+TEST(WebOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_only_on_change) {
+    WebGame w;
+    w.page->game_ui = false;
+    w.frames(2);
+    EXPECT_TRUE(w.page->states.empty());
+
+    w.page->game_ui = true;
+    w.frames(3);
+    ASSERT_EQ(w.page->states, std::vector<std::string>{MENU_PAYLOAD});
+
+    // A failed send is not repeated for the same text; the next different text goes out.
+    w.act("start");
+    w.page->throw_on_set_state = true;
+    w.click_option(0);
+    w.page->throw_on_set_state = false;
+    const std::size_t sent = w.page->states.size();
+    w.frames();
+    const std::string toast = member(w.page->states.back(), "toastText");
+    EXPECT_EQ(w.page->states.size(), sent) << "the feedback frame's text stays unsent";
+    EXPECT_EQ(toast, json_string(w.game->feedback_text));
+    w.wait_out_feedback();
+    EXPECT_EQ(w.page->states.size(), sent + 1);
+    EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
+}
+
+TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
+    WebGame w;
+    w.frames();
+    using K = PageValue::Kind;
+    for (const PageValue& value : {PageValue{K::Undefined, "", false, 0}, PageValue{K::Null, "null", false, 0},
+                                   FakeHostPage::page_string(""), FakeHostPage::page_bool(false),
+                                   FakeHostPage::page_number(0, "0"), FakeHostPage::page_number(5, "5"),
+                                   FakeHostPage::page_bool(true)}) {
+        w.page->actions = {value};
+        w.frames();
+        EXPECT_TRUE(w.page->actions.empty());
+        EXPECT_EQ(w.game->state, GAME_STATES::MENU) << value.text;
+    }
+    EXPECT_EQ(w.page->focus_calls, 0);
+    EXPECT_EQ(w.page->states.size(), 1u);
+}
+
+TEST(WebOverlay, every_action_in_every_state) {
+    const std::vector<std::string_view> states{GAME_STATES::MENU,           GAME_STATES::PLAYING,
+                                               GAME_STATES::FEEDBACK,       GAME_STATES::LEVEL_COMPLETE,
+                                               GAME_STATES::GAME_COMPLETE,  GAME_STATES::LICENSE};
+    // Accepted (state, action) -> state after; everything else is dropped.
+    const std::map<std::pair<std::string_view, std::string>, std::string_view> accepted{
+        {{GAME_STATES::MENU, "start"}, GAME_STATES::PLAYING},
+        {{GAME_STATES::LEVEL_COMPLETE, "next"}, GAME_STATES::PLAYING},
+        {{GAME_STATES::LEVEL_COMPLETE, "menu"}, GAME_STATES::MENU},
+        {{GAME_STATES::GAME_COMPLETE, "menu"}, GAME_STATES::MENU},
+        {{GAME_STATES::LICENSE, "menu"}, GAME_STATES::MENU},
+    };
+    for (const std::string_view state : states) {
+        for (const std::string action : {"start", "next", "menu"}) {
+            SCOPED_TRACE(std::string(state) + " + " + action);
+            WebGame w;
+            w.reach(state);
+            ASSERT_EQ(w.game->state, state);
+            const int level = w.game->level_manager->current_level_index();
+            const int trials = w.game->total_trials;
+            const int scroll = w.game->license_scroll_offset;
+            const std::size_t rows = w.session_rows().size();
+            const int focus = w.page->focus_calls;
+
+            w.act(action);
+            EXPECT_TRUE(w.page->actions.empty());
+            const auto hit = accepted.find({state, action});
+            if (hit == accepted.end()) {
+                EXPECT_EQ(w.game->state, state);
+                EXPECT_EQ(w.page->focus_calls, focus);
+                EXPECT_EQ(w.game->level_manager->current_level_index(), level);
+                EXPECT_EQ(w.game->total_trials, trials);
+                EXPECT_EQ(w.game->license_scroll_offset, scroll);
+                EXPECT_EQ(w.session_rows().size(), rows);
+            } else {
+                EXPECT_EQ(w.game->state, hit->second);
+                EXPECT_EQ(w.page->focus_calls, focus + 1);
+                EXPECT_EQ(w.game->license_scroll_offset, 0);
+                // Only leaving a running level writes a row, and it says "stopped".
+                const auto after = w.session_rows();
+                if (state == GAME_STATES::LEVEL_COMPLETE && action == "menu") {
+                    ASSERT_EQ(after.size(), rows + 1);
+                    EXPECT_EQ(after.back().at(1), "stopped");
+                    EXPECT_FALSE(w.game->session_active);
+                } else {
+                    EXPECT_EQ(after.size(), rows);
+                }
+                if (action == "next") {
+                    EXPECT_EQ(w.game->level_manager->current_level_index(), level + 1);
+                }
+            }
+            // The action is gone: the next frame neither repeats nor focuses.
+            const std::string after_state = w.game->state;
+            const int focus_after = w.page->focus_calls;
+            w.frames();
+            EXPECT_EQ(w.page->focus_calls, focus_after);
+            if (state != GAME_STATES::FEEDBACK) {
+                EXPECT_EQ(w.game->state, after_state);
+            }
+        }
+    }
+}
+
+TEST(WebOverlay, queued_actions_are_taken_one_per_frame) {
+    WebGame w;
+    w.reach(GAME_STATES::LICENSE);
+    w.page->push_action("menu");
+    w.page->push_action("start");
+    w.frames();
+    EXPECT_EQ(w.game->state, GAME_STATES::MENU);
+    EXPECT_EQ(w.page->actions.size(), 1u);
+    w.frames();
+    EXPECT_EQ(w.game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(w.page->focus_calls, 2);
+}
+
+TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
+    WebGame w;
+    w.frames();
+    w.act("start");
+    w.click_option(1);  // wrong
+    w.wait_out_feedback();
+    w.act("next");
+    w.click_option(0);
+    w.wait_out_feedback();
+    ASSERT_EQ(w.game->state, GAME_STATES::GAME_COMPLETE);
+    EXPECT_EQ(member(w.payload(), "modalLines"), json_lines({"전체 점수 1 / 2"}));
+
+    w.act("menu");
+    w.act("start");
+    EXPECT_EQ(w.game->total_trials, 0);
+    EXPECT_EQ(w.game->total_score, 0);
+    w.click_option(0);
+    w.wait_out_feedback();
+    w.act("next");
+    w.click_option(0);
+    w.wait_out_feedback();
+    EXPECT_EQ(member(w.payload(), "modalLines"), json_lines({"전체 점수 2 / 2"}));
+    const auto rows = w.session_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(1), "completed");
+    EXPECT_EQ(rows[1].at(1), "completed");
+}
+
+TEST(WebOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks) {
+    WebGame w(std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(7)));
+    w.frames();
+    w.act("start");
+    const Trial& trial = *w.game->level_manager->get_current_trial();
+    ASSERT_EQ(trial.options.size(), 4u);
+
+    std::string blocks = "[{\"x\": 188, \"y\": 150, \"w\": 1064, \"h\": 132, \"text\": " + json_string(trial.prompt) +
+                         ", \"fontSize\": 49, \"fontWeight\": 800, \"color\": \"#30323e\", \"paddingX\": 16, "
+                         "\"paddingY\": 10, \"lineHeight\": 1.25}";
+    for (int i = 0; i < 4; ++i) {
+        blocks += ", {\"x\": 160, \"y\": " + std::to_string(328 + i * 139) + ", \"w\": 1120, \"h\": 115, \"text\": " +
+                  json_string(trial.options[static_cast<std::size_t>(i)]) +
+                  ", \"fontSize\": 49, \"fontWeight\": 800, \"color\": \"#30323e\", \"paddingX\": 14, "
+                  "\"paddingY\": 8, \"lineHeight\": 1.15}";
+    }
+    blocks += "]";
+    const std::string expected =
+        R"({"menuVisible": false, "hudVisible": true, "modalVisible": false, "blockPointer": false, )"
+        R"("leftLines": ["\ub2e8\uacc4 1", )" + json_string("문항 1 / 10") + R"(], "rightLines": [)" +
+        json_string("점수 0") + R"(], "centerLine": )" + json_string("카드를 놓을 자리를 골라 주세요.") +
+        R"(, "contentBlocks": )" + blocks +
+        R"(, "toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
+        R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+    EXPECT_EQ(w.payload(), expected);
+
+    // The toast follows the message's timer; the top bar stays.
+    w.click_option(0);
+    EXPECT_EQ(member(w.payload(), "toastText"), json_string(w.game->feedback_text));
+    EXPECT_NE(w.game->feedback_text, "");
+    EXPECT_EQ(member(w.payload(), "hudVisible"), "true");
+    w.wait_out_feedback();
+    EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
+    EXPECT_EQ(member(w.payload(), "rightLines"), json_lines({"점수 " + std::to_string(w.game->total_score)}));
+}
+
+TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
+    WebGame w(std::make_unique<FixedLevels>(card_trial("첫 줄\n둘째 줄", {"별 \xF0\x9F\x83\x8F", "", "네모", "세모"})));
+    w.frames();
+    w.act("start");
+    const std::string& payload = w.payload();
+    for (const char c : payload) {
+        ASSERT_TRUE(c >= 0x20 && c <= 0x7e) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    }
+    const std::string blocks = member(payload, "contentBlocks");
+    EXPECT_NE(blocks.find(R"("text": "\uccab \uc904\n\ub458\uc9f8 \uc904")"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find(R"("text": "\ubcc4 \ud83c\udccf")"), std::string::npos) << blocks;
+    // The empty option has no block; the others keep their order.
+    EXPECT_EQ(w.game->_web_content_blocks.size(), 4u);
+    EXPECT_EQ(w.game->_web_content_blocks[2].rect.y, 328 + 2 * 139);
+}
+
+TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
+    const std::map<std::string_view, DialogRecord> dialogs{
+        {GAME_STATES::LICENSE,
+         {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로", "",
+          ""}},
+        {GAME_STATES::LEVEL_COMPLETE,
+         {"ROUND CLEAR", "단계를 마쳤습니다", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+          {"이번 단계 점수 1 / 1"}, "next", "다음 단계", "menu", "메인으로"}},
+        {GAME_STATES::GAME_COMPLETE,
+         {"COMPLETE", "모든 단계를 마쳤습니다", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+          {"전체 점수 2 / 2"}, "menu", "메인으로", "", ""}},
+    };
+    for (const std::string_view state : {GAME_STATES::MENU, GAME_STATES::PLAYING, GAME_STATES::FEEDBACK,
+                                         GAME_STATES::LEVEL_COMPLETE, GAME_STATES::GAME_COMPLETE,
+                                         GAME_STATES::LICENSE}) {
+        SCOPED_TRACE(std::string(state));
+        WebGame w;
+        w.reach(state);
+        const auto all = members(w.payload());
+        std::vector<std::string> names;
+        for (const auto& [name, value] : all) names.push_back(name);
+        EXPECT_EQ(names, MEMBER_ORDER);
+        EXPECT_EQ(w.payload().find("null"), std::string::npos);
+
+        const auto dialog = dialogs.find(state);
+        const bool modal = dialog != dialogs.end();
+        EXPECT_EQ(member(w.payload(), "modalVisible"), modal ? "true" : "false");
+        EXPECT_EQ(member(w.payload(), "blockPointer"), modal || state == GAME_STATES::MENU ? "true" : "false");
+        if (!modal) {
+            EXPECT_FALSE(w.capture().modal.has_value());
+            continue;
+        }
+        ASSERT_TRUE(w.capture().modal.has_value());
+        const DialogRecord& d = dialog->second;
+        EXPECT_EQ(*w.capture().modal, d);
+        EXPECT_EQ(member(w.payload(), "modalKicker"), json_string(d.modalKicker));
+        EXPECT_EQ(member(w.payload(), "modalTitle"), json_string(d.modalTitle));
+        EXPECT_EQ(member(w.payload(), "modalBody"), json_string(d.modalBody));
+        EXPECT_EQ(member(w.payload(), "modalLines"), json_lines(d.modalLines));
+        EXPECT_EQ(member(w.payload(), "primaryLabel"), json_string(d.primaryLabel));
+        EXPECT_EQ(member(w.payload(), "secondaryAction"), json_string(d.secondaryAction));
+        EXPECT_EQ(member(w.payload(), "contentBlocks"), "[]");
+        EXPECT_EQ(member(w.payload(), "leftLines"), "[]");
+    }
+
+    const DialogRecord last = _capture_level_complete({"a"}, true);
+    EXPECT_EQ(last, (DialogRecord{"ROUND CLEAR", "마지막 단계를 마쳤습니다",
+                                  "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.", {"a"}, "next", "마무리 보기",
+                                  "menu", "메인으로"}));
+}
+
+TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
+    WebGame w;
+    w.reach(GAME_STATES::LEVEL_COMPLETE);
+    w.game->_web_content_blocks.push_back(ContentBlock{Rect{1, 2, 3, 4}, "stale", {}});
+    OverlayCapture capture;
+    capture.toast = "stale";
+    capture.hud = HudRecord{{"left"}, "centre", {}};
+    const std::string payload = BrowserOverlayBridge::_build_payload(*w.game, capture);
+    EXPECT_EQ(member(payload, "toastText"), "\"\"");
+    EXPECT_EQ(member(payload, "contentBlocks"), "[]");
+    EXPECT_EQ(member(payload, "hudVisible"), "false");
+    // The heads-up lines are whatever was captured, in any state.
+    EXPECT_EQ(member(payload, "leftLines"), "[\"left\"]");
+    EXPECT_EQ(member(payload, "centerLine"), "\"centre\"");
+    EXPECT_EQ(member(payload, "modalVisible"), "false");
+}
+
+TEST(WebOverlay, the_page_saves_the_logs_after_each_answer_and_each_session_row) {
+    WebGame w;
+    w.reach(GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(w.page->persist_calls, 1);
+    w.act("menu");
+    EXPECT_EQ(w.page->persist_calls, 2);
+    ASSERT_EQ(w.session_rows().size(), 1u);
+}
+
+TEST(WebPointer, presses_map_through_the_canvas_metrics) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(surface, nullptr);
+    CanvasMetrics canvas;
+    canvas.left = 100;
+    canvas.top = 50;
+    canvas.width = 720;
+    canvas.height = 450;
+    const auto with = [&canvas](std::optional<double> x, std::optional<double> y, double vw = 0, double vh = 0) {
+        CanvasMetrics m = canvas;
+        m.clientX = x;
+        m.clientY = y;
+        if (vw != 0 || vh != 0) {
+            m.viewportWidth = vw;
+            m.viewportHeight = vh;
+        }
+        return std::optional<CanvasMetrics>(m);
+    };
+    auto origin = with(0.0, 0.0);
+    origin->left = 0;
+    origin->top = 0;
+    auto flat = with(460.0, 275.0, 800, 600);
+    flat->width = 0;
+    auto no_left = with(460.0, 275.0, 800, 600);
+    no_left->left.reset();
+    auto no_viewport_width = with(std::nullopt, std::nullopt, 0, 600);
+
+    enum class Press { Mouse, Finger, Key };
+    struct Case {
+        const char* name;
+        bool browser;
+        std::optional<CanvasMetrics> metrics;
+        Press press;
+        float x, y;
+        std::optional<SurfacePos> expected;
+    };
+    const std::vector<Case> cases{
+        {"centre", true, with(460.0, 275.0), Press::Finger, 0.9f, 0.9f, SurfacePos{720, 450}},
+        {"above left", true, with(90.0, 40.0), Press::Finger, 0.5f, 0.5f, SurfacePos{0, 0}},
+        {"right bottom edges", true, with(820.0, 500.0), Press::Finger, 0.5f, 0.5f, SurfacePos{1440, 900}},
+        {"just inside", true, with(819.9, 499.9), Press::Finger, 0.5f, 0.5f, SurfacePos{1439, 899}},
+        {"finger over viewport", true, with(std::nullopt, std::nullopt, 800, 600), Press::Finger, 0.25f, 0.5f,
+         SurfacePos{200, 500}},
+        {"no metrics", true, std::nullopt, Press::Finger, 0.5f, 0.999f, SurfacePos{720, 899}},
+        {"no metrics, clamped", true, std::nullopt, Press::Finger, -0.2f, 1.3f, SurfacePos{0, 900}},
+        {"mouse keeps its own position", true, with(460.0, 275.0, 800, 600), Press::Mouse, 30, 40,
+         SurfacePos{30, 40}},
+        {"client 0 is a position", true, origin, Press::Finger, 0.5f, 0.5f, SurfacePos{0, 0}},
+        {"width 0 maps nothing", true, flat, Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
+        {"missing left maps nothing", true, no_left, Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
+        {"viewport width 0 skips the viewport", true, no_viewport_width, Press::Finger, 0.25f, 0.5f,
+         SurfacePos{360, 450}},
+        {"only client Y", true, with(std::nullopt, 275.0), Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
+        {"key press takes the page pointer", true, with(460.0, 275.0), Press::Key, 0, 0, SurfacePos{720, 450}},
+        {"key press without a mapping", true, flat, Press::Key, 0, 0, std::nullopt},
+        {"native finger at the right edge", false, with(460.0, 275.0), Press::Finger, 1.0f, 0.5f,
+         SurfacePos{1440, 450}},
+        {"native key press", false, with(460.0, 275.0), Press::Key, 0, 0, std::nullopt},
+    };
+    FakeHostPage page;
+    for (const Case& c : cases) {
+        page.metrics = c.metrics;
+        SDL_Event event{};
+        if (c.press == Press::Mouse) {
+            event.type = SDL_MOUSEBUTTONDOWN;
+            event.button.x = static_cast<Sint32>(c.x);
+            event.button.y = static_cast<Sint32>(c.y);
+        } else if (c.press == Press::Finger) {
+            event.type = SDL_FINGERDOWN;
+            event.tfinger.x = c.x;
+            event.tfinger.y = c.y;
+        } else {
+            event.type = SDL_KEYDOWN;
+        }
+        EXPECT_EQ(get_touch_pos(event, surface, c.browser ? &page : nullptr), c.expected) << c.name;
+    }
+    SDL_FreeSurface(surface);
+}

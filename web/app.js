@@ -1,0 +1,284 @@
+// Host page of Trivane's browser build. The game draws the board and the pile buttons on the
+// canvas; this page shows the menu, the heads-up lines, the right/wrong message, the dialogs and
+// the texts of the trial screen, and hands its button presses to the game as actions.
+"use strict";
+
+(function () {
+  const SURFACE_WIDTH = 1440;
+  const SURFACE_HEIGHT = 900;
+  const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
+  // The game's own right/wrong messages; the payload does not say which kind a message is.
+  const RIGHT_MESSAGES = new Set(["맞았습니다."]);
+  const WRONG_MESSAGES = new Set(["규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."]);
+
+  const byId = (id) => document.getElementById(id);
+  const canvas = byId("canvas");
+  const frame = byId("frame");
+  const ui = {
+    blocks: byId("blocks"),
+    hud: byId("hud"),
+    hudLeft: byId("hud-left"),
+    hudCenter: byId("hud-center"),
+    hudRight: byId("hud-right"),
+    toast: byId("toast"),
+    blocker: byId("blocker"),
+    menu: byId("menu"),
+    startButton: byId("start-button"),
+    downloadButton: byId("download-button"),
+    modal: byId("modal"),
+    modalKicker: byId("modal-kicker"),
+    modalTitle: byId("modal-title"),
+    modalBody: byId("modal-body"),
+    modalLines: byId("modal-lines"),
+    modalPrimary: byId("modal-primary"),
+    modalSecondary: byId("modal-secondary"),
+    loading: byId("loading"),
+    announcer: byId("announcer"),
+  };
+
+  // ---- Canvas placement and pointer metrics ------------------------------------------------
+
+  let scale = 1;
+  const metrics = {};
+  globalThis.__kelvoCanvasMetrics = metrics;
+
+  function updateCanvasRect() {
+    const rect = canvas.getBoundingClientRect();
+    metrics.left = rect.left;
+    metrics.top = rect.top;
+    metrics.width = rect.width;
+    metrics.height = rect.height;
+    metrics.viewportWidth = window.innerWidth;
+    metrics.viewportHeight = window.innerHeight;
+  }
+
+  function notePointer(clientX, clientY) {
+    updateCanvasRect();
+    if (typeof clientX === "number" && typeof clientY === "number") {
+      metrics.clientX = clientX;
+      metrics.clientY = clientY;
+    }
+  }
+
+  // The 1440 x 900 surface scaled to the largest size that fits the window, aspect kept.
+  function layout() {
+    scale = Math.min(window.innerWidth / SURFACE_WIDTH, window.innerHeight / SURFACE_HEIGHT);
+    if (!(scale > 0)) scale = 1;
+    const width = Math.floor(SURFACE_WIDTH * scale);
+    const height = Math.floor(SURFACE_HEIGHT * scale);
+    frame.style.width = width + "px";
+    frame.style.height = height + "px";
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+    frame.style.setProperty("--s", String(scale));
+    renderBlocks(lastState.contentBlocks);
+    updateCanvasRect();
+  }
+
+  window.addEventListener("pointerdown", (e) => notePointer(e.clientX, e.clientY), true);
+  window.addEventListener("pointermove", (e) => notePointer(e.clientX, e.clientY), true);
+  window.addEventListener("touchstart", (e) => {
+    const touch = e.changedTouches && e.changedTouches[0];
+    if (touch) notePointer(touch.clientX, touch.clientY);
+  }, {capture: true, passive: true});
+  window.addEventListener("resize", layout);
+  window.addEventListener("scroll", updateCanvasRect, true);
+
+  // A press on the canvas also gives it the keyboard (the game stops the browser's own focus
+  // change there).
+  canvas.addEventListener("pointerdown", () => canvas.focus({preventScroll: true}));
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // ---- Bridge object for the game -----------------------------------------------------------
+
+  const actions = [];
+  let lastState = {contentBlocks: []};
+
+  function pushAction(action) {
+    if (typeof action === "string" && action !== "") actions.push(action);
+  }
+
+  globalThis.__kelvoGameUi = {
+    focusCanvas() {
+      canvas.focus({preventScroll: true});
+    },
+    consumeAction() {
+      return actions.length > 0 ? actions.shift() : undefined;
+    },
+    setState(json) {
+      render(JSON.parse(json));
+    },
+  };
+
+  for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
+    button.addEventListener("click", () => pushAction(button.dataset.action));
+  }
+
+  // ---- Rendering of one payload -------------------------------------------------------------
+
+  const text = (value) => (value === undefined || value === null ? "" : String(value));
+  const list = (value) => (Array.isArray(value) ? value.map(text) : []);
+  const number = (value, fallback) => (typeof value === "number" && isFinite(value) ? value : fallback);
+
+  function fillLines(container, lines, tag) {
+    container.replaceChildren(...lines.map((line) => {
+      const element = document.createElement(tag);
+      element.textContent = line;
+      return element;
+    }));
+  }
+
+  function renderBlocks(blocks) {
+    const elements = (Array.isArray(blocks) ? blocks : []).map((block) => {
+      const element = document.createElement("div");
+      element.className = "block";
+      const style = element.style;
+      style.left = number(block.x, 0) * scale + "px";
+      style.top = number(block.y, 0) * scale + "px";
+      style.width = number(block.w, 0) * scale + "px";
+      style.height = number(block.h, 0) * scale + "px";
+      style.fontSize = number(block.fontSize, 32) * scale + "px";
+      style.fontWeight = String(number(block.fontWeight, 800));
+      style.lineHeight = String(number(block.lineHeight, 1.25));
+      style.padding = number(block.paddingY, 0) * scale + "px " + number(block.paddingX, 0) * scale + "px";
+      if (typeof block.color === "string") style.color = block.color;
+      if (typeof block.bgColor === "string") style.backgroundColor = block.bgColor;
+      if (typeof block.borderColor === "string") style.border = "2px solid " + block.borderColor;
+      const inner = document.createElement("span");
+      inner.textContent = text(block.text);
+      element.append(inner);
+      return element;
+    });
+    ui.blocks.replaceChildren(...elements);
+  }
+
+  function setButton(button, action, label) {
+    button.hidden = action === "" && label === "";
+    button.dataset.action = action;
+    button.textContent = label;
+  }
+
+  let lastToast = "";
+  let lastDialogKey = "";
+
+  function render(state) {
+    const s = state && typeof state === "object" ? state : {};
+    lastState = {contentBlocks: Array.isArray(s.contentBlocks) ? s.contentBlocks : []};
+    ui.loading.hidden = true;
+
+    ui.menu.hidden = s.menuVisible !== true;
+    ui.blocker.hidden = s.blockPointer !== true;
+
+    const left = list(s.leftLines);
+    const right = list(s.rightLines);
+    const center = text(s.centerLine);
+    fillLines(ui.hudLeft, left, "p");
+    fillLines(ui.hudRight, right, "p");
+    ui.hudCenter.textContent = center;
+    ui.hud.hidden = s.hudVisible !== true && left.length === 0 && right.length === 0 && center === "";
+
+    renderBlocks(lastState.contentBlocks);
+
+    const toast = text(s.toastText);
+    if (toast !== lastToast) {
+      ui.toast.textContent = toast;
+      ui.toast.classList.toggle("right", RIGHT_MESSAGES.has(toast));
+      ui.toast.classList.toggle("wrong", WRONG_MESSAGES.has(toast));
+      lastToast = toast;
+    }
+    ui.toast.classList.toggle("shown", toast !== "");
+    frame.classList.toggle("toast-shown", toast !== "");
+
+    const modalShown = s.modalVisible === true;
+    ui.modal.hidden = !modalShown;
+    ui.modalKicker.textContent = text(s.modalKicker);
+    ui.modalTitle.textContent = text(s.modalTitle);
+    ui.modalBody.textContent = text(s.modalBody);
+    fillLines(ui.modalLines, list(s.modalLines), "li");
+    setButton(ui.modalPrimary, text(s.primaryAction), text(s.primaryLabel));
+    setButton(ui.modalSecondary, text(s.secondaryAction), text(s.secondaryLabel));
+
+    // A dialog that appears is read out once; the keyboard stays with the game, which takes
+    // Space and Esc as the dialog text says, and Tab reaches the dialog's buttons.
+    const dialogKey = modalShown ? [s.modalTitle, s.modalBody].concat(list(s.modalLines)).map(text).join("\n") : "";
+    if (dialogKey !== lastDialogKey) {
+      ui.announcer.textContent = modalShown
+        ? [text(s.modalTitle)].concat(list(s.modalLines), [text(s.modalBody)]).join(". ")
+        : "";
+      lastDialogKey = dialogKey;
+    }
+
+    refreshDownload();
+  }
+
+  // ---- Session file download ----------------------------------------------------------------
+
+  function sessionFileBytes() {
+    const fs = globalThis.Module && Module.FS;
+    if (!fs) return null;
+    try {
+      if (!fs.analyzePath(SESSION_FILE).exists) return null;
+      return fs.readFile(SESSION_FILE);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function refreshDownload() {
+    const fs = globalThis.Module && Module.FS;
+    let exists = false;
+    try {
+      exists = !!fs && fs.analyzePath(SESSION_FILE).exists;
+    } catch (e) {
+      exists = false;
+    }
+    ui.downloadButton.hidden = !exists;
+  }
+
+  ui.downloadButton.addEventListener("click", () => {
+    const bytes = sessionFileBytes();
+    if (!bytes) {
+      refreshDownload();
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], {type: "text/csv;charset=utf-8"}));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = SESSION_FILE.split("/").pop();
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    canvas.focus({preventScroll: true});
+  });
+
+  // ---- Start-up -----------------------------------------------------------------------------
+
+  // The game's code is compiled while trivane.js still loads (the page preloads the file).
+  const compiledGame = (async () => {
+    const response = fetch("trivane.wasm", {credentials: "same-origin"});
+    try {
+      return await WebAssembly.compileStreaming(response);
+    } catch (error) {
+      return WebAssembly.compile(await (await response).clone().arrayBuffer());
+    }
+  })();
+
+  globalThis.Module = {
+    canvas,
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+    instantiateWasm(imports, receiveInstance) {
+      compiledGame
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+        .catch((error) => {
+          console.warn(error);
+          ui.loading.textContent = "게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.";
+        });
+      return {};
+    },
+  };
+
+  layout();
+  canvas.focus({preventScroll: true});
+})();
