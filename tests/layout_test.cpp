@@ -18,7 +18,10 @@ struct LayoutCase {
 
 Trial trial_with_lines(int lines) {
     Trial trial;
-    for (int i = 0; i < lines; ++i) trial.prompt += (i ? "\n" : "") + std::string("줄");
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) trial.prompt += '\n';
+        trial.prompt += "줄";
+    }
     trial.options = {"a", "b", "c", "d"};
     return trial;
 }
