@@ -198,7 +198,8 @@ void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& tex
                                        const std::vector<std::pair<std::string, StyleInput>>& style) {
     if (!is_web || text.empty()) return;
     ContentBlock block{rect, text, {}};
-    for (const auto& [name, value] : style) {
+    for (const auto& entry : style) {
+        const std::string& name = entry.first;
         std::visit(
             [&block, &name](const auto& v) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Color>) {
@@ -207,7 +208,7 @@ void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& tex
                     block.style.emplace_back(name, StyleValue{v});
                 }
             },
-            value);
+            entry.second);
     }
     _web_content_blocks.push_back(std::move(block));
 }

@@ -106,7 +106,8 @@ std::filesystem::path font_relative_path() {
     return path;
 }
 
-[[maybe_unused]] std::string family_key(std::string name) {
+#ifdef TRIVANE_HAVE_FONTCONFIG
+std::string family_key(std::string name) {
     std::string key;
     for (unsigned char c : name) {
         if (!std::isspace(c)) key.push_back(static_cast<char>(std::tolower(c)));
@@ -114,7 +115,6 @@ std::filesystem::path font_relative_path() {
     return key;
 }
 
-#ifdef TRIVANE_HAVE_FONTCONFIG
 std::optional<InstalledFont> fontconfig_lookup(const std::string& family) {
     if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();

@@ -1,9 +1,9 @@
 #include "game/web_dom_overlay.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -154,10 +154,14 @@ std::string json_number(double value) {
     if (value == 0.0) return "0";
     // Fixed notation keeps the decimal point that scientific notation would drop (1e-07), and
     // its shortest form still reads back as the same double.
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    if (result.ec != std::errc{}) return "null";
-    return std::string(text, result.ptr);
+    // The fewest decimals that read back as the same double (what std::to_chars gives in
+    // fixed notation, which the browser toolchain's library lacks for doubles).
+    char text[1200];
+    for (int decimals = 0; decimals <= 1100; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 BrowserOverlayBridge::BrowserOverlayBridge(HostPage* page) : page_(page) {}

@@ -61,3 +61,24 @@ test("a tap on the canvas on the menu starts a game and does not also answer", a
   await noAnswerFor(game, index, 600);
   assert.deepEqual(game.errors, []);
 });
+
+test("with a metrics object that cannot be read, a tap still lands on its pile", async () => {
+  const {page, game} = session;
+  const trial = await game.last();
+  const before = (await game.csvRows(TRIAL_FILE)) ?? [];
+  await page.evaluate(() => {
+    Object.defineProperty(globalThis, "__kelvoCanvasMetrics", {configurable: true, get() { throw new Error("metrics"); }});
+  });
+  const point = await game.optionPoint(trial, 3);
+  const since = await game.count();
+  await page.touchscreen.tap(point.x, point.y);
+  await game.waitFor((p) => p.toastText !== "", {since});
+  const trials = await game.csvRows(TRIAL_FILE);
+  if (trials !== null) {
+    assert.equal(trials.length, before.length + 1);
+    const chosen = trials.map((row) => Number(row.chosen));
+    // The earlier answer took pile 2 (third), this one pile 3 (fourth), whatever the numbering base.
+    assert.equal(chosen.at(-1) - chosen[0], 1);
+  }
+  assert.deepEqual(game.errors, []);
+});

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The Windows zip as a user gets it: unpacked into a folder with a Korean name and run under
 Wine in Xvfb. Usage: windows_test.py DIST_ZIP"""
+import glob
 import os
+import pwd
 import struct
 import subprocess
 import sys
@@ -51,62 +53,103 @@ class WindowsZip(unittest.TestCase):
                 self.assertLessEqual(dlls, SYSTEM_DLLS)
 
 
+def session_rows(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
 @unittest.skipIf(missing_tools(*WINE_TOOLS), f"needs {', '.join(missing_tools(*WINE_TOOLS))} (scripts/setup-package.sh)")
 class UnderWine(unittest.TestCase):
+    """Wine runs as an ordinary user (nobody, when the tests run as root), so that a folder of
+    root's is as unwritable to the program as Program Files is on Windows."""
+
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.folder = os.path.join(cls.tmp.name, "내 게임")
-        with zipfile.ZipFile(ZIP) as z:
-            z.extractall(cls.folder)
-        cls.program_dir = os.path.join(cls.folder, "Trivane")
+        os.chmod(cls.tmp.name, 0o755)
+        cls.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
+        # The user's own unpacked copy, in a folder with a Korean name.
+        cls.own_copy = os.path.join(cls.tmp.name, "내 게임")
+        # A copy the user cannot write, as under Program Files.
+        cls.installed = os.path.join(cls.tmp.name, "Program Files")
+        for folder in (cls.own_copy, cls.installed):
+            with zipfile.ZipFile(ZIP) as z:
+                z.extractall(folder)
+        prefix = os.path.join(cls.tmp.name, "wineprefix")
+        os.mkdir(prefix)
+        if cls.user:
+            for folder in (cls.own_copy, prefix):
+                for path, dirs, files in os.walk(folder):
+                    for name in [path, *(os.path.join(path, n) for n in dirs + files)]:
+                        os.chown(name, cls.user.pw_uid, cls.user.pw_gid)
+        else:
+            for path, dirs, files in os.walk(cls.installed):
+                os.chmod(path, 0o555)
+        cls.prefix = prefix
         cls.x = XServer().__enter__()
-        cls.env = cls.x.env(WINEPREFIX=os.path.join(cls.tmp.name, "wineprefix"), WINEDEBUG="-all",
-                            WINEDLLOVERRIDES="mscoree,mshtml=")  # no Mono or Gecko installers
-        subprocess.run(["wineboot", "-i"], env=cls.env, check=True, capture_output=True, timeout=300)
+        cls.wine_env = {"DISPLAY": cls.x.display, "WINEPREFIX": prefix, "WINEDEBUG": "-all",
+                        "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono or Gecko installers
+                        "HOME": cls.tmp.name, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+        subprocess.run(cls.wine(["wineboot", "-i"]), check=True, capture_output=True, timeout=300)
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], env=cls.env, capture_output=True, timeout=60)
+        subprocess.run(cls.wine(["wineserver", "-k"]), capture_output=True, timeout=60)
         cls.x.__exit__(None, None, None)
+        for path, dirs, files in os.walk(cls.installed):
+            os.chmod(path, 0o755)
         cls.tmp.cleanup()
 
-    def rows(self):
-        path = os.path.join(self.program_dir, SESSION_FILE)
-        if not os.path.exists(path):
-            return None
-        with open(path, "rb") as f:
-            return f.read()
+    @classmethod
+    def wine(cls, command):
+        as_user = []
+        if cls.user:
+            as_user = ["setpriv", f"--reuid={cls.user.pw_uid}", f"--regid={cls.user.pw_gid}", "--clear-groups"]
+        return [*as_user, "env", "-i", *(f"{k}={v}" for k, v in cls.wine_env.items()), *command]
 
-    def test_window_keys_row_beside_the_program_and_close(self):
-        elsewhere = os.path.join(self.tmp.name, "elsewhere")
-        os.makedirs(elsewhere)
-        proc = subprocess.Popen(["wine", os.path.join(self.program_dir, "trivane.exe")], cwd=elsewhere,
-                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    def play_and_close(self, program_dir, rows_file):
+        """Space starts the first level (a session opens), Escape leaves it for the menu, and a
+        close request ends the program; gives the rows written and the program's output."""
+        elsewhere = tempfile.mkdtemp(dir=self.tmp.name)
+        os.chmod(elsewhere, 0o777)
+        proc = subprocess.Popen(self.wine(["wine", os.path.join(program_dir, "Trivane", "trivane.exe")]),
+                                cwd=elsewhere, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
             window = self.x.find_window("Trivane")
             self.assertEqual(self.x.window_size(window), window_size_for(XServer.WIDTH, XServer.HEIGHT))
-            # Space starts the first level (a session opens), Escape leaves it for the menu.
             self.x.press(window, "space", "Escape")
-            self.assertTrue(wait_for(lambda: self.rows() is not None))
-            rows = self.rows()
-            self.assertTrue(rows.startswith(HEADER))
-            lines = rows[len(HEADER):].split(b"\r\n")
-            self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
-            self.assertEqual(lines[0].split(b",")[:2], [b"zemmik_69_trivane", b"stopped"])
+            self.assertTrue(wait_for(lambda: session_rows(rows_file()) is not None))
+            rows = session_rows(rows_file())
             # Without /f, taskkill asks the window to close; SDL hands that on as a quit event.
-            subprocess.run(["wine", "taskkill", "/im", "trivane.exe"], env=self.env, check=True,
+            subprocess.run(self.wine(["wine", "taskkill", "/im", "trivane.exe"]), check=True,
                            capture_output=True, timeout=60)
             out, err = proc.communicate(timeout=60)
-            self.assertEqual(proc.returncode, 0, err)
-            # Text-mode standard output on Windows ends its lines with CR LF.
-            self.assertEqual(out.replace(b"\r\n", b"\n"), banner("Windows"))
-            self.assertEqual(self.rows(), rows)  # closing on the menu adds no row
-            self.assertEqual(os.listdir(elsewhere), [])
         finally:
             if proc.poll() is None:
                 proc.kill()
                 proc.communicate()
+        self.assertEqual(proc.returncode, 0, err)
+        # Text-mode standard output on Windows ends its lines with CR LF.
+        self.assertEqual(out.replace(b"\r\n", b"\n"), banner("Windows"))
+        self.assertEqual(session_rows(rows_file()), rows)  # closing on the menu adds no row
+        self.assertEqual(os.listdir(elsewhere), [])
+        self.assertTrue(rows.startswith(HEADER))
+        lines = rows[len(HEADER):].split(b"\r\n")
+        self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
+        self.assertEqual(lines[0].split(b",")[:2], [b"zemmik_69_trivane", b"stopped"])
+
+    def test_own_copy_writes_its_row_beside_the_program(self):
+        self.play_and_close(self.own_copy, lambda: os.path.join(self.own_copy, "Trivane", SESSION_FILE))
+
+    def test_unwritable_copy_writes_its_row_to_the_users_application_data(self):
+        def in_appdata():
+            found = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Roaming",
+                                           "Trivane", "Trivane", SESSION_FILE))
+            return found[0] if found else ""
+        self.play_and_close(self.installed, in_appdata)
+        self.assertFalse(os.path.exists(os.path.join(self.installed, "Trivane", "session_logs")))
 
 
 if __name__ == "__main__":
