@@ -9,3 +9,8 @@ public:
 
     explicit Game(GameServices services = {}) : ChoiceGame(trivane_settings(), std::move(services)) {}
 };
+
+// Builds the game and runs the native frame loop until the window closes. Any failure, in
+// building the game or inside a frame, ends the run in order: the open session is closed as
+// "stopped" and the game released. The exit status is then always 0.
+int run_native_game(GameServices services = {});

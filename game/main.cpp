@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "game/constants.h"
@@ -23,6 +24,7 @@
 namespace {
 
 void release_media_library() {
+    IMG_Quit();
     if (TTF_WasInit() != 0) TTF_Quit();
     SDL_Quit();
 }
@@ -133,23 +135,10 @@ int main(int, char**) {
     load_screen_constants(width, height);
     print_banner();
 
-    // 2. Any failure, in building the game or inside a frame, ends the run in order: the open
-    //    session is closed as "stopped", the library released, and the exit status is 0.
-    std::unique_ptr<Game> game;
-    try {
-        game = std::make_unique<Game>();
-        game->run();
-    } catch (...) {
-    }
-    if (game) {
-        try {
-            game->_finish_session("stopped");
-        } catch (...) {
-        }
-        game.reset();
-    }
+    // 2. The loop; a failure inside it ends the run in order, and the exit status is 0.
+    const int status = run_native_game();
     release_media_library();
-    return 0;
+    return status;
 }
 
 #endif

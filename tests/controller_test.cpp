@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 
 #include "game/constants.h"
+#include "game/levels.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -270,4 +272,29 @@ TEST(Controller, odd_inputs_never_crash_and_count_nothing) {
     h.frames();
     EXPECT_TRUE(h.game().state == GAME_STATES::PLAYING || h.game().state == GAME_STATES::FEEDBACK);
     EXPECT_LE(h.game().total_trials, 1);
+}
+
+namespace {
+
+// A generator whose answer check fails, as a fault inside a frame would.
+class FailingLevels : public LevelManager {
+public:
+    using LevelManager::LevelManager;
+    bool check_answer(int) override { throw std::runtime_error("broken level generator"); }
+};
+
+}  // namespace
+
+TEST(Controller, failure_inside_a_frame_ends_the_run_in_order_with_a_stopped_row) {
+    TempDir logs;
+    GameServices services = test_services(logs.path());
+    services.level_manager = std::make_unique<FailingLevels>(std::make_shared<EngineRandomSource>(5));
+    drain_events();
+    push_key(SDLK_SPACE);  // starts a game: the session opens
+    push_key(SDLK_SPACE);  // answers: the generator fails inside this frame
+    EXPECT_EQ(run_native_game(std::move(services)), 0);
+    const auto rows = read_session_rows(logs.path() / "zemmik_69_trivane_sessions.csv");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
+    drain_events();
 }
