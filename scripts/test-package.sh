@@ -4,7 +4,7 @@
 # and the web zip unpacked and served to the browser tests (scripts/test-web.sh).
 # Skips, with a message saying why, only what cannot run because a tool cannot be installed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 
 if ! scripts/setup-package.sh >&2; then

@@ -283,18 +283,39 @@ public:
     bool check_answer(int) override { throw std::runtime_error("broken level generator"); }
 };
 
+// Ends a loop that runs too long (by failing too), and says so.
+class FrameLimit : public FrameClock {
+public:
+    explicit FrameLimit(bool& hit) : hit_(hit) {}
+    void tick(int) override {
+        if (++frames_ > 100) {
+            hit_ = true;
+            throw std::runtime_error("frame limit");
+        }
+    }
+
+private:
+    bool& hit_;
+    int frames_ = 0;
+};
+
 }  // namespace
 
 TEST(Controller, failure_inside_a_frame_ends_the_run_in_order_with_a_stopped_row) {
     TempDir logs;
+    bool frame_limit_hit = false;
     GameServices services = test_services(logs.path());
     services.level_manager = std::make_unique<FailingLevels>(std::make_shared<EngineRandomSource>(5));
+    services.clock = std::make_unique<FrameLimit>(frame_limit_hit);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // so that the pushed events are queued
     drain_events();
     push_key(SDLK_SPACE);  // starts a game: the session opens
     push_key(SDLK_SPACE);  // answers: the generator fails inside this frame
     EXPECT_EQ(run_native_game(std::move(services)), 0);
+    EXPECT_FALSE(frame_limit_hit);
     const auto rows = read_session_rows(logs.path() / "zemmik_69_trivane_sessions.csv");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "stopped");
     drain_events();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
