@@ -7,7 +7,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 
-if ! scripts/setup-package.sh >&2; then
+if ! scripts/setup.sh package >&2; then
   missing=()
   for tool in x86_64-w64-mingw32-g++-posix wine xdotool zip dpkg-deb; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")

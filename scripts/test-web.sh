@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-if ! scripts/setup-web.sh; then
+if ! scripts/setup.sh web; then
   if [[ ! -x ${CHROMIUM:-/usr/bin/chromium} ]] || ! command -v node >/dev/null 2>&1; then
     echo "browser tests skipped: Chromium or Node.js cannot be installed" >&2
     exit 77

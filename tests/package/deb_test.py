@@ -28,7 +28,7 @@ def skip_reason():
         return "dpkg -i needs root"
     missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool")
     if missing:
-        return f"needs {', '.join(missing)} (scripts/setup-package.sh)"
+        return f"needs {', '.join(missing)} (scripts/setup.sh package)"
     return None
 
 

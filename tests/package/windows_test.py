@@ -61,7 +61,7 @@ def session_rows(path):
         return f.read()
 
 
-@unittest.skipIf(missing_tools(*WINE_TOOLS), f"needs {', '.join(missing_tools(*WINE_TOOLS))} (scripts/setup-package.sh)")
+@unittest.skipIf(missing_tools(*WINE_TOOLS), f"needs {', '.join(missing_tools(*WINE_TOOLS))} (scripts/setup.sh package)")
 class UnderWine(unittest.TestCase):
     """Wine runs as an ordinary user (nobody, when the tests run as root), so that a folder of
     root's is as unwritable to the program as Program Files is on Windows."""
