@@ -31,6 +31,9 @@ SDL_Surface* UiFont::render(const std::string& text, Color color) {
     }
     CachedSurface surface(TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
     if (!surface) return nullptr;
+    // Run-length encoding lets every later blit skip the transparent pixels around the glyphs.
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(surface.get(), 1);
     if (rendered_.size() >= RENDER_CACHE_LIMIT) {
         rendered_.erase(recently_used_.back());
         recently_used_.pop_back();
