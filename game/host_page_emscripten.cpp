@@ -2,10 +2,16 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include <emscripten.h>
+
+#include "game/report.h"
+#include "shared/shared_session_logger.h"
 
 // Every JS function below looks the page's globals up again on each call, since the page may
 // replace them at any time, and catches whatever the page throws: a failure comes back as a
@@ -146,6 +152,13 @@ EM_JS(void, kelvo_mount_persistent_directory, (const char* directory), {
 
 namespace {
 
+// A file that cannot be opened reads as empty text, as a log that was never written.
+std::string read_log_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 std::function<void()>& pending_ready() {
     static std::function<void()> ready;
     return ready;
@@ -156,6 +169,20 @@ std::function<void()>& pending_ready() {
 extern "C" void trivane_persistent_directory_ready() {
     std::function<void()> ready = std::exchange(pending_ready(), nullptr);
     if (ready) ready();
+}
+
+// Both logs as the results page, or null when it could not be made; the text stays valid until
+// the next call, and the page copies it out at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
+    static std::string html;
+    try {
+        const std::filesystem::path log_dir = default_log_dir();
+        html = build_report_html(read_log_text(session_log_path(log_dir, REPORT_GAME_KEY)),
+                                 read_log_text(trial_log_path(log_dir, REPORT_GAME_KEY)));
+    } catch (...) {
+        return nullptr;
+    }
+    return html.c_str();
 }
 
 void mount_persistent_directory(const std::string& directory, std::function<void()> ready) {

@@ -7,6 +7,7 @@
   const SURFACE_WIDTH = 1440;
   const SURFACE_HEIGHT = 900;
   const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
+  const TRIAL_FILE = "/session_logs/zemmik_69_trivane_trials.csv";
   // The game's own right/wrong messages; the payload does not say which kind a message is.
   const RIGHT_MESSAGES = new Set(["맞았습니다."]);
   const WRONG_MESSAGES = new Set(["규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."]);
@@ -24,7 +25,12 @@
     blocker: byId("blocker"),
     menu: byId("menu"),
     startButton: byId("start-button"),
+    records: byId("records"),
     downloadButton: byId("download-button"),
+    reportButton: byId("report-button"),
+    report: byId("report"),
+    reportClose: byId("report-close"),
+    reportFrame: byId("report-frame"),
     modal: byId("modal"),
     modalKicker: byId("modal-kicker"),
     modalTitle: byId("modal-title"),
@@ -224,15 +230,21 @@
     }
   }
 
-  function refreshDownload() {
+  function fileExists(path) {
     const fs = globalThis.Module && Module.FS;
-    let exists = false;
     try {
-      exists = !!fs && fs.analyzePath(SESSION_FILE).exists;
+      return !!fs && fs.analyzePath(path).exists;
     } catch (e) {
-      exists = false;
+      return false;
     }
-    ui.downloadButton.hidden = !exists;
+  }
+
+  function refreshDownload() {
+    const sessions = fileExists(SESSION_FILE);
+    const anyRows = sessions || fileExists(TRIAL_FILE);
+    ui.downloadButton.hidden = !sessions;
+    ui.reportButton.hidden = !anyRows;
+    ui.records.hidden = !anyRows;
   }
 
   ui.downloadButton.addEventListener("click", () => {
@@ -249,6 +261,60 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
+    canvas.focus({preventScroll: true});
+  });
+
+  // ---- Results page ---------------------------------------------------------------------------
+
+  // The same page as the desktop report program, made by the game from the stored logs.
+  function reportHtml() {
+    const m = globalThis.Module;
+    if (!m || typeof m._trivane_report_html !== "function" || typeof m.UTF8ToString !== "function") return null;
+    try {
+      const pointer = m._trivane_report_html();
+      return pointer ? m.UTF8ToString(pointer) : null;
+    } catch (e) {
+      console.warn(e);
+      return null;
+    }
+  }
+
+  let reportUrl = null;
+
+  function closeReport() {
+    if (ui.report.open) ui.report.close();
+  }
+
+  ui.reportButton.addEventListener("click", () => {
+    const html = reportHtml();
+    if (html === null) {
+      refreshDownload();
+      return;
+    }
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = URL.createObjectURL(new Blob([html], {type: "text/html;charset=utf-8"}));
+    ui.reportFrame.src = reportUrl;
+    if (!ui.report.open) ui.report.showModal();
+    ui.reportClose.focus();
+  });
+
+  ui.reportClose.addEventListener("click", closeReport);
+
+  // Esc closes the page also while the keyboard is inside it (scrolling it).
+  ui.reportFrame.addEventListener("load", () => {
+    try {
+      const doc = ui.reportFrame.contentDocument;
+      if (doc) doc.addEventListener("keydown", (e) => {
+        if (e.key === "Escape") closeReport();
+      });
+    } catch (e) {
+    }
+  });
+
+  ui.report.addEventListener("close", () => {
+    ui.reportFrame.src = "about:blank";
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = null;
     canvas.focus({preventScroll: true});
   });
 

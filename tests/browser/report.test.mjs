@@ -1,0 +1,75 @@
+// The menu's "결과 보기" shows the results page that the game's own report code makes from the
+// logs stored in the browser, over the whole window, and the keyboard goes back to the game after.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+
+let session;
+before(async () => {
+  session = await openGame();
+});
+after(async () => {
+  await session?.close();
+});
+
+const ANSWERS = 3;
+
+test("the results page shows the stored session and closes back to the game", async () => {
+  const {page, game} = session;
+  assert.ok(await page.isHidden("#report-button"), "nothing stored yet");
+
+  await page.keyboard.press("Space");
+  let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10");
+  for (let q = 1; q <= ANSWERS; q++) {
+    ({index} = await game.waitFor(
+      (p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
+    await page.keyboard.press("Space");
+    ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
+  }
+  await page.keyboard.press("Escape");
+  ({index} = await game.waitFor((p) => p.menuVisible, {since: index}));
+  assert.equal((await game.csvRows(TRIAL_FILE)).length, ANSWERS);
+
+  const button = page.getByRole("button", {name: "결과 보기"});
+  await button.waitFor({state: "visible"});
+  await button.click();
+  assert.ok(await page.locator("#report").evaluate((dialog) => dialog.open));
+  assert.equal(await game.activeElementId(), "report-close");
+
+  const report = page.frameLocator("#report-frame");
+  await report.locator("h1").waitFor();
+  assert.equal(await report.locator("h1").textContent(), "트리베인 기록 보고서");
+  // The session row and its trials were both read, and joined.
+  assert.equal(await report.locator(".read-summary").textContent(), `읽은 기록: 회차 1개, 카드 ${ANSWERS}장, 회차 기록 줄 1개`);
+  assert.equal(await report.locator(".skipped").textContent(), "읽지 못해 건너뛴 줄: 0줄 (회차 기록 0줄, 카드 기록 0줄)");
+  assert.equal(await report.locator("svg.session-chart circle.mark-accuracy").count(), 1);
+  assert.equal(await report.locator("svg.session-chart rect.mark-perseverative").count(), 1);
+  assert.equal(await report.locator("svg.trial-strip rect.mark-trial").count(), ANSWERS);
+  assert.equal(await report.locator("script, link, img").count(), 0, "the page needs nothing from outside");
+  const box = await page.locator("#report-frame").boundingBox();
+  assert.ok(box.width >= 1280 - 1 && box.height >= 600, JSON.stringify(box));
+
+  // Tab reaches the page so the keys scroll it, and Esc inside it closes the dialog.
+  await page.keyboard.press("Tab");
+  assert.equal(await game.activeElementId(), "report-frame");
+  await page.keyboard.press("PageDown");
+  const frame = page.frame({url: /^blob:/});
+  await frame.waitForFunction(() => window.scrollY > 0);
+  await game.screenshot("report-open.png");
+  await page.keyboard.press("Escape");
+  assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
+  assert.equal(await game.activeElementId(), "canvas");
+
+  // The game takes the keyboard again.
+  await page.keyboard.press("Space");
+  ({index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since: index}));
+
+  // Opened again, the close button closes it as well.
+  await page.keyboard.press("Escape");
+  await game.waitFor((p) => p.menuVisible, {since: index});
+  await button.click();
+  await report.locator("h1").waitFor();
+  await page.getByRole("button", {name: "닫기"}).press("Enter");
+  assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
+  assert.deepEqual(game.errors, []);
+});
