@@ -102,19 +102,6 @@ private:
     int score_ = 0;
 };
 
-// A mouse press that the platform made from a touch.
-void push_touch_mouse_click(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.which = SDL_TOUCH_MOUSEID;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
-
 // Answers option `index` in one of four ways, then waits out the message.
 std::string answer(GameHarness& h, int index, int way) {
     const Rect rect = h.game().option_rects.at(static_cast<std::size_t>(index));
@@ -135,7 +122,7 @@ std::string answer(GameHarness& h, int index, int way) {
         input = "touch";
         break;
     default:
-        push_touch_mouse_click(rect.centerx(), rect.centery());
+        push_click(rect.centerx(), rect.centery(), SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
         input = "touch";
         break;
     }

@@ -55,9 +55,10 @@ void push_key(SDL_Keycode key, bool repeat) {
     SDL_PushEvent(&event);
 }
 
-void push_click(int x, int y, Uint8 button) {
+void push_click(int x, int y, Uint8 button, Uint32 which) {
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.which = which;
     event.button.button = button;
     event.button.state = SDL_PRESSED;
     event.button.clicks = 1;

@@ -30,7 +30,8 @@ std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::p
 
 // Real SDL events pushed into SDL's queue, as a player would make them.
 void push_key(SDL_Keycode key, bool repeat = false);
-void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+// A mouse press; `which` SDL_TOUCH_MOUSEID makes it one the platform made from a touch.
+void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0);
 void push_finger(float x, float y);
 void push_wheel(int y);
 void push_quit();
