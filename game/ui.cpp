@@ -44,6 +44,13 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
     font_small = load_ui_font(FONT_SIZE_SMALL);
 }
 
+UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language, UIRenderer&& fonts_from)
+    : screen(screen_surface),
+      lang(language),
+      font_large(std::move(fonts_from.font_large)),
+      font_medium(std::move(fonts_from.font_medium)),
+      font_small(std::move(fonts_from.font_small)) {}
+
 void UIRenderer::draw_menu() {
     const int cx = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
@@ -91,30 +98,27 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
-    const int cx = SCREEN_WIDTH / 2;
-    const int cy = SCREEN_HEIGHT / 2;
-    blend_white_layer(screen, 215);
-    draw_text(screen, *font_large, lang.get_text("complete"), COLORS.SUCCESS, Anchor::Center, cx, cy - 80);
-    int y = cy - 20;
-    for (const std::string& line : summary_lines) {
-        draw_text(screen, *font_medium, line, COLORS.BLACK, Anchor::Center, cx, y);
-        y += SUMMARY_LINE_STEP;
-    }
-    const std::string hint = lang.get_text(is_last_level ? "press_space" : "next_level");
-    draw_text(screen, *font_small, hint, COLORS.DARK_GRAY, Anchor::Center, cx, cy + 110);
+    draw_completion_overlay(215, "complete", summary_lines, is_last_level ? "press_space" : "next_level", -80, -20,
+                            110);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+    draw_completion_overlay(225, "all_complete", summary_lines, "menu", -70, -10, 115);
+}
+
+void UIRenderer::draw_completion_overlay(std::uint8_t alpha, const std::string& title_key,
+                                         const std::vector<std::string>& summary_lines, const std::string& hint_key,
+                                         int title_dy, int lines_dy, int hint_dy) {
     const int cx = SCREEN_WIDTH / 2;
     const int cy = SCREEN_HEIGHT / 2;
-    blend_white_layer(screen, 225);
-    draw_text(screen, *font_large, lang.get_text("all_complete"), COLORS.SUCCESS, Anchor::Center, cx, cy - 70);
-    int y = cy - 10;
+    blend_white_layer(screen, alpha);
+    draw_text(screen, *font_large, lang.get_text(title_key), COLORS.SUCCESS, Anchor::Center, cx, cy + title_dy);
+    int y = cy + lines_dy;
     for (const std::string& line : summary_lines) {
         draw_text(screen, *font_medium, line, COLORS.BLACK, Anchor::Center, cx, y);
         y += SUMMARY_LINE_STEP;
     }
-    draw_text(screen, *font_small, lang.get_text("menu"), COLORS.DARK_GRAY, Anchor::Center, cx, cy + 115);
+    draw_text(screen, *font_small, lang.get_text(hint_key), COLORS.DARK_GRAY, Anchor::Center, cx, cy + hint_dy);
 }
 
 void UIRenderer::draw_license(int scroll_offset) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ class UIRenderer {
 public:
     // Loads the three fonts, large, medium and small.
     UIRenderer(SDL_Surface* screen, const LanguageManager& lang);
+    // Takes over the fonts of another renderer instead of opening them again.
+    UIRenderer(SDL_Surface* screen, const LanguageManager& lang, UIRenderer&& fonts_from);
     virtual ~UIRenderer() = default;
 
     SDL_Surface* screen;
@@ -40,4 +43,11 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
     // The game guide, scrolled by whole lines.
     virtual void draw_license(int scroll_offset = 0);
+
+private:
+    // The white layer at alpha with a title, the summary lines and a hint, placed about the
+    // screen's centre by the given offsets.
+    void draw_completion_overlay(std::uint8_t alpha, const std::string& title_key,
+                                 const std::vector<std::string>& summary_lines, const std::string& hint_key,
+                                 int title_dy, int lines_dy, int hint_dy);
 };

@@ -285,8 +285,8 @@ DialogRecord _capture_game_complete(const std::vector<std::string>& summary_line
 }
 
 CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const LanguageManager& language,
-                                     std::shared_ptr<OverlayCapture> capture_record)
-    : UIRenderer(screen_surface, language), capture(std::move(capture_record)) {}
+                                     UIRenderer&& replaced, std::shared_ptr<OverlayCapture> capture_record)
+    : UIRenderer(screen_surface, language, std::move(replaced)), capture(std::move(capture_record)) {}
 
 void CapturingRenderer::draw_menu() {}
 
@@ -396,7 +396,8 @@ WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, [[maybe_unused]] const std::string& bundle) {
     if (!game.host_page || !game.is_web) return game;
     auto capture = std::make_shared<OverlayCapture>();
-    game.ui_renderer = std::make_unique<CapturingRenderer>(game.screen, game.language_manager, capture);
+    game.ui_renderer =
+        std::make_unique<CapturingRenderer>(game.screen, game.language_manager, std::move(*game.ui_renderer), capture);
     game.frame_wrapper = std::make_unique<WebDomOverlay>(game, std::move(capture));
     return game;
 }

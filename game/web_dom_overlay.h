@@ -81,7 +81,9 @@ DialogRecord _capture_game_complete(const std::vector<std::string>& summary_line
 // menu record what they were given for the page.
 class CapturingRenderer : public UIRenderer {
 public:
-    CapturingRenderer(SDL_Surface* screen, const LanguageManager& lang, std::shared_ptr<OverlayCapture> capture);
+    // Takes over the fonts of the renderer it replaces.
+    CapturingRenderer(SDL_Surface* screen, const LanguageManager& lang, UIRenderer&& replaced,
+                      std::shared_ptr<OverlayCapture> capture);
 
     // Shared with the overlay, which resets and reads it around every draw.
     std::shared_ptr<OverlayCapture> capture;
