@@ -10,19 +10,20 @@
 
 #include <SDL.h>
 
-#include <variant>
-
+#include "game/constants.h"
+#include "game/content_blocks.h"
 #include "game/frame_clock.h"
+#include "game/game_flow.h"
+#include "game/game_window.h"
 #include "game/host_page.h"
 #include "game/language.h"
 #include "game/level_provider.h"
-#include "game/trial_record.h"
-#include "game/constants.h"
+#include "game/picture_cache.h"
+#include "game/session_recording.h"
 #include "game/ui.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 #include "shared/shared_session_logger.h"
-#include "shared/trial_logger.h"
 #include "shared/ui_font.h"
 
 // The class settings that a game of the family sets for the engine.
@@ -42,29 +43,6 @@ struct GameServices {
     bool web_platform = IS_WEB_PLATFORM;                  // the browser variants of the screens
 };
 
-// A style value of a content block: a whole number, a fraction or a text.
-using StyleValue = std::variant<int, double, std::string>;
-// A style entry as the caller passes it; colours become "#rrggbb" texts.
-using StyleInput = std::variant<int, double, std::string, Color>;
-
-// One text that the host page shows over the canvas in the browser build: its rectangle,
-// text and style entries in the order given.
-struct ContentBlock {
-    Rect rect;
-    std::string text;
-    std::vector<std::pair<std::string, StyleValue>> style;
-};
-
-// "#" and six lower-case hexadecimal digits.
-std::string _css_color(Color color);
-
-// Frees a picture held by the picture cache.
-struct IconSurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-// A cached picture; null marks a file that could not be loaded at that size.
-using IconSurface = std::unique_ptr<SDL_Surface, IconSurfaceFree>;
-
 // Takes the place of the game's update and draw in the frame loop (the browser overlay).
 class FrameWrapper {
 public:
@@ -73,7 +51,27 @@ public:
     virtual void wrapped_draw() = 0;
 };
 
-// The four-choice engine: window, frame loop, controller and trial screen.
+// The current state, read through the flow as its GAME_STATES name.
+class StateName {
+public:
+    // Follows the flow's state.
+    explicit StateName(const GameState& state) : state_(state) {}
+    // The state itself.
+    GameState value() const { return state_; }
+    // The state's name.
+    operator std::string_view() const { return state_key(state_); }
+    operator std::string() const { return std::string(state_key(state_)); }
+    // Compares with a name of GAME_STATES.
+    friend bool operator==(const StateName& name, std::string_view key) { return state_key(name.state_) == key; }
+    // Prints the state's name.
+    friend std::ostream& operator<<(std::ostream& out, const StateName& name) { return out << name.state_; }
+
+private:
+    const GameState& state_;
+};
+
+// The four-choice engine: the window and the frame loop around the game's flow, its recording
+// and its drawing. The flow alone changes the state; the fields below read it.
 class ChoiceGame {
 public:
     // Performs the platform set-up, opens the window and builds every member in order.
@@ -92,44 +90,61 @@ public:
     // presented again.
     bool present_only_changes = true;
 
-    // Window members, in the order they are made.
-    SDL_Window* window = nullptr;
-    SDL_Surface* screen = nullptr;
+    // The window and the surface drawn on, made first.
+    GameWindow game_window;
+    SDL_Window* const window;
+    SDL_Surface* const screen;
     std::unique_ptr<FrameClock> clock;
     LanguageManager language_manager;
-    std::unique_ptr<LevelProvider> level_manager;
+    // The flow keeps a reference to it, so it is never replaced.
+    const std::unique_ptr<LevelProvider> level_manager;
     std::unique_ptr<UIRenderer> ui_renderer;
-
-    // Controller fields.
-    std::string state = "menu";
-    int feedback_timer = 0;
-    std::string feedback_text;
-    Color feedback_color;
-    std::vector<Rect> option_rects;
-    int keyboard_focus_index = 0;
+    // Writes the session row and the trial log from what the flow reports.
+    SessionRecording recording;
+    // States, answers, the message timer, levels and sessions.
+    GameFlow flow;
+    // The texts that a browser frame hands to the page.
+    ContentBlocks content_blocks;
+    // Pictures of the picture and study screens.
+    PictureCache pictures;
+    // Fonts of the trial screen by pixel size, opened once.
     std::map<int, std::unique_ptr<UiFont>> _font_cache;
-    std::vector<std::string> summary_lines;
-    int license_scroll_offset = 0;
-    int total_score = 0;
-    int total_trials = 0;
-    bool study_phase = false;
-    std::vector<StudyScreen> study_screens;
-    int study_index = 0;
-    std::unique_ptr<SessionLogger> session_logger;
-    bool session_active = false;
-    // One row per answer, beside the session file.
-    std::unique_ptr<TrialLogger> trial_logger;
-    TrialRecorder trial_recorder;
-    std::vector<ContentBlock> _web_content_blocks;
-    std::optional<Rect> board_rect;
-    std::optional<Rect> prompt_rect;
+
+    // The flow's fields under their own names (read-only).
+    const StateName state{flow.fields().state};
+    const int& feedback_timer = flow.fields().feedback_timer;
+    const std::string& feedback_text = flow.fields().feedback_text;
+    const Color& feedback_color = flow.fields().feedback_color;
+    const std::vector<Rect>& option_rects = flow.fields().option_rects;
+    const int& keyboard_focus_index = flow.fields().keyboard_focus_index;
+    const std::vector<std::string>& summary_lines = flow.fields().summary_lines;
+    const int& license_scroll_offset = flow.fields().license_scroll_offset;
+    const int& total_score = flow.fields().total_score;
+    const int& total_trials = flow.fields().total_trials;
+    const bool& study_phase = flow.fields().study_phase;
+    const std::vector<StudyScreen>& study_screens = flow.fields().study_screens;
+    const int& study_index = flow.fields().study_index;
+    const bool& session_active = flow.fields().session_active;
+    const std::optional<Rect>& board_rect = flow.fields().board_rect;
+    const std::optional<Rect>& prompt_rect = flow.fields().prompt_rect;
+    // The recording's session logger.
+    SessionLogger& session_logger = *recording.session_logger;
+    // The frame's content blocks.
+    const std::vector<ContentBlock>& _web_content_blocks = content_blocks.blocks();
+    // The picture cache's directory, entries and disk reads.
+    std::optional<std::filesystem::path>& icon_directory = pictures.directory;
+    std::map<std::pair<std::string, int>, IconSurface>& _IMAGE_CACHE = pictures.entries;
+    const int& icon_disk_loads = pictures.disk_loads;
 
     // True while one of the level's study screens shows.
-    bool level_study_active() const;
+    bool level_study_active() const { return flow.level_study_active(); }
 
     // Frame loop.
+    // Handles every pending event; false when the window was closed.
     bool handle_events();
+    // Counts the message timer down.
     void update();
+    // Draws the current state's screen and presents it when it changed.
     void draw();
     // The native loop: events, update, draw, wait; ends when handle_events says so.
     void run();
@@ -138,43 +153,43 @@ public:
     // When set, the loop calls it instead of update and draw.
     std::unique_ptr<FrameWrapper> frame_wrapper;
 
-    // Controller.
-    void start_level(int level_index);
-    void _prepare_trial();
-    void _layout(int option_count);
-    void _handle_choice(int option_index);
-    void _set_feedback(const std::string& message_key, Color color);
-    void _advance_after_feedback();
-    void _start_new_game();
-    void _go_next_level();
-    void _pointer_pressed(std::pair<int, int> pointer_pos);
-    void _ensure_session_started();
-    void _finish_session(const std::string& status);
-    void _advance_study();
+    // The flow's operations under their own names.
+    void start_level(int level_index) { flow.start_level(level_index); }
+    void _prepare_trial() { flow.prepare_trial(); }
+    void _layout(int option_count) { flow.layout(option_count); }
+    void _handle_choice(int option_index) { flow.answer(option_index); }
+    void _set_feedback(const std::string& message_key, Color color) { flow.set_feedback(message_key, color); }
+    void _advance_after_feedback() { flow.advance_after_feedback(); }
+    void _start_new_game() { flow.start_new_game(); }
+    void _go_next_level() { flow.go_next_level(); }
+    void _pointer_pressed(std::pair<int, int> pointer_pos) { flow.pointer_pressed(pointer_pos.first, pointer_pos.second); }
+    void _ensure_session_started() { flow.ensure_session_started(); }
+    void _finish_session(const std::string& status) { flow.finish_session(status); }
+    void _advance_study() { flow.advance_study(); }
 
     // Trial screen.
+    // The heads-up bar, the board with the card and the options with the focus ring.
     void _draw_gameplay();
+    // The text centred in rect at the largest size down to a floor that fits it.
     void _draw_fitted_text(const Rect& rect, const std::string& text);
+    // The text centred in rect; in the browser a content block instead.
     void _draw_center_text(const Rect& rect, const std::string& text, UiFont& font, int font_size,
                            int weight = 800);
+    // The font of the trial screen at a pixel size, opened on first use.
     UiFont& _sized_font(int size);
-    void _reset_web_content_blocks();
+    // Empties the frame's content blocks.
+    void _reset_web_content_blocks() { content_blocks.reset(); }
+    // Adds a content block in the browser build; natively nothing.
     void _add_web_content_block(const Rect& rect, const std::string& text,
                                 const std::vector<std::pair<std::string, StyleInput>>& style);
-    std::vector<ContentBlock> _build_web_content_blocks() const;
+    // The frame's content blocks, for the payload.
+    std::vector<ContentBlock> _build_web_content_blocks() const { return content_blocks.blocks(); }
 
     // Pictures and study screens.
-    // Where picture files are looked up; unset means assets/icons under the resource base
-    // directory. Set it before the first picture loads: cached entries do not follow it.
-    std::optional<std::filesystem::path> icon_directory;
-    // Pictures by (file name, maximum size), kept for the whole run; a null entry remembers a failure.
-    std::map<std::pair<std::string, int>, IconSurface> _IMAGE_CACHE;
-    // How many times a picture file has been read from disk.
-    int icon_disk_loads = 0;
     // The directory that picture files are read from.
-    std::filesystem::path icon_directory_path() const;
+    std::filesystem::path icon_directory_path() const { return pictures.directory_path(); }
     // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
-    SDL_Surface* load_icon(const std::string& file_name, int max_size);
+    SDL_Surface* load_icon(const std::string& file_name, int max_size) { return pictures.load(file_name, max_size); }
     // The question as a row of pictures centred on the board; failed pictures are left out.
     void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
     // The question as one picture centred on the board, or the prompt natively when it fails.
@@ -187,32 +202,19 @@ public:
     void _draw_study_screen();
 
     // Presents the surface in the window now (also after an expose or a resize).
-    void present();
+    void present() { game_window.present(); }
 
 protected:
     // Called after a single question picture is drawn; games may draw over it.
     virtual void _decorate_board(const Trial& trial, const Rect& icon_rect);
 
 private:
+    // Turns a key press into the flow's key, if the game uses the key.
     void handle_key(SDL_Keycode key);
-    void handle_pointer(std::optional<std::pair<int, int>> position);
     // A description of everything the frame shows; an unchanged frame is not drawn again.
     std::string frame_key() const;
+    // Tells the recording how the event presses (or that it presses nothing).
+    void note_press(const SDL_Event& event);
 
     std::optional<std::string> presented_frame_key_;
-
-    // The press being handled: how it was made and its event time (SDL ticks, ms).
-    struct Press {
-        const char* input;
-        Uint32 timestamp;
-    };
-    std::optional<Press> press_;
-    // When the current trial's answers were first presented (SDL ticks, ms).
-    std::optional<Uint64> trial_shown_at_;
-    // Keeps the kind and time of a key, mouse or finger press for the answer it may give.
-    void _note_press(const SDL_Event& event);
-    // Takes the time of the first frame that shows the current trial's answers.
-    void _note_trial_shown();
-    // Appends the answer's row to the trial log.
-    void _log_trial(int option_index, bool correct);
 };

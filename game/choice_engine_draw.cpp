@@ -1,18 +1,10 @@
 #include <algorithm>
-#include <cstdio>
-#include <type_traits>
 
 #include "game/choice_engine.h"
 #include "game/platform_utils.h"
 #include "shared/keyboard_nav.h"
 #include "shared/senior_helpers.h"
 #include "shared/surface_draw.h"
-
-std::string _css_color(Color color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r, color.g, color.b);
-    return text;
-}
 
 void ChoiceGame::draw() {
     _reset_web_content_blocks();
@@ -21,54 +13,45 @@ void ChoiceGame::draw() {
     std::string key;
     if (present_only_changes) {
         key = frame_key();
-        if (!is_web && presented_frame_key_ == key) {
-            _note_trial_shown();
-            return;
-        }
+        if (!is_web && presented_frame_key_ == key) return;
     }
 
     fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
-    if (state == GAME_STATES::MENU) {
-        ui_renderer->draw_menu();
-    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+    switch (state.value()) {
+    case GameState::Menu: ui_renderer->draw_menu(); break;
+    case GameState::Playing:
+    case GameState::Feedback:
         _draw_gameplay();
         if (feedback_timer > 0) ui_renderer->draw_feedback(feedback_text, feedback_color);
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        ui_renderer->draw_level_complete(summary_lines, false);
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        break;
+    case GameState::LevelComplete: ui_renderer->draw_level_complete(summary_lines, false); break;
+    case GameState::GameComplete:
         ui_renderer->draw_game_complete(
             {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
-    } else if (state == GAME_STATES::LICENSE) {
-        ui_renderer->draw_license(license_scroll_offset);
+        break;
+    case GameState::License: ui_renderer->draw_license(license_scroll_offset); break;
     }
     if (!present_only_changes || presented_frame_key_ != key) present();
-    _note_trial_shown();
     if (present_only_changes) presented_frame_key_ = std::move(key);
-}
-
-void ChoiceGame::present() {
-    SDL_Surface* window_surface = SDL_GetWindowSurface(window);
-    if (window_surface == nullptr) return;
-    SDL_Rect target{0, 0, screen->w, screen->h};
-    SDL_BlitSurface(screen, nullptr, window_surface, &target);
-    SDL_UpdateWindowSurface(window);
 }
 
 std::string ChoiceGame::frame_key() const {
     // Everything that any screen draws, joined with separators that no text contains.
-    std::string key = state;
+    const GameState shown = state.value();
+    std::string key(state_key(shown));
     const auto add = [&key](const std::string& part) {
         key += '\x1f';
         key += part;
     };
-    if (state == GAME_STATES::MENU) return key;
-    if (state == GAME_STATES::LEVEL_COMPLETE) {
+    switch (shown) {
+    case GameState::Menu: return key;
+    case GameState::LevelComplete:
         for (const auto& line : summary_lines) add(line);
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
-        add(std::to_string(total_score) + "/" + std::to_string(total_trials));
-    } else if (state == GAME_STATES::LICENSE) {
-        add(std::to_string(license_scroll_offset));
-    } else {
+        return key;
+    case GameState::GameComplete: add(std::to_string(total_score) + "/" + std::to_string(total_trials)); return key;
+    case GameState::License: add(std::to_string(license_scroll_offset)); return key;
+    case GameState::Playing:
+    case GameState::Feedback: {
         const LevelInfo info = level_manager->get_level_info();
         add(std::to_string(info.level) + "/" + std::to_string(info.question) + "/" +
             std::to_string(info.total_questions) + "/" + std::to_string(info.score));
@@ -95,6 +78,8 @@ std::string ChoiceGame::frame_key() const {
             add(std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.w) + "," +
                 std::to_string(rect.h));
         }
+        return key;
+    }
     }
     return key;
 }
@@ -192,27 +177,9 @@ UiFont& ChoiceGame::_sized_font(int size) {
     return *slot;
 }
 
-void ChoiceGame::_reset_web_content_blocks() { _web_content_blocks.clear(); }
-
 void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& text,
                                        const std::vector<std::pair<std::string, StyleInput>>& style) {
-    if (!is_web || text.empty()) return;
-    ContentBlock block{rect, text, {}};
-    for (const auto& entry : style) {
-        const std::string& name = entry.first;
-        std::visit(
-            [&block, &name](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Color>) {
-                    block.style.emplace_back(name, _css_color(v));
-                } else {
-                    block.style.emplace_back(name, StyleValue{v});
-                }
-            },
-            entry.second);
-    }
-    _web_content_blocks.push_back(std::move(block));
+    if (is_web) content_blocks.add(rect, text, style);
 }
-
-std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const { return _web_content_blocks; }
 
 void ChoiceGame::_decorate_board(const Trial&, const Rect&) {}

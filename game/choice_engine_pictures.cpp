@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_image.h>
-
 #include "game/choice_engine.h"
 #include "game/platform_utils.h"
 #include "shared/senior_helpers.h"
@@ -10,62 +8,13 @@
 
 namespace {
 
-// SDL_image's decoders are set up once for the process, before the first picture is read.
-void ensure_image_library() {
-    static const bool ready = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)ready;
-}
-
-// SDL opens files by UTF-8 names on every platform.
-std::string utf8_path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // value / divisor rounded down, also for a negative value (divisor > 0).
 int floor_div(int value, int divisor) {
     const int quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-// The file as a 32-bit picture with its alpha channel, or null when it cannot be used.
-IconSurface read_icon_file(const std::filesystem::path& file) {
-    ensure_image_library();
-    const IconSurface raw(IMG_Load(utf8_path(file).c_str()));
-    // A picture without pixels cannot be scaled or placed, so it counts as unreadable.
-    if (!raw || raw->w <= 0 || raw->h <= 0) return nullptr;
-    return IconSurface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-}
-
 }  // namespace
-
-std::filesystem::path ChoiceGame::icon_directory_path() const {
-    return icon_directory ? *icon_directory : resource_base_directory() / "assets" / "icons";
-}
-
-SDL_Surface* ChoiceGame::load_icon(const std::string& file_name, int max_size) {
-    if (file_name.empty()) return nullptr;
-    const auto key = std::make_pair(file_name, max_size);
-    if (const auto cached = _IMAGE_CACHE.find(key); cached != _IMAGE_CACHE.end()) return cached->second.get();
-
-    ++icon_disk_loads;
-    const std::filesystem::path name(std::u8string(file_name.begin(), file_name.end()));
-    IconSurface picture = read_icon_file(icon_directory_path() / name);
-    if (picture) {
-        const double width = picture->w;
-        const double height = picture->h;
-        const double scale = std::min({max_size / width, max_size / height, 1.0});
-        if (scale < 1.0) {
-            const int target_w = static_cast<int>(std::max(1.0, std::floor(width * scale)));
-            const int target_h = static_cast<int>(std::max(1.0, std::floor(height * scale)));
-            picture = IconSurface(scale_down_smooth(picture.get(), target_w, target_h));
-        }
-    }
-    return _IMAGE_CACHE.emplace(key, std::move(picture)).first->second.get();
-}
 
 void ChoiceGame::_draw_single_image(const Trial& trial) {
     if (!board_rect) return;

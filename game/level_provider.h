@@ -4,10 +4,21 @@
 #include <string>
 #include <vector>
 
+// A card or a pile of a card-sorting game: one value of each attribute.
+struct Card {
+    std::string color;
+    std::string shape;
+    std::string count;
+};
+
 // One question. The picture and study members stay empty in this game.
 struct Trial {
     std::string prompt;
     std::vector<std::string> options;
+    // The card that `prompt` names and the piles that `options` name, in the same order; empty
+    // for questions that are not cards.
+    std::optional<Card> card;
+    std::vector<Card> piles;
     int correct_index = 0;
     std::string answer;
     std::string rule;

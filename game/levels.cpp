@@ -145,11 +145,13 @@ Trial LevelManager::_build_trial(const std::string& rule) {
 
     Trial trial;
     trial.prompt = _card_text(card);
+    trial.card = card;
     trial.rule = rule;
     const int rule_pile = dimension_index(rule);
     for (int position = 0; position < 4; ++position) {
         const int pile = order[static_cast<std::size_t>(position)];
         trial.options.push_back(_card_text(piles[static_cast<std::size_t>(pile)]));
+        trial.piles.push_back(piles[static_cast<std::size_t>(pile)]);
         if (pile == rule_pile) trial.correct_index = position;
     }
     trial.answer = trial.options[static_cast<std::size_t>(trial.correct_index)];

@@ -8,13 +8,6 @@
 #include "game/level_provider.h"
 #include "game/random_source.h"
 
-// A card or a pile: one value of each attribute.
-struct Card {
-    std::string color;
-    std::string shape;
-    std::string count;
-};
-
 // How a level is built: `runs` rule runs of `run_length` trials each.
 struct LevelConfig {
     int runs = 0;

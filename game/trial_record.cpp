@@ -1,18 +1,5 @@
 #include "game/trial_record.h"
 
-#include <algorithm>
-
-#include "game/constants.h"
-
-namespace {
-
-template <std::size_t N>
-bool is_one_of(const std::string& value, const std::array<std::string_view, N>& values) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-}  // namespace
-
 const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
     static const std::vector<std::string> columns{
         "level", "question", "rule",    "previous_rule", "trials_since_switch", "color", "shape",
@@ -35,19 +22,6 @@ std::vector<std::string> trial_log_fields(const TrialRecord& record) {
             record.error_type,
             record.rt_ms ? std::to_string(*record.rt_ms) : std::string(),
             record.input};
-}
-
-std::optional<Card> parse_card_text(const std::string& text) {
-    const std::string separator = "  ";
-    const std::size_t first = text.find(separator);
-    if (first == std::string::npos) return std::nullopt;
-    const std::size_t second = text.find(separator, first + separator.size());
-    if (second == std::string::npos) return std::nullopt;
-    Card card{text.substr(0, first), text.substr(first + 2, second - first - 2), text.substr(second + 2)};
-    if (!is_one_of(card.color, COLORS_NAMES) || !is_one_of(card.shape, SHAPES) || !is_one_of(card.count, COUNTS)) {
-        return std::nullopt;
-    }
-    return card;
 }
 
 std::string shared_attribute(const Card& card, const Card& pile) {
@@ -95,11 +69,11 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
     record.previous_rule = previous_rule_;
     record.trials_since_switch = trials_since_switch_;
     record.chosen = chosen;
-    const std::optional<Card> card = parse_card_text(trial.prompt);
-    if (card) record.card = *card;
-    if (chosen >= 0 && chosen < static_cast<int>(trial.options.size())) {
-        const std::optional<Card> pile = parse_card_text(trial.options[static_cast<std::size_t>(chosen)]);
-        if (card && pile) record.chosen_match = shared_attribute(*card, *pile);
+    if (trial.card) {
+        record.card = *trial.card;
+        if (chosen >= 0 && chosen < static_cast<int>(trial.piles.size())) {
+            record.chosen_match = shared_attribute(*trial.card, trial.piles[static_cast<std::size_t>(chosen)]);
+        }
     }
     record.correct = correct;
     record.error_type = error_type_of(correct, record.chosen_match, record.previous_rule);

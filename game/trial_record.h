@@ -21,7 +21,7 @@ struct TrialRecord {
     std::optional<int> trials_since_switch;
     Card card;
     int chosen = 0;
-    // "color", "shape", "count" or "none"; empty when the texts are not cards of this game.
+    // "color", "shape", "count" or "none"; empty when the trial carries no cards.
     std::string chosen_match;
     bool correct = false;
     // Empty, "perseverative", "unique" or "other".
@@ -37,9 +37,6 @@ const std::vector<std::string>& TRIAL_LOG_COLUMNS();
 
 // A record's values in the order of TRIAL_LOG_COLUMNS.
 std::vector<std::string> trial_log_fields(const TrialRecord& record);
-
-// The card or pile that a text "colour  shape  count" names, or nothing when it names none.
-std::optional<Card> parse_card_text(const std::string& text);
 
 // The one attribute that a pile shares with the card: "color", "shape", "count", "none", or
 // empty when it shares more than one (no pile of this game does).

@@ -111,10 +111,8 @@ std::string json_content_block(const ContentBlock& block) {
     return object.close();
 }
 
-bool is_active_state(const std::string& state) {
-    return state != GAME_STATES::MENU && state != GAME_STATES::LEVEL_COMPLETE &&
-           state != GAME_STATES::GAME_COMPLETE && state != GAME_STATES::LICENSE;
-}
+// The trial screen shows, with its heads-up lines and message.
+bool is_active_state(GameState state) { return state == GameState::Playing || state == GameState::Feedback; }
 
 }  // namespace
 
@@ -221,9 +219,9 @@ void BrowserOverlayBridge::sync(const std::string& payload_json) {
 }
 
 std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
-    const std::string& state = game.state;
+    const GameState state = game.flow.fields().state;
     const bool active = is_active_state(state);
-    const bool menu = state == GAME_STATES::MENU;
+    const bool menu = state == GameState::Menu;
     const DialogRecord* modal = capture.modal ? &*capture.modal : nullptr;
     const HudRecord hud = capture.hud.value_or(HudRecord{});
 
@@ -328,65 +326,7 @@ void WebDomOverlay::wrapped_draw() {
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
-    if (!action) return false;
-    const std::string& state = game_.state;
-    if (*action == "start" && state == GAME_STATES::MENU) {
-        _start_game();
-        return true;
-    }
-    if (*action == "next" && state == GAME_STATES::LEVEL_COMPLETE) {
-        _advance_level();
-        return true;
-    }
-    if (*action == "menu" && (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE ||
-                              state == GAME_STATES::LICENSE)) {
-        _go_menu();
-        return true;
-    }
-    return false;
-}
-
-void WebDomOverlay::_start_game() {
-    game_.total_score = 0;
-    game_.total_trials = 0;
-    game_.license_scroll_offset = 0;
-    game_.summary_lines.clear();
-    game_.feedback_text.clear();
-    game_.feedback_timer = 0;
-    game_.start_level(0);
-}
-
-void WebDomOverlay::_advance_level() {
-    bool last = false;
-    try {
-        last = game_.level_manager->is_last_level();
-    } catch (...) {
-    }
-    if (last) {
-        game_.state = GAME_STATES::GAME_COMPLETE;
-        try {
-            game_._finish_session("completed");
-        } catch (...) {
-        }
-        return;
-    }
-    game_.level_manager->next_level();
-    game_.start_level(game_.level_manager->current_level_index());
-}
-
-void WebDomOverlay::_go_menu() {
-    // Entering the game-complete state already ended the session as completed.
-    if (game_.state != GAME_STATES::GAME_COMPLETE) {
-        try {
-            game_._finish_session("stopped");
-        } catch (...) {
-        }
-    }
-    game_.license_scroll_offset = 0;
-    game_.feedback_text.clear();
-    game_.feedback_timer = 0;
-    game_.summary_lines.clear();
-    game_.state = GAME_STATES::MENU;
+    return action && game_.flow.page_action(*action);
 }
 
 WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {

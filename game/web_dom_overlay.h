@@ -110,14 +110,8 @@ public:
     void wrapped_update() override;
     void wrapped_draw() override;
 
-    // Carries out a page action that the current state accepts; false when it is dropped.
+    // Hands a page action to the game's flow; false when the current state drops it.
     bool _handle_action(const std::optional<std::string>& action);
-    // The page's start button: a new game from zero.
-    void _start_game();
-    // The page's next button on the level-complete dialog.
-    void _advance_level();
-    // The page's menu button; leaving a running game ends its session as stopped.
-    void _go_menu();
 
 private:
     ChoiceGame& game_;

@@ -3,10 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include <SDL.h>
 
 #include "shared/color.h"
 #include "shared/rect.h"
+
+struct SDL_Surface;
 
 // The four arrow keys.
 enum class ArrowKey { Left, Right, Up, Down };

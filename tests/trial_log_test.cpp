@@ -33,6 +33,13 @@ const std::array<ScriptedCard, 2> CARDS{{
     {"파랑  별  3개", {"파랑  동그라미  1개", "노랑  별  4개", "초록  네모  3개", "빨강  세모  2개"}, {"파랑", "별", "3개"}},
 }};
 
+// The card that a fixture text "colour  shape  count" names.
+Card card_of(const std::string& text) {
+    const std::size_t first = text.find("  ");
+    const std::size_t second = text.find("  ", first + 2);
+    return {text.substr(0, first), text.substr(first + 2, second - first - 2), text.substr(second + 2)};
+}
+
 int pile_number(const std::string& match) {
     if (match == "color") return 0;
     if (match == "shape") return 1;
@@ -55,10 +62,12 @@ public:
             const ScriptedCard& card = CARDS[k % 2];
             Trial trial;
             trial.prompt = card.card;
+            trial.card = card_of(card.card);
             trial.rule = rule;
             for (std::size_t j = 0; j < 4; ++j) {
                 const std::size_t pile = (j + k) % 4;
                 trial.options.push_back(card.piles[pile]);
+                trial.piles.push_back(card_of(card.piles[pile]));
                 if (static_cast<int>(pile) == pile_number(rule)) trial.correct_index = static_cast<int>(j);
             }
             trials_.push_back(trial);
@@ -151,13 +160,12 @@ std::vector<std::vector<std::string>> trial_rows(const fs::path& file) { return 
 // Three levels: the rule changes inside level 1, stays the same across the first boundary,
 // changes inside level 2 and changes again across the second boundary.
 TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
-    GameHarness h;
     auto levels = std::make_unique<ScriptedLevels>(std::vector<std::vector<std::string>>{
         {"color", "color", "color", "color", "color", "color", "shape", "shape", "shape"},
         {"shape", "shape", "count", "count", "count"},
         {"color", "color", "color", "color", "color"}});
     ScriptedLevels* plan = levels.get();
-    h.game().level_manager = std::move(levels);
+    GameHarness h(1440, 900, 7, std::move(levels));
 
     const std::vector<Step> script{
         {1, 1, "color", "color", "", "", "1", ""},
@@ -364,10 +372,6 @@ TEST(TrialLog, error_types_and_matches) {
                           Case{{"빨강", "세모", "3개"}, ""}}) {
         EXPECT_EQ(shared_attribute(card, c.pile), c.match) << c.pile.color << c.pile.shape << c.pile.count;
     }
-    EXPECT_FALSE(parse_card_text("빨강 세모 2개"));
-    EXPECT_FALSE(parse_card_text("보라  세모  2개"));
-    EXPECT_FALSE(parse_card_text("빨강  세모  2개  "));
-    EXPECT_EQ(parse_card_text("초록  별  4개")->shape, "별");
 
     struct Error {
         bool correct;

@@ -508,7 +508,7 @@ TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
 TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
     WebGame w;
     w.reach(GAME_STATES::LEVEL_COMPLETE);
-    w.game->_web_content_blocks.push_back(ContentBlock{Rect{1, 2, 3, 4}, "stale", {}});
+    w.game->content_blocks.add(Rect{1, 2, 3, 4}, "stale", {});
     OverlayCapture capture;
     capture.toast = "stale";
     capture.hud = HudRecord{{"left"}, "centre", {}};

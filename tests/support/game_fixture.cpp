@@ -104,9 +104,11 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
     return services;
 }
 
-GameHarness::GameHarness(int width, int height, std::uint64_t seed) {
+GameHarness::GameHarness(int width, int height, std::uint64_t seed, std::unique_ptr<LevelProvider> levels) {
     load_screen_constants(width, height);
-    game_ = std::make_unique<Game>(test_services(logs.path(), seed));
+    GameServices services = test_services(logs.path(), seed);
+    if (levels) services.level_manager = std::move(levels);
+    game_ = std::make_unique<Game>(std::move(services));
     drain_events();
 }
 

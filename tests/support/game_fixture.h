@@ -43,7 +43,9 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
 // A whole game object at a screen size, built as the program builds it (dummy video driver).
 class GameHarness {
 public:
-    explicit GameHarness(int width = 1440, int height = 900, std::uint64_t seed = 7);
+    // `levels` replaces the seeded level manager when given.
+    explicit GameHarness(int width = 1440, int height = 900, std::uint64_t seed = 7,
+                         std::unique_ptr<LevelProvider> levels = nullptr);
     ~GameHarness();
 
     Game& game() { return *game_; }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <SDL.h>
+
+// Frees a picture held by the picture cache.
+struct IconSurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+// A cached picture; null marks a file that could not be loaded at that size.
+using IconSurface = std::unique_ptr<SDL_Surface, IconSurfaceFree>;
+
+// Picture files read once per size and kept for the whole run.
+class PictureCache {
+public:
+    // Where picture files are looked up; unset means assets/icons under the resource base
+    // directory. Set it before the first picture loads: cached entries do not follow it.
+    std::optional<std::filesystem::path> directory;
+    // Pictures by (file name, maximum size); a null entry remembers a failure.
+    std::map<std::pair<std::string, int>, IconSurface> entries;
+    // How many times a picture file has been read from disk.
+    int disk_loads = 0;
+
+    // The directory that picture files are read from.
+    std::filesystem::path directory_path() const;
+    // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
+    SDL_Surface* load(const std::string& file_name, int max_size);
+};

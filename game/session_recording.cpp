@@ -1,0 +1,60 @@
+#include "game/session_recording.h"
+
+SessionRecording::SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
+                                   std::shared_ptr<SessionClock> session_clock, HostPage* page)
+    : session_logger(std::make_unique<SessionLogger>(game_key, std::move(log_dir), std::move(session_clock))),
+      trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS())),
+      page_(page) {}
+
+void SessionRecording::note_press(const char* input, std::uint32_t timestamp) { press_ = Press{input, timestamp}; }
+
+void SessionRecording::clear_press() { press_.reset(); }
+
+void SessionRecording::trial_presented(std::uint64_t ticks) {
+    if (!trial_shown_at_) trial_shown_at_ = ticks;
+}
+
+void SessionRecording::flush_pending() { session_logger->flush_pending(); }
+
+void SessionRecording::session_started(const std::string& language) {
+    session_logger->start(language);
+    trial_logger->start_session(session_logger->started_at.value_or(LocalDateTime{}));
+    trial_recorder.reset();
+}
+
+void SessionRecording::trial_prepared() { trial_shown_at_.reset(); }
+
+void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int option, bool correct,
+                                int total_score) {
+    session_logger->increment(correct ? "correct_actions" : "wrong_actions");
+    session_logger->set_metric("score", total_score);
+    if (!trial_logger->active()) return;
+    std::optional<long long> rt_ms;
+    std::string input;
+    if (press_) {
+        input = press_->input;
+        // Event times are the event clock cut to 32 bits; the difference survives its wrap. A
+        // press made before the answers were on the screen has no response time.
+        if (trial_shown_at_) {
+            const auto elapsed =
+                static_cast<std::int32_t>(press_->timestamp - static_cast<std::uint32_t>(*trial_shown_at_));
+            if (elapsed >= 0) rt_ms = elapsed;
+        }
+    }
+    trial_logger->log(trial_log_fields(trial_recorder.record(trial, info, option, correct, rt_ms, input)));
+    persist();
+}
+
+void SessionRecording::session_ended(const std::string& status) {
+    session_logger->finish(status);
+    trial_logger->end_session();
+    persist();
+}
+
+void SessionRecording::persist() {
+    if (page_ == nullptr) return;
+    try {
+        page_->persist_logs();
+    } catch (...) {
+    }
+}

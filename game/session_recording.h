@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/game_flow.h"
+#include "game/host_page.h"
+#include "game/trial_record.h"
+#include "shared/shared_session_logger.h"
+#include "shared/trial_logger.h"
+
+// Records what the flow reports: the session row, one trial-log row per answer with the press
+// that gave it and the time its trial was first presented. It never asks the screen.
+class SessionRecording : public FlowListener {
+public:
+    // Logs under game_key in log_dir (default: the run's log directory). In the browser the
+    // page keeps the files and is asked to save them after every row.
+    SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
+                     std::shared_ptr<SessionClock> session_clock, HostPage* page);
+    SessionRecording(const SessionRecording&) = delete;
+    SessionRecording& operator=(const SessionRecording&) = delete;
+
+    // The session file's counters and row.
+    std::unique_ptr<SessionLogger> session_logger;
+    // One row per answer, beside the session file.
+    std::unique_ptr<TrialLogger> trial_logger;
+    // Follows the rule changes of the session.
+    TrialRecorder trial_recorder;
+
+    // The press being handled: how it was made ("keyboard", "mouse", "touch") and its event
+    // time in ms on the event clock.
+    void note_press(const char* input, std::uint32_t timestamp);
+    // No press is being handled (the frame's events are done, or the event was no press).
+    void clear_press();
+    // The loop presented a frame that shows the current trial's answers, at `ticks` ms on the
+    // event clock; the first such frame of a trial is its shown time.
+    void trial_presented(std::uint64_t ticks);
+    // Writes rows kept back by earlier failures, if it can (at shutdown).
+    void flush_pending();
+
+    void session_started(const std::string& language) override;
+    void trial_prepared() override;
+    void answered(const Trial& trial, const LevelInfo& info, int option, bool correct, int total_score) override;
+    void session_ended(const std::string& status) override;
+
+private:
+    // The press that may give the next answer.
+    struct Press {
+        const char* input;
+        std::uint32_t timestamp;
+    };
+    // Asks the page to save the log files; a failed save is left for the next one.
+    void persist();
+
+    HostPage* page_;
+    std::optional<Press> press_;
+    // When the current trial's answers were first presented.
+    std::optional<std::uint64_t> trial_shown_at_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "shared/rect.h"
+
+// The spacing of the trial screen in surface pixels.
+struct TrialScreenMetrics {
+    // The board is at most this wide...
+    static constexpr int BOARD_MAX_WIDTH = 1120;
+    // ...and keeps this much of the surface's width free, half on each side.
+    static constexpr int SIDE_MARGIN = 80;
+    // Between the top of the surface and the board (the heads-up bar lies above it).
+    static constexpr int TOP_MARGIN = 130;
+    // Between the board and the first option.
+    static constexpr int BOARD_GAP = 26;
+    // Below the last option.
+    static constexpr int BOTTOM_MARGIN = 40;
+    // Between two options, across and down.
+    static constexpr int OPTION_GAP = 24;
+    // The board never gets lower than this.
+    static constexpr int BOARD_MIN_HEIGHT = 170;
+    // Option heights: never below the minimum, never above the cap for the prompt's size.
+    static constexpr int OPTION_MIN_HEIGHT = 60;
+    static constexpr int OPTION_MAX_HEIGHT = 126;
+    static constexpr int OPTION_MAX_HEIGHT_TALL = 96;
+    // Board height caps for a prompt of up to TALL_PROMPT_LINES lines and for a taller one.
+    static constexpr int BOARD_MAX_HEIGHT = 380;
+    static constexpr int BOARD_MAX_HEIGHT_TALL = 460;
+    static constexpr int TALL_PROMPT_LINES = 4;
+    // The prompt area lies inside the board by these insets.
+    static constexpr int PROMPT_INSET_X = 28;
+    static constexpr int PROMPT_INSET_Y = 20;
+};
+
+// Where the trial screen puts the card board, the prompt inside it and the options.
+struct TrialLayout {
+    Rect board;
+    Rect prompt;
+    // In option order, row by row.
+    std::vector<Rect> options;
+};
+
+// The trial screen of a width x height surface for option_count options in `columns` columns
+// under a prompt of prompt_lines lines.
+TrialLayout trial_layout(int width, int height, int option_count, int columns, int prompt_lines);
