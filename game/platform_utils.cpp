@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #ifdef _WIN32
@@ -80,6 +81,12 @@ void setup_sdl_environment() {
         setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
     }
 #endif
+}
+
+void release_media_library() {
+    IMG_Quit();
+    if (TTF_WasInit() != 0) TTF_Quit();
+    SDL_Quit();
 }
 
 std::string banner_text() {

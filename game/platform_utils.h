@@ -25,6 +25,8 @@ std::pair<int, int> screen_size_for_display(int display_width, int display_heigh
 std::pair<int, int> get_optimal_screen_size();
 // Platform set-up done before SDL opens a window.
 void setup_sdl_environment();
+// Shuts SDL_image, SDL_ttf (when it is open) and SDL down, in that order, as the program ends.
+void release_media_library();
 // The five-line start-up banner.
 std::string banner_text();
 void print_banner();

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "shared/surface_draw.h"
+#include "shared/utf8.h"
 
 namespace {
 
@@ -13,51 +14,6 @@ constexpr int BUTTON_BORDER_WIDTH = 3;
 constexpr int BUTTON_TEXT_MARGIN = 28;
 // Room kept free above and below a button's wrapped label (both together).
 constexpr int BUTTON_VERTICAL_MARGIN = 12;
-
-// Decodes the UTF-8 character at text[pos], setting its length; a malformed byte counts as a
-// character of its own that is not white space.
-char32_t decode_utf8(const std::string& text, std::size_t pos, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t count = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        count = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        count = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        count = 3;
-        code = lead & 0x07;
-    } else {
-        length = 1;
-        return 0xFFFD;
-    }
-    if (pos + count >= text.size()) {
-        length = 1;
-        return 0xFFFD;
-    }
-    for (std::size_t i = 1; i <= count; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            length = 1;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms would smuggle in blanks that are not there.
-    constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-    if (code < SMALLEST[count]) {
-        length = 1;
-        return 0xFFFD;
-    }
-    length = count + 1;
-    return code;
-}
 
 // The characters with Unicode's White_Space property.
 bool is_white_space(char32_t c) {
@@ -71,15 +27,15 @@ std::vector<std::string> split_words(const std::string& paragraph) {
     std::string word;
     std::size_t pos = 0;
     while (pos < paragraph.size()) {
-        std::size_t length = 1;
-        const char32_t c = decode_utf8(paragraph, pos, length);
+        // A malformed piece decodes to U+FFFD, which is no blank, so it stays in its word.
+        const std::size_t start = pos;
+        const char32_t c = next_code_point(paragraph, pos);
         if (is_white_space(c)) {
             if (!word.empty()) words.push_back(std::move(word));
             word.clear();
         } else {
-            word.append(paragraph, pos, length);
+            word.append(paragraph, start, pos - start);
         }
-        pos += length;
     }
     if (!word.empty()) words.push_back(std::move(word));
     return words;

@@ -19,6 +19,7 @@
 #include "game/default_font.h"
 #include "game/language.h"
 #include "game/platform_utils.h"
+#include "shared/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +31,7 @@ constexpr Uint32 INSTALLED_ONLY_GLYPH = 0x9B31;
 
 std::set<Uint32> code_points(std::string_view text) {
     std::set<Uint32> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        Uint32 point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        }
-        points.insert(point);
-        i += length;
-    }
+    for (std::size_t at = 0; at < text.size();) points.insert(next_code_point(text, at));
     return points;
 }
 

@@ -71,6 +71,14 @@ TEST_F(SeniorHelpers, wrap_text_paragraphs_and_white_space) {
         {"a\xC2\xA0\xE2\x80\x83\xC2\x85" "b", {"a b"}},  // no-break space, em space, next line
         {"a\xE2\x80\xA8" "b\xE2\x80\xAF" "c", {"a b c"}},  // line separator, narrow no-break space
         {"가\xC2\xB7나", {"가\xC2\xB7나"}},              // middle dot is not a blank
+        // Bytes that are not UTF-8 stay in their word, are no blanks and take nothing after them.
+        {"a\xFF" "b c\x80", {"a\xFF" "b c\x80"}},
+        {"a\xA0" "b", {"a\xA0" "b"}},                      // a lone byte, not U+00A0
+        {"a\xC0\xA0" "b", {"a\xC0\xA0" "b"}},              // an overlong blank
+        {"a\xE3\x80" "b", {"a\xE3\x80" "b"}},              // a cut-off ideographic space
+        {"a\xE3  b", {"a\xE3 b"}},
+        {"a\xC2" "\xC2\xA0" "b", {"a\xC2 b"}},
+        {"\xED\xA0\x80\xC2\xA0" "x", {"\xED\xA0\x80 x"}},  // a surrogate, then a no-break space
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wrap_text(c.text, *font, 10000), c.expected) << "text: " << c.text;

@@ -1,0 +1,109 @@
+// Trivane in the browser: fix the screen size, print the banner, build the game, then run one
+// frame per animation frame of the page.
+#include <memory>
+#include <utility>
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "game/constants.h"
+#include "game/game.h"
+#include "game/host_page_emscripten.h"
+#include "game/platform_utils.h"
+#include "game/web_dom_overlay.h"
+#include "shared/shared_session_logger.h"
+
+namespace {
+
+std::unique_ptr<Game> web_game;
+double last_frame_ms = 0.0;
+
+// The page is going away (closed or reloaded): the open session ends now, as when a native
+// window closes; saving it to storage is then up to the browser's last moments.
+int end_session_on_unload(void*, SDL_Event* event) {
+    if (event->type == SDL_APP_TERMINATING && web_game) {
+        try {
+            web_game->_finish_session("stopped");
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+void stop_web_game() {
+    emscripten_cancel_main_loop();
+    SDL_DelEventWatch(end_session_on_unload, nullptr);
+    if (web_game) {
+        try {
+            web_game->_finish_session("stopped");
+        } catch (...) {
+        }
+        web_game.reset();
+    }
+    release_media_library();
+}
+
+// One animation-frame callback: at most one frame, then control goes back to the page.
+void run_web_frame() {
+    // Displays faster than 60 Hz call more often; those extra callbacks only yield, so the
+    // frame-counting timers keep their length. The margin lets a 60 Hz display's jitter through.
+    const double now = emscripten_get_now();
+    if (last_frame_ms > 0.0 && now - last_frame_ms < 1000.0 / FPS - 4.0) return;
+    last_frame_ms = now;
+
+    bool running = false;
+    try {
+        running = web_game->run_frame();
+    } catch (...) {
+        running = false;
+    }
+    if (!running) stop_web_game();
+}
+
+// Builds the game and installs the browser overlay; false when that failed (everything is then
+// released again).
+bool build_web_game() {
+    try {
+        GameServices services;
+        services.web_platform = true;
+        services.host_page = std::make_shared<EmscriptenHostPage>();
+        web_game = std::make_unique<Game>(std::move(services));
+        apply_web_dom_overlay(*web_game, "zemmik_69");
+        SDL_AddEventWatch(end_session_on_unload, nullptr);
+        return true;
+    } catch (...) {
+        stop_web_game();
+        return false;
+    }
+}
+
+bool logs_loaded = false;
+
+// The frames start once both the game is built and the saved logs are back in place.
+void start_frames_when_ready() {
+    if (web_game && logs_loaded) emscripten_set_main_loop(run_web_frame, 0, 0);
+}
+
+}  // namespace
+
+int main(int, char**) {
+    const auto [width, height] = get_optimal_screen_size();
+    load_screen_constants(width, height);
+    print_banner();
+
+    // Keys reach the game only while the canvas has the focus, so the page's own buttons keep
+    // theirs; a finger press is one press, never also a mouse press made up from it.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    // The session file lies in browser storage. Loading it runs while the game is built; the
+    // frames, which may write to it, start only when it is in place.
+    mount_persistent_directory(default_log_dir().string(), [] {
+        logs_loaded = true;
+        start_frames_when_ready();
+    });
+    if (build_web_game()) start_frames_when_ready();
+    return 0;
+}
+
