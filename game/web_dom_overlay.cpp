@@ -8,48 +8,9 @@
 #include <variant>
 
 #include "game/constants.h"
+#include "shared/utf8.h"
 
 namespace {
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
-// Decodes the UTF-8 character at `at` and moves past it. A malformed sequence gives U+FFFD
-// for its longest valid prefix (at least one byte), so every stray byte is one replacement.
-char32_t next_code_point(const std::string& text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) return lead;
-    int length = 0;
-    char32_t code = 0;
-    // Bounds of the second byte; they exclude overlong forms, surrogates and values past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return REPLACEMENT_CHARACTER;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (at >= text.size()) return REPLACEMENT_CHARACTER;
-        const auto next = static_cast<unsigned char>(text[at]);
-        if (next < low || next > high) return REPLACEMENT_CHARACTER;
-        code = (code << 6) | (next & 0x3Fu);
-        low = 0x80;
-        high = 0xBF;
-        ++at;
-    }
-    return code;
-}
 
 void append_unit_escape(std::string& out, char32_t unit) {
     static constexpr char HEX[] = "0123456789abcdef";
