@@ -15,6 +15,11 @@ extern int FONT_SIZE_LARGE;
 extern int FONT_SIZE_MEDIUM;
 extern int FONT_SIZE_SMALL;
 
+// This game's key: the first column of its session rows and the start of its log file names.
+inline constexpr std::string_view GAME_KEY = "zemmik_69_trivane";
+// The id of this game's bundle, as the browser overlay is given it.
+inline constexpr std::string_view BUNDLE_ID = "zemmik_69";
+
 // Frame-rate cap; every timer counts frames of the loop.
 inline constexpr int FPS = 60;
 
