@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/report.h"
+#include "game/report_logs.h"
+#include "game/report_page.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
