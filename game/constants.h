@@ -15,6 +15,9 @@ extern int FONT_SIZE_LARGE;
 extern int FONT_SIZE_MEDIUM;
 extern int FONT_SIZE_SMALL;
 
+// This game's key: the first column of its session rows and the start of its log file names.
+inline constexpr std::string_view GAME_KEY = "zemmik_69_trivane";
+
 // Frame-rate cap; every timer counts frames of the loop.
 inline constexpr int FPS = 60;
 

@@ -5,7 +5,7 @@
 // Trivane: the four-choice engine with this game's caption, session key and one column.
 class Game : public ChoiceGame {
 public:
-    static GameSettings trivane_settings() { return {"Trivane", "zemmik_69_trivane", 1}; }
+    static GameSettings trivane_settings() { return {"Trivane", std::string(GAME_KEY), 1}; }
 
     explicit Game(GameServices services = {}) : ChoiceGame(trivane_settings(), std::move(services)) {}
 };

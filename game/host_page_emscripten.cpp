@@ -3,14 +3,12 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include <emscripten.h>
 
-#include "game/report.h"
+#include "game/report_page.h"
 #include "shared/shared_session_logger.h"
 
 // Every JS function below looks the page's globals up again on each call, since the page may
@@ -152,13 +150,6 @@ EM_JS(void, kelvo_mount_persistent_directory, (const char* directory), {
 
 namespace {
 
-// A file that cannot be opened reads as empty text, as a log that was never written.
-std::string read_log_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::function<void()>& pending_ready() {
     static std::function<void()> ready;
     return ready;
@@ -176,9 +167,7 @@ extern "C" void trivane_persistent_directory_ready() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
     static std::string html;
     try {
-        const std::filesystem::path log_dir = default_log_dir();
-        html = build_report_html(read_log_text(session_log_path(log_dir, REPORT_GAME_KEY)),
-                                 read_log_text(trial_log_path(log_dir, REPORT_GAME_KEY)));
+        html = report_html_from_dir(default_log_dir());
     } catch (...) {
         return nullptr;
     }

@@ -68,7 +68,7 @@ bool build_web_game() {
         services.web_platform = true;
         services.host_page = std::make_shared<EmscriptenHostPage>();
         web_game = std::make_unique<Game>(std::move(services));
-        apply_web_dom_overlay(*web_game, "zemmik_69");
+        apply_web_dom_overlay(*web_game);
         SDL_AddEventWatch(end_session_on_unload, nullptr);
         return true;
     } catch (...) {

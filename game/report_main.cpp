@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/report.h"
+#include "game/report_page.h"
 #include "shared/shared_session_logger.h"
 
 int main(int argc, char** argv) {

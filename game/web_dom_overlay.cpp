@@ -294,7 +294,7 @@ WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {
     return dynamic_cast<WebDomOverlay*>(game.frame_wrapper.get());
 }
 
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, [[maybe_unused]] const std::string& bundle) {
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game) {
     if (!game.host_page || !game.is_web) return game;
     auto capture = std::make_shared<OverlayCapture>();
     game.ui_renderer =

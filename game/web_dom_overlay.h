@@ -122,6 +122,5 @@ WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game);
 
 // Installs the browser overlay on the game: a capturing renderer in place of the six screen
 // operations, and the wrapped update and draw. Natively (no host page) the game is returned
-// untouched. The bundle id only matters for renderers with a game-info screen; this game's
-// renderer has none.
-ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, const std::string& bundle);
+// untouched.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "shared/log_files.h"
 #include "shared/program_dir.h"
 
 std::string LocalDateTime::iso() const {
@@ -138,7 +139,7 @@ SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::pat
     : game_key(std::move(key)),
       log_dir(dir ? std::move(*dir) : default_log_dir()),
       clock_(clock ? std::move(clock) : std::make_shared<SystemSessionClock>()),
-      appender_(log_dir / (game_key + "_sessions.csv"), csv_line(COLUMNS())) {}
+      appender_(log_dir / session_log_file_name(game_key), csv_line(COLUMNS())) {}
 
 SessionLogger::~SessionLogger() { flush_pending(); }
 

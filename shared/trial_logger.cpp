@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shared/log_files.h"
+
 namespace {
 
 std::string header_of(const std::vector<std::string>& game_columns) {
@@ -20,7 +22,7 @@ const std::vector<std::string>& TrialLogger::LEADING_COLUMNS() {
 TrialLogger::TrialLogger(std::string game_key, std::filesystem::path log_dir,
                          std::vector<std::string> game_columns)
     : game_column_count_(game_columns.size()),
-      appender_(log_dir / (game_key + "_trials.csv"), header_of(game_columns)) {}
+      appender_(log_dir / trial_log_file_name(game_key), header_of(game_columns)) {}
 
 TrialLogger::~TrialLogger() { flush_pending(); }
 

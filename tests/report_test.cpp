@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "game/report.h"
+#include "game/report_logs.h"
+#include "game/report_page.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +55,39 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
+}
+
+// The same unquoted CRLF lines with their columns in reverse order and an unknown "note"
+// column second.
+std::string reversed_with_note(const std::string& text) {
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        std::vector<std::string> fields;
+        for (std::size_t from = start;;) {
+            const std::size_t comma = text.find(',', from);
+            if (comma == std::string::npos || comma > end) {
+                fields.push_back(text.substr(from, end - from));
+                break;
+            }
+            fields.push_back(text.substr(from, comma - from));
+            from = comma + 1;
+        }
+        std::reverse(fields.begin(), fields.end());
+        fields.insert(fields.begin() + 1, start == 0 ? "note" : "n");
+        for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+        out += "\r\n";
+        start = end + 2;
+    }
+    return out;
+}
+
+// Everything a trial record holds, as the log writes it.
+std::vector<std::string> values_of(const TrialRecord& r) {
+    std::vector<std::string> values{r.session_started_at, std::to_string(r.session_seq), std::to_string(r.trial)};
+    const std::vector<std::string> rest = trial_log_fields(r);
+    values.insert(values.end(), rest.begin(), rest.end());
+    return values;
 }
 
 }  // namespace
@@ -141,6 +178,43 @@ TEST(Report, columns_are_read_by_name_and_a_damaged_header_costs_one_line) {
     EXPECT_EQ(read_trial_log(bare).rows.size(), GOOD_TRIALS.size());
 }
 
+TEST(Report, columns_in_another_order_with_an_unknown_one_read_to_the_same_records) {
+    const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS);
+    const std::string sessions =
+        SESSION_HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:05,60,ko,0,4,2,0,0,4\r\n"
+                         "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n";
+    const std::string moved_trials = reversed_with_note(trials);
+    const std::string moved_sessions = reversed_with_note(sessions);
+
+    const LogRead<TrialRecord> usual = read_trial_log(trials);
+    const LogRead<TrialRecord> moved = read_trial_log(moved_trials);
+    ASSERT_EQ(usual.rows.size(), GOOD_TRIALS.size());
+    ASSERT_EQ(moved.rows.size(), usual.rows.size());
+    EXPECT_EQ(moved.skipped, 0);
+    EXPECT_EQ(moved.unknown_columns, std::vector<std::string>{"note"});
+    for (std::size_t i = 0; i < usual.rows.size(); ++i) EXPECT_EQ(values_of(moved.rows[i]), values_of(usual.rows[i]));
+
+    const auto session_values = [](const SessionRow& r) {
+        return std::make_tuple(r.status, r.started_at, r.ended_at, r.duration_seconds, r.correct_actions,
+                               r.wrong_actions);
+    };
+    const LogRead<SessionRow> usual_sessions = read_session_log(sessions);
+    const LogRead<SessionRow> moved_sessions_read = read_session_log(moved_sessions);
+    ASSERT_EQ(usual_sessions.rows.size(), 2u);
+    ASSERT_EQ(moved_sessions_read.rows.size(), 2u);
+    EXPECT_EQ(moved_sessions_read.skipped, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(session_values(moved_sessions_read.rows[i]), session_values(usual_sessions.rows[i]));
+    }
+
+    // The page is the same but for the line naming the unknown columns.
+    std::string page = build_report_html(moved_sessions, moved_trials);
+    const std::string unknown = "<p class=\"unknown-columns\">알 수 없는 열 2개는 읽지 않았습니다: note, note</p>\n";
+    ASSERT_NE(page.find(unknown), std::string::npos);
+    page.erase(page.find(unknown), unknown.size());
+    EXPECT_EQ(page, build_report_html(sessions, trials));
+}
+
 TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
     for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
              {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {
@@ -182,6 +256,31 @@ TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) 
     const fs::path blocker = dir.path() / "blocker";
     write_bytes(blocker, "x");
     EXPECT_FALSE(write_report(blocker / "logs"));
+}
+
+TEST(Report, the_page_from_a_directory_is_the_page_of_its_two_files) {
+    const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS);
+    const std::string sessions =
+        SESSION_HEADER + "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n";
+    // Which of the two files exist; a missing one reads as an empty file.
+    for (const auto& [with_sessions, with_trials] :
+         std::vector<std::pair<bool, bool>>{{true, true}, {false, true}, {true, false}, {false, false}}) {
+        SCOPED_TRACE(testing::Message() << "sessions " << with_sessions << ", trials " << with_trials);
+        TempDir dir;
+        if (with_sessions) write_bytes(dir.path() / "zemmik_69_trivane_sessions.csv", sessions);
+        if (with_trials) write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", trials);
+        // Logs of another game in the same directory are not read.
+        write_bytes(dir.path() / "other_game_trials.csv", trials);
+
+        const std::string page = report_html_from_dir(dir.path());
+        EXPECT_EQ(page, build_report_html(with_sessions ? sessions : "", with_trials ? trials : ""));
+        EXPECT_EQ(page.find("회차 2개, 카드 9장") != std::string::npos, with_trials);
+        EXPECT_EQ(page.find("끝까지 함") != std::string::npos, with_sessions && with_trials);
+        // The native tool saves the same page that the browser build is handed.
+        const auto written = write_report(dir.path());
+        ASSERT_TRUE(written);
+        EXPECT_EQ(read_file(*written), page);
+    }
 }
 
 TEST(Report, mangled_logs_never_crash_and_never_add_rows) {

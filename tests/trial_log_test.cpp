@@ -9,7 +9,7 @@
 #include "game/card_sorting_measures.h"
 #include "game/constants.h"
 #include "game/levels.h"
-#include "game/report.h"
+#include "game/report_logs.h"
 #include "game/trial_record.h"
 #include "shared/trial_logger.h"
 #include "support/game_fixture.h"

@@ -95,7 +95,7 @@ public:
         services.web_platform = true;
         services.host_page = page;
         game = std::make_unique<Game>(std::move(services));
-        apply_web_dom_overlay(*game, "zemmik_69");
+        apply_web_dom_overlay(*game);
         drain_events();
     }
     ~WebGame() {
@@ -251,7 +251,7 @@ TEST(WebBridge, sync_sends_changed_texts_once_and_swallows_failures) {
 TEST(WebOverlay, natively_the_game_comes_back_untouched) {
     GameHarness h;
     UIRenderer* renderer = h.game().ui_renderer.get();
-    EXPECT_EQ(&apply_web_dom_overlay(h.game(), "zemmik_69"), &h.game());
+    EXPECT_EQ(&apply_web_dom_overlay(h.game()), &h.game());
     EXPECT_EQ(h.game().ui_renderer.get(), renderer);
     EXPECT_EQ(h.game().frame_wrapper, nullptr);
 }

@@ -7,25 +7,31 @@
 #include <vector>
 
 #include "game/card_sorting_measures.h"
+#include "game/constants.h"
 #include "game/trial_record.h"
-
-// This game's key in the names of its log files.
-inline constexpr std::string_view REPORT_GAME_KEY = "zemmik_69_trivane";
 
 // What the report uses of one row of the session file.
 struct SessionRow {
+    // "completed" or "stopped".
     std::string status;
+    // Start time as the logger writes it, "YYYY-MM-DDTHH:MM:SS".
     std::string started_at;
+    // End time in the same form.
     std::string ended_at;
+    // Length of the session in whole seconds.
     long long duration_seconds = 0;
+    // Answers that were right.
     long long correct_actions = 0;
+    // Answers that were wrong.
     long long wrong_actions = 0;
 };
 
 // What a reader kept of one file: the rows it could read and the lines it had to skip.
 template <typename Row>
 struct LogRead {
+    // The readable rows, in the file's order.
     std::vector<Row> rows;
+    // Lines that were not rows: damaged, truncated or implausible.
     int skipped = 0;
     // Header names that the reader does not know; their values are not read.
     std::vector<std::string> unknown_columns;
@@ -37,13 +43,28 @@ LogRead<SessionRow> read_session_log(std::string_view text);
 // type with the match and the rule, for one).
 LogRead<TrialRecord> read_trial_log(std::string_view text);
 
+// The texts of a game's two log files.
+struct LogTexts {
+    // The session file.
+    std::string sessions;
+    // The trial log.
+    std::string trials;
+};
+
+// Reads both logs of the game in log_dir; a file that is missing or cannot be read is empty.
+LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
+
 // One session of the trial log with its measures, and its session row when one matches.
 struct SessionSummary {
+    // The session's start time, as in its trial rows.
     std::string started_at;
+    // The session's number within its run of the game.
     int session_seq = 0;
     // In the order answered.
     std::vector<TrialRecord> trials;
+    // The measures of those trials.
     SessionMeasures measures;
+    // The session file's row of this session, when there is one.
     std::optional<SessionRow> session_row;
 };
 
@@ -51,15 +72,3 @@ struct SessionSummary {
 // start time; a trial number seen twice in a session is kept once and counted in `duplicates`.
 std::vector<SessionSummary> summarize_sessions(std::vector<TrialRecord> trials,
                                                const std::vector<SessionRow>& session_rows, int& duplicates);
-
-// The whole results page, self-contained, from the texts of the two files (either may be empty).
-std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv);
-
-std::filesystem::path session_log_path(const std::filesystem::path& log_dir, std::string_view game_key);
-std::filesystem::path trial_log_path(const std::filesystem::path& log_dir, std::string_view game_key);
-std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key);
-
-// Reads both logs in log_dir (a missing one counts as empty) and writes the page beside them;
-// the page's path, or nothing when it could not be written. The logs are only read.
-std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir,
-                                                  std::string_view game_key = REPORT_GAME_KEY);
