@@ -8,8 +8,8 @@
 
 #include <emscripten.h>
 
+#include "game/platform_utils.h"
 #include "game/report_page.h"
-#include "shared/shared_session_logger.h"
 
 // Every JS function below looks the page's globals up again on each call, since the page may
 // replace them at any time, and catches whatever the page throws: a failure comes back as a
@@ -167,7 +167,7 @@ extern "C" void trivane_persistent_directory_ready() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
     static std::string html;
     try {
-        html = report_html_from_dir(default_log_dir());
+        html = report_html_from_dir(game_log_dir());
     } catch (...) {
         return nullptr;
     }

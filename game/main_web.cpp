@@ -11,7 +11,6 @@
 #include "game/host_page_emscripten.h"
 #include "game/platform_utils.h"
 #include "game/web_dom_overlay.h"
-#include "shared/shared_session_logger.h"
 
 namespace {
 
@@ -99,7 +98,7 @@ int main(int, char**) {
 
     // The session file lies in browser storage. Loading it runs while the game is built; the
     // frames, which may write to it, start only when it is in place.
-    mount_persistent_directory(default_log_dir().string(), [] {
+    mount_persistent_directory(game_log_dir().string(), [] {
         logs_loaded = true;
         start_frames_when_ready();
     });

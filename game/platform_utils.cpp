@@ -30,6 +30,7 @@
 #include "game/default_font.h"
 #include "game/language.h"
 #include "shared/program_dir.h"
+#include "shared/shared_session_logger.h"
 
 std::string platform_identifier() {
     const std::string sdl_name = SDL_GetPlatform();
@@ -82,6 +83,8 @@ void setup_sdl_environment() {
     }
 #endif
 }
+
+std::filesystem::path game_log_dir() { return default_log_dir(PROGRAM_NAMES); }
 
 void release_media_library() {
     IMG_Quit();

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "shared/program_dir.h"
 #include "shared/ui_font.h"
 
 // The platform identifier: "win32", "darwin", "linux", "emscripten", or SDL's own name.
@@ -27,6 +28,12 @@ std::pair<int, int> get_optimal_screen_size();
 void setup_sdl_environment();
 // Shuts SDL_image, SDL_ttf (when it is open) and SDL down, in that order, as the program ends.
 void release_media_library();
+
+// The names of this program's per-user data directory.
+inline constexpr UserDataNames PROGRAM_NAMES{"Trivane", "Trivane"};
+
+// This program's log directory for the run (see default_log_dir).
+std::filesystem::path game_log_dir();
 // The five-line start-up banner.
 std::string banner_text();
 void print_banner();

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/platform_utils.h"
 #include "game/report_page.h"
 #include "shared/shared_session_logger.h"
 
 int main(int argc, char** argv) {
-    const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : default_log_dir();
+    const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
     const auto written = write_report(log_dir);
     if (!written) {
         std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", log_dir.string().c_str());

@@ -1,8 +1,11 @@
 #include "game/session_recording.h"
 
+#include "game/platform_utils.h"
+
 SessionRecording::SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                                    std::shared_ptr<SessionClock> session_clock, HostPage* page)
-    : session_logger(std::make_unique<SessionLogger>(game_key, std::move(log_dir), std::move(session_clock))),
+    : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
+                                                     std::move(session_clock))),
       trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS())),
       page_(page) {}
 

@@ -16,7 +16,7 @@
 // that gave it and the time its trial was first presented. It never asks the screen.
 class SessionRecording : public FlowListener {
 public:
-    // Logs under game_key in log_dir (default: the run's log directory). In the browser the
+    // Logs under game_key in log_dir (default: this program's log directory). In the browser the
     // page keeps the files and is asked to save them after every row.
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                      std::shared_ptr<SessionClock> session_clock, HostPage* page);

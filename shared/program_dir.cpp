@@ -20,8 +20,8 @@ std::filesystem::path program_directory() {
     return std::filesystem::absolute(".", error).lexically_normal();
 }
 
-std::optional<std::filesystem::path> user_data_directory() {
-    char* pref = SDL_GetPrefPath(USER_DATA_ORGANIZATION, USER_DATA_APPLICATION);
+std::optional<std::filesystem::path> user_data_directory(const UserDataNames& names) {
+    char* pref = SDL_GetPrefPath(names.organization, names.application);
     if (pref == nullptr) return std::nullopt;
     std::filesystem::path dir = path_from_utf8(pref).lexically_normal();
     SDL_free(pref);

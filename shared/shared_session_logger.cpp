@@ -116,12 +116,13 @@ std::filesystem::path log_dir_for(const std::filesystem::path& program_dir,
     return beside;
 }
 
-std::filesystem::path default_log_dir() {
+std::filesystem::path default_log_dir([[maybe_unused]] const UserDataNames& names) {
 #ifdef __EMSCRIPTEN__
     // The browser build's directory is its own persistent storage, mounted at this path.
     return program_directory() / "session_logs";
 #else
-    static const std::filesystem::path chosen = log_dir_for(program_directory(), user_data_directory);
+    static const std::filesystem::path chosen =
+        log_dir_for(program_directory(), [&names] { return user_data_directory(names); });
     return chosen;
 #endif
 }
@@ -134,10 +135,10 @@ const std::vector<std::string>& SessionLogger::COLUMNS() {
     return columns;
 }
 
-SessionLogger::SessionLogger(std::string key, std::optional<std::filesystem::path> dir,
+SessionLogger::SessionLogger(std::string key, std::filesystem::path dir,
                              std::shared_ptr<SessionClock> clock)
     : game_key(std::move(key)),
-      log_dir(dir ? std::move(*dir) : default_log_dir()),
+      log_dir(std::move(dir)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemSessionClock>()),
       appender_(log_dir / session_log_file_name(game_key), csv_line(COLUMNS())) {}
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/program_dir.h"
+
 // A local calendar date and time, to the second.
 struct LocalDateTime {
     int year = 1970;
@@ -68,8 +70,9 @@ private:
 // Counts one play session and appends its row to `<game key>_sessions.csv` when it ends.
 class SessionLogger {
 public:
-    explicit SessionLogger(std::string game_key, std::optional<std::filesystem::path> log_dir = std::nullopt,
-                           std::shared_ptr<SessionClock> clock = nullptr);
+    // Counts sessions of game_key and writes their rows in log_dir; the system's clocks unless
+    // another clock is given.
+    SessionLogger(std::string game_key, std::filesystem::path log_dir, std::shared_ptr<SessionClock> clock = nullptr);
     ~SessionLogger();
     SessionLogger(const SessionLogger&) = delete;
     SessionLogger& operator=(const SessionLogger&) = delete;
@@ -115,5 +118,5 @@ std::filesystem::path log_dir_for(const std::filesystem::path& program_dir,
 
 // The logs' directory for this run: beside the program's own files, or in the user's data
 // directory where an installed program's directory cannot be written. Decided once per run, so
-// every row of a run lands in the same file.
-std::filesystem::path default_log_dir();
+// every row of a run lands in the same file. The user's data directory is the one under `names`.
+std::filesystem::path default_log_dir(const UserDataNames& names);

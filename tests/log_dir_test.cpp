@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "game/platform_utils.h"
 #include "shared/program_dir.h"
 #include "shared/shared_session_logger.h"
 
@@ -91,7 +92,7 @@ TEST(UserDataDirectory, is_the_applications_folder_under_the_xdg_data_home) {
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const auto dir = user_data_directory();
+    const auto dir = user_data_directory(PROGRAM_NAMES);
     if (saved) {
         ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
     } else {

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "game/platform_utils.h"
+#include "game/session_recording.h"
 #include "shared/program_dir.h"
 #include "shared/shared_session_logger.h"
 
@@ -260,9 +262,9 @@ TEST_F(SessionLoggerTest, default_directory_is_beside_the_program_not_the_workin
     const fs::path expected = executable_directory() / "session_logs";
     const fs::path previous = fs::current_path();
     fs::current_path(root);
-    const fs::path found = default_log_dir();
+    const fs::path found = game_log_dir();
     const fs::path program = program_directory();
-    const fs::path logger_dir = SessionLogger("zemmik_69_trivane").log_dir;
+    const fs::path logger_dir = SessionRecording("zemmik_69_trivane", std::nullopt, nullptr, nullptr).session_logger->log_dir;
     fs::current_path(previous);
 
     EXPECT_TRUE(program.is_absolute());
