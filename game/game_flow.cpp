@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "game/constants.h"
-#include "game/trial_screen_layout.h"
+#include "game/trial_screen.h"
 #include "shared/keyboard_nav.h"
 
 std::string_view state_key(GameState state) {

@@ -1,5 +1,9 @@
 #pragma once
 
+// The trial screen: where the board, the prompt and the options go (a pure function of the
+// surface size, the options and the prompt), and, in trial_screen.cpp, the engine's drawing of
+// it on those places.
+
 #include <vector>
 
 #include "shared/rect.h"
@@ -31,6 +35,20 @@ struct TrialScreenMetrics {
     // The prompt area lies inside the board by these insets.
     static constexpr int PROMPT_INSET_X = 28;
     static constexpr int PROMPT_INSET_Y = 20;
+
+    // Corner radius of the board panel.
+    static constexpr int BOARD_RADIUS = 24;
+    // Inner padding of an option's text block in the browser, across and down.
+    static constexpr int OPTION_PADDING_X = 14;
+    static constexpr int OPTION_PADDING_Y = 8;
+    // Inner padding of a centred text block in the browser, across and down.
+    static constexpr int TEXT_PADDING_X = 16;
+    static constexpr int TEXT_PADDING_Y = 10;
+    // The fitted prompt shrinks by this step, never below FITTED_TEXT_MIN_SIZE (nor 9/10 of the
+    // small type), with this gap between its lines.
+    static constexpr int FITTED_TEXT_STEP = 2;
+    static constexpr int FITTED_TEXT_MIN_SIZE = 20;
+    static constexpr int FITTED_LINE_GAP = 8;
 };
 
 // Where the trial screen puts the card board, the prompt inside it and the options.
