@@ -18,6 +18,10 @@ std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
     case SDLK_RIGHT: return FlowKey::Right;
     case SDLK_UP: return FlowKey::Up;
     case SDLK_DOWN: return FlowKey::Down;
+    case SDLK_PAGEUP: return FlowKey::PageUp;
+    case SDLK_PAGEDOWN: return FlowKey::PageDown;
+    case SDLK_HOME: return FlowKey::Home;
+    case SDLK_END: return FlowKey::End;
     default: return std::nullopt;
     }
 }
@@ -27,6 +31,7 @@ std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
 ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
     : settings(std::move(game_settings)),
       is_web(services.web_platform),
+      event_clock(services.event_clock ? std::move(services.event_clock) : [] { return SDL_GetTicks64(); }),
       host_page(std::move(services.host_page)),
       game_window(settings.CAPTION),
       window(game_window.window),
@@ -36,7 +41,9 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
       ui_renderer(std::make_unique<UIRenderer>(screen, language_manager)),
       recording(settings.SESSION_NAME, std::move(services.log_dir), std::move(services.session_clock),
                 host_page.get()),
-      flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {}
+      flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
+    flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+}
 
 ChoiceGame::~ChoiceGame() {
     frame_wrapper.reset();
@@ -67,15 +74,17 @@ bool ChoiceGame::handle_events() {
             if (event.key.repeat == 0) handle_key(event.key.keysym.sym);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            // A mouse press that the platform made up from a finger press is that finger press
+            // again, which arrives (or arrived) as a finger event of its own.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 if (const auto position = get_touch_pos(event, screen, host_page.get())) {
-                    flow.pointer_pressed(position->first, position->second);
+                    flow.pointer_pressed(position->first, position->second, event.button.timestamp);
                 }
             }
             break;
         case SDL_FINGERDOWN:
-            if (const auto position = get_touch_pos(event, screen, host_page.get())) {
-                flow.pointer_pressed(position->first, position->second);
+            if (const auto position = finger_position(event)) {
+                flow.pointer_pressed(position->first, position->second, event.tfinger.timestamp);
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -88,6 +97,16 @@ bool ChoiceGame::handle_events() {
     }
     recording.clear_press();
     return true;
+}
+
+std::optional<std::pair<int, int>> ChoiceGame::finger_position(const SDL_Event& event) const {
+    // In the browser the page knows where the canvas lies; natively the window is all there is.
+    if (host_page) return get_touch_pos(event, screen, host_page.get());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0) return get_touch_pos(event, screen, nullptr);
+    return finger_pos_in_window(event.tfinger.x, event.tfinger.y, width, height);
 }
 
 void ChoiceGame::handle_key(SDL_Keycode key) {
@@ -108,17 +127,18 @@ void ChoiceGame::note_press(const SDL_Event& event) {
 
 void ChoiceGame::update() { flow.tick(); }
 
-bool ChoiceGame::run_frame() {
+bool ChoiceGame::run_frame(int steps) {
     const bool running = handle_events();
     if (frame_wrapper) {
         frame_wrapper->wrapped_update();
+        for (int step = 1; step < steps; ++step) update();
         frame_wrapper->wrapped_draw();
     } else {
-        update();
+        for (int step = 0; step < steps; ++step) update();
         draw();
     }
     // The first frame that shows a trial's answers is when that trial was shown.
-    if (flow.answers_on_screen()) recording.trial_presented(SDL_GetTicks64());
+    if (flow.answers_on_screen()) recording.trial_presented(event_clock());
     return running;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +43,9 @@ struct GameServices {
     std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
     std::shared_ptr<HostPage> host_page;                  // the browser page; none natively
     bool web_platform = IS_WEB_PLATFORM;                  // the browser variants of the screens
+    // The clock that SDL stamps events with (ms); default: SDL_GetTicks64. Shown times and page
+    // actions are taken on it, so they compare with the presses' own times.
+    std::function<std::uint64_t()> event_clock;
 };
 
 // Takes the place of the game's update and draw in the frame loop (the browser overlay).
@@ -84,6 +89,8 @@ public:
     const GameSettings settings;
     // True in the browser build (and in tests of its variants).
     const bool is_web;
+    // The clock of event timestamps (ms).
+    const std::function<std::uint64_t()> event_clock;
     // The browser page; null natively.
     std::shared_ptr<HostPage> host_page;
     // Natively, a frame that shows the same as the last one presented is neither drawn nor
@@ -148,8 +155,10 @@ public:
     void draw();
     // The native loop: events, update, draw, wait; ends when handle_events says so.
     void run();
-    // One frame of the loop without the wait; false once the loop should stop.
-    bool run_frame();
+    // One frame of the loop without the wait: the events, `steps` updates (the message timer
+    // counts real time when the display runs at another rate) and one draw; false once the
+    // loop should stop.
+    bool run_frame(int steps = 1);
     // When set, the loop calls it instead of update and draw.
     std::unique_ptr<FrameWrapper> frame_wrapper;
 
@@ -213,6 +222,8 @@ private:
     void handle_key(SDL_Keycode key);
     // A description of everything the frame shows; an unchanged frame is not drawn again.
     std::string frame_key() const;
+    // Where a finger press lies on the surface, or nothing.
+    std::optional<std::pair<int, int>> finger_position(const SDL_Event& event) const;
     // Tells the recording how the event presses (or that it presses nothing).
     void note_press(const SDL_Event& event);
 

@@ -30,6 +30,10 @@ inline constexpr bool IS_WEB_PLATFORM = false;
 // Frames that the right/wrong message stays up natively.
 inline constexpr int FEEDBACK_DURATION = 72;
 
+// A pointer press this soon (ms) after a pointer press or a page button changed the screen is
+// taken as the second half of a double click or double tap, meant for the screen before.
+inline constexpr int PRESS_GUARD_MS = 700;
+
 // Fixes the surface size and the type sizes derived from it.
 void load_screen_constants(int width, int height);
 

@@ -1,7 +1,6 @@
 #include "game/game_flow.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "game/constants.h"
 #include "game/trial_screen.h"
@@ -33,7 +32,11 @@ std::optional<ArrowKey> arrow_of(FlowKey key) {
     case FlowKey::Down: return ArrowKey::Down;
     case FlowKey::Guide:
     case FlowKey::Back:
-    case FlowKey::Confirm: return std::nullopt;
+    case FlowKey::Confirm:
+    case FlowKey::PageUp:
+    case FlowKey::PageDown:
+    case FlowKey::Home:
+    case FlowKey::End: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -87,12 +90,42 @@ void GameFlow::key(FlowKey key) {
         if (confirm) f_.state = GameState::Menu;
         break;
     case GameState::License:
-        if (key == FlowKey::Back) f_.state = GameState::Menu;
+        switch (key) {
+        case FlowKey::Back: f_.state = GameState::Menu; break;
+        case FlowKey::Up: scroll_guide_to(f_.license_scroll_offset - 1LL); break;
+        case FlowKey::Down: scroll_guide_to(f_.license_scroll_offset + 1LL); break;
+        case FlowKey::PageUp: scroll_guide_to(f_.license_scroll_offset - static_cast<long long>(guide_page_lines_)); break;
+        case FlowKey::PageDown: scroll_guide_to(f_.license_scroll_offset + static_cast<long long>(guide_page_lines_)); break;
+        case FlowKey::Home: scroll_guide_to(0); break;
+        case FlowKey::End: scroll_guide_to(guide_last_offset_); break;
+        case FlowKey::Guide:
+        case FlowKey::Confirm:
+        case FlowKey::Left:
+        case FlowKey::Right: break;
+        }
         break;
     }
 }
 
-void GameFlow::pointer_pressed(int x, int y) {
+template <typename Handle>
+void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle) {
+    const GameState state_before = f_.state;
+    const int study_before = f_.study_index;
+    handle();
+    if (at_ms && (f_.state != state_before || f_.study_index != study_before)) pointer_changed_screen_at_ = at_ms;
+}
+
+void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms) {
+    if (at_ms && pointer_changed_screen_at_) {
+        // Event times are the event clock cut to 32 bits; the difference survives its wrap. A
+        // press from before the change (negative) was meant for the screen before too.
+        const auto since = static_cast<std::int32_t>(*at_ms - *pointer_changed_screen_at_);
+        if (since < PRESS_GUARD_MS) return;
+    }
+    changing_screen(at_ms, [&] { handle_pointer(x, y); });
+}
+
+void GameFlow::handle_pointer(int x, int y) {
     switch (f_.state) {
     case GameState::Menu: start_new_game(); break;
     case GameState::Playing:
@@ -115,8 +148,17 @@ void GameFlow::pointer_pressed(int x, int y) {
 
 void GameFlow::scroll_guide(long long lines) {
     if (f_.state != GameState::License) return;
-    f_.license_scroll_offset =
-        static_cast<int>(std::clamp(f_.license_scroll_offset - lines, 0LL, static_cast<long long>(INT_MAX)));
+    scroll_guide_to(f_.license_scroll_offset - lines);
+}
+
+void GameFlow::scroll_guide_to(long long offset) {
+    f_.license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(guide_last_offset_)));
+}
+
+void GameFlow::set_guide_extent(int last_offset, int page_lines) {
+    guide_last_offset_ = std::max(0, last_offset);
+    guide_page_lines_ = std::max(1, page_lines);
+    f_.license_scroll_offset = std::min(f_.license_scroll_offset, guide_last_offset_);
 }
 
 void GameFlow::tick() {
@@ -125,7 +167,13 @@ void GameFlow::tick() {
     if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
 }
 
-bool GameFlow::page_action(std::string_view action) {
+bool GameFlow::page_action(std::string_view action, std::optional<std::uint32_t> at_ms) {
+    bool taken = false;
+    changing_screen(at_ms, [&] { taken = handle_page_action(action); });
+    return taken;
+}
+
+bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
     if (action == "start" && state == GameState::Menu) {
         // The page's start also clears what the last game left on the dialogs and the message.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +31,10 @@ enum class FlowKey {
     Right,
     Up,
     Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
 };
 
 // Hears what happens in the flow; the recording of sessions and answers is one.
@@ -94,16 +99,22 @@ public:
 
     // A key press, handled as the current state says.
     void key(FlowKey key);
-    // A pointer press at a surface position, handled as the current state says.
-    void pointer_pressed(int x, int y);
+    // A pointer press at a surface position, handled as the current state says. With its event
+    // time (ms on the event clock) a press that comes within PRESS_GUARD_MS of a screen change
+    // made by a pointer press or a page button is dropped: it was meant for the screen before.
+    void pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms = std::nullopt);
     // Mouse-wheel lines on the guide (positive: away from the user, towards the top).
     void scroll_guide(long long lines);
+    // How far the guide can scroll (the offset that brings its last line into view) and how
+    // many lines one page key moves it.
+    void set_guide_extent(int last_offset, int page_lines);
     // One frame of the message timer; moves on when the message has run out.
     void tick();
 
     // The page's buttons: "start" on the menu, "next" on level-complete, "menu" on the
-    // dialogs. False (and nothing changes) when the state does not take the action.
-    bool page_action(std::string_view action);
+    // dialogs. False (and nothing changes) when the state does not take the action. at_ms is
+    // when it was taken, on the event clock.
+    bool page_action(std::string_view action, std::optional<std::uint32_t> at_ms = std::nullopt);
 
     // A new game from zero, at the first level.
     void start_new_game();
@@ -129,12 +140,21 @@ public:
     void advance_study();
 
 private:
+    // A pointer press that was not dropped.
+    void handle_pointer(int x, int y);
+    // A page action, taken or dropped by the state.
+    bool handle_page_action(std::string_view action);
     // Escape in a running level: the session ends as stopped and the menu shows.
     void leave_level();
     // The page's menu button: also clears what the dialogs and the message showed.
     void page_menu();
     // The page's next button.
     void page_next();
+    // Moves the guide to an offset, kept between 0 and the last offset.
+    void scroll_guide_to(long long offset);
+    // Handles a press or a page button and, when it changed the screen, remembers when.
+    template <typename Handle>
+    void changing_screen(std::optional<std::uint32_t> at_ms, Handle handle);
 
     LevelProvider& levels_;
     const LanguageManager& language_;
@@ -142,4 +162,9 @@ private:
     bool web_;
     FlowListener* listener_;
     FlowFields f_;
+    // The guide's last offset and page size.
+    int guide_last_offset_ = 0;
+    int guide_page_lines_ = 1;
+    // When a pointer press or a page button last changed the screen (event clock, ms).
+    std::optional<std::uint32_t> pointer_changed_screen_at_;
 };

@@ -9,6 +9,10 @@
 
 GameWindow::GameWindow(const std::string& caption) {
     setup_sdl_environment();
+    // A finger press is one press: SDL must not also make up a mouse press from it (nor
+    // finger presses from the mouse).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(SDL_GetError());
     }

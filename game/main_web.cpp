@@ -15,7 +15,7 @@
 namespace {
 
 std::unique_ptr<Game> web_game;
-double last_frame_ms = 0.0;
+FramePacer frame_pacer;
 
 // The page is going away (closed or reloaded): the open session ends now, as when a native
 // window closes; saving it to storage is then up to the browser's last moments.
@@ -42,17 +42,16 @@ void stop_web_game() {
     release_media_library();
 }
 
-// One animation-frame callback: at most one frame, then control goes back to the page.
+// One animation-frame callback: at most one frame, then control goes back to the page. The
+// display sets how often it comes; the game steps at FPS by the time that has passed, so the
+// frame-counting timers last as long on a 75, 90 or 144 Hz display as on a 60 Hz one.
 void run_web_frame() {
-    // Displays faster than 60 Hz call more often; those extra callbacks only yield, so the
-    // frame-counting timers keep their length. The margin lets a 60 Hz display's jitter through.
-    const double now = emscripten_get_now();
-    if (last_frame_ms > 0.0 && now - last_frame_ms < 1000.0 / FPS - 4.0) return;
-    last_frame_ms = now;
+    const int steps = frame_pacer.steps_due(emscripten_get_now(), FPS);
+    if (steps == 0) return;
 
     bool running = false;
     try {
-        running = web_game->run_frame();
+        running = web_game->run_frame(steps);
     } catch (...) {
         running = false;
     }

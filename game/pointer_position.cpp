@@ -4,6 +4,11 @@
 
 double _clamp(double value, double minimum, double maximum) { return std::max(minimum, std::min(maximum, value)); }
 
+SurfacePos finger_pos_in_window(float x, float y, int window_width, int window_height) {
+    return SurfacePos{static_cast<int>(_clamp(x, 0.0, 1.0) * window_width),
+                      static_cast<int>(_clamp(y, 0.0, 1.0) * window_height)};
+}
+
 std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, const CanvasMetrics& metrics,
                                                     double client_x, double client_y) {
     if (!metrics.left || !metrics.top || !metrics.width || !metrics.height) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/ui.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-// Guide lines stand a fixed step apart, closer than the small font's own line size.
-constexpr int GUIDE_LINE_STEP = 24;
+// The guide's first line top at offset 0, and the band that a line's top must lie in to be drawn.
 constexpr int GUIDE_FIRST_TOP = 110;
 constexpr int GUIDE_BAND_TOP = 80;
 constexpr int GUIDE_BAND_BOTTOM_MARGIN = 60;
@@ -19,7 +19,8 @@ constexpr int GUIDE_BAND_BOTTOM_MARGIN = 60;
 constexpr int SUMMARY_LINE_STEP = 42;
 constexpr int TOP_BAR_LINE_STEP = 30;
 
-// Lines between line breaks; a break at the very end closes the last line rather than opening another.
+}  // namespace
+
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -34,8 +35,6 @@ std::vector<std::string> split_lines(std::string_view text) {
     }
     return lines;
 }
-
-}  // namespace
 
 UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language)
     : screen(screen_surface), lang(language) {
@@ -126,15 +125,32 @@ void UIRenderer::draw_license(int scroll_offset) {
     const int h = SCREEN_HEIGHT;
     draw_text(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, Anchor::Center, cx, 54);
 
-    // Wide enough that no offset the wheel can reach overflows.
-    long long y = GUIDE_FIRST_TOP - GUIDE_LINE_STEP * static_cast<long long>(scroll_offset);
+    // Lines stand a whole line of the small font apart, so their ink never meets.
+    const int step = guide_line_step();
+    // Wide enough that no offset overflows.
+    long long y = GUIDE_FIRST_TOP - step * static_cast<long long>(scroll_offset);
     for (const std::string& line : split_lines(lang.get_license_text())) {
         if (GUIDE_BAND_TOP <= y && y <= h - GUIDE_BAND_BOTTOM_MARGIN) {
             draw_text(screen, *font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK, Anchor::TopLeft,
                       42, static_cast<int>(y));
         }
-        y += GUIDE_LINE_STEP;
+        y += step;
     }
 
     draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 26);
+}
+
+int UIRenderer::guide_line_step() const { return std::max(1, font_small->line_size()); }
+
+int UIRenderer::guide_last_offset() const {
+    const int step = guide_line_step();
+    const auto lines = static_cast<int>(split_lines(lang.get_license_text()).size());
+    const int last_top = GUIDE_FIRST_TOP + step * std::max(0, lines - 1);
+    const int band_bottom = SCREEN_HEIGHT - GUIDE_BAND_BOTTOM_MARGIN;
+    return last_top <= band_bottom ? 0 : (last_top - band_bottom + step - 1) / step;
+}
+
+int UIRenderer::guide_page_lines() const {
+    const int band_lines = (SCREEN_HEIGHT - GUIDE_BAND_BOTTOM_MARGIN - GUIDE_BAND_TOP) / guide_line_step() + 1;
+    return std::max(1, band_lines - 1);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -11,6 +12,10 @@
 #include "game/language.h"
 #include "shared/color.h"
 #include "shared/ui_font.h"
+
+// The text's lines between line breaks; a break at the very end closes the last line rather
+// than opening another.
+std::vector<std::string> split_lines(std::string_view text);
 
 // Draws the screens that every game of the family shares. The six operations are virtual so
 // that the browser overlay can take them over; callers always reach them through the game's
@@ -43,6 +48,13 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
     // The game guide, scrolled by whole lines.
     virtual void draw_license(int scroll_offset = 0);
+
+    // The distance between two guide lines: the small font's own line size.
+    int guide_line_step() const;
+    // The offset that brings the guide's last line into view; it never scrolls further.
+    int guide_last_offset() const;
+    // How many lines a page key moves the guide: a band of lines less one, kept for context.
+    int guide_page_lines() const;
 
 private:
     // The white layer at alpha with a title, the summary lines and a hint, placed about the

@@ -224,9 +224,14 @@ std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const O
         .close();
 }
 
-DialogRecord _capture_license() {
-    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로", "",
-            ""};
+DialogRecord _capture_license(std::string_view guide_text) {
+    // The guide's own lines, without the blank ones that only space its sections on the canvas.
+    std::vector<std::string> lines;
+    for (std::string& line : split_lines(guide_text)) {
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", std::move(lines), "menu",
+            "메인으로", "", ""};
 }
 
 DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
@@ -266,7 +271,7 @@ void CapturingRenderer::draw_game_complete(const std::vector<std::string>& summa
     capture->modal = _capture_game_complete(summary_lines);
 }
 
-void CapturingRenderer::draw_license(int) { capture->modal = _capture_license(); }
+void CapturingRenderer::draw_license(int) { capture->modal = _capture_license(lang.get_license_text()); }
 
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::shared_ptr<OverlayCapture> capture)
     : bridge(game.host_page.get()), _kelvo_overlay_capture(std::move(capture)), game_(game) {}
@@ -287,7 +292,7 @@ void WebDomOverlay::wrapped_draw() {
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
-    return action && game_.flow.page_action(*action);
+    return action && game_.flow.page_action(*action, static_cast<std::uint32_t>(game_.event_clock()));
 }
 
 WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {

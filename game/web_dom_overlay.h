@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/choice_engine.h"
@@ -70,8 +71,8 @@ std::string json_string(const std::string& utf8);
 // JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
 std::string json_number(double value);
 
-// The guide dialog.
-DialogRecord _capture_license();
+// The guide dialog, listing the guide text's lines.
+DialogRecord _capture_license(std::string_view guide_text);
 // The level-complete dialog, in its last-level variant when is_last_level is set.
 DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
 // The game-complete dialog.

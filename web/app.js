@@ -25,6 +25,7 @@
     blocker: byId("blocker"),
     menu: byId("menu"),
     startButton: byId("start-button"),
+    guideButton: byId("guide-button"),
     records: byId("records"),
     downloadButton: byId("download-button"),
     reportButton: byId("report-button"),
@@ -120,6 +121,14 @@
     button.addEventListener("click", () => pushAction(button.dataset.action));
   }
 
+  // The guide button presses the game's own I key on the canvas, so a touch or a click opens
+  // the guide exactly as the keyboard does.
+  ui.guideButton.addEventListener("click", () => {
+    for (const type of ["keydown", "keyup"]) {
+      canvas.dispatchEvent(new KeyboardEvent(type, {key: "i", code: "KeyI", keyCode: 73, which: 73, bubbles: true, cancelable: true}));
+    }
+  });
+
   // ---- Rendering of one payload -------------------------------------------------------------
 
   const text = (value) => (value === undefined || value === null ? "" : String(value));
@@ -197,6 +206,8 @@
 
     const modalShown = s.modalVisible === true;
     ui.modal.hidden = !modalShown;
+    // The guide's lines are running text, not the few large lines of the other dialogs.
+    ui.modal.classList.toggle("guide", text(s.modalKicker) === "GUIDE");
     ui.modalKicker.textContent = text(s.modalKicker);
     ui.modalTitle.textContent = text(s.modalTitle);
     ui.modalBody.textContent = text(s.modalBody);
