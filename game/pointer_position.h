@@ -18,4 +18,5 @@ std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surfac
 // Maps a point in page client coordinates onto the surface through the canvas rectangle.
 std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, const CanvasMetrics& metrics,
                                                     double client_x, double client_y);
+// The value held within minimum .. maximum, so points off the canvas land on its edge.
 double _clamp(double value, double minimum, double maximum);
