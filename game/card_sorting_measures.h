@@ -11,13 +11,19 @@ inline constexpr int SET_MAINTENANCE_STREAK = 3;
 
 // The card-sorting measures of one session.
 struct SessionMeasures {
+    // Answers counted in the session.
     int trials = 0;
+    // Answers that were right.
     int correct = 0;
     // correct / trials; nothing without trials.
     std::optional<double> accuracy;
+    // Errors that kept to the rule in force before the latest change.
     int perseverative_errors = 0;
+    // Errors that were neither perseverative nor unique.
     int other_errors = 0;
+    // Errors on the pile that shares nothing with the card.
     int unique_errors = 0;
+    // Errors that broke a streak of at least SET_MAINTENANCE_STREAK right answers.
     int failures_to_maintain_set = 0;
     // Trials on which the rule changed.
     int rule_changes = 0;
@@ -26,8 +32,9 @@ struct SessionMeasures {
     // Mean over the other changes of the trials from the change to the first right answer,
     // both counted (1: the first trial under the new rule was right).
     std::optional<double> mean_trials_to_first_correct;
-    // Median response times of the trials of a change and of the trials after them.
+    // Median response time of the trials on which the rule changed.
     std::optional<double> median_rt_switch_ms;
+    // Median response time of the trials after a change (trials before the first change are left out).
     std::optional<double> median_rt_later_ms;
 };
 

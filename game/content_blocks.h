@@ -16,8 +16,11 @@ using StyleInput = std::variant<int, double, std::string, Color>;
 // One text that the host page shows over the canvas in the browser build: its rectangle,
 // text and style entries in the order given.
 struct ContentBlock {
+    // Where the page lays the text out, in surface pixels.
     Rect rect;
+    // The text to show; never empty.
     std::string text;
+    // Extra named fields (font size, colour and the like) sent to the page with the block.
     std::vector<std::pair<std::string, StyleValue>> style;
 };
 
@@ -35,5 +38,6 @@ public:
     const std::vector<ContentBlock>& blocks() const { return blocks_; }
 
 private:
+    // The blocks added since the last reset.
     std::vector<ContentBlock> blocks_;
 };

@@ -6,22 +6,29 @@
 // The host page's record of where the canvas is shown and where the pointer was last seen,
 // in the page's client coordinates. Any field may be missing.
 struct CanvasMetrics {
+    // The canvas's rectangle on the page (these four together), for mapping points onto the surface.
     std::optional<double> left;
     std::optional<double> top;
     std::optional<double> width;
     std::optional<double> height;
+    // Where the pointer was last seen (these two together), preferred over SDL's own finger position.
     std::optional<double> clientX;
     std::optional<double> clientY;
+    // The page's viewport size (these two together), for turning normalised finger positions into client ones.
     std::optional<double> viewportWidth;
     std::optional<double> viewportHeight;
 };
 
 // What the page's consumeAction() returned.
 struct PageValue {
+    // The JavaScript type of the value, since the game treats each type differently.
     enum class Kind { Undefined, Null, String, Boolean, Number, Other };
+    // Which of the members below carry the value.
     Kind kind = Kind::Undefined;
     std::string text;    // the string, or the page's own text of any other value
+    // The value when it is a boolean.
     bool boolean = false;
+    // The value when it is a number.
     double number = 0.0;
 };
 
@@ -30,6 +37,7 @@ struct PageValue {
 // The game-UI calls throw std::runtime_error when the page's method fails.
 class HostPage {
 public:
+    // Lets the game own the real page or a fake through this base.
     virtual ~HostPage() = default;
     // The page's `__kelvoCanvasMetrics`; nothing when the page has none.
     virtual std::optional<CanvasMetrics> canvas_metrics() = 0;

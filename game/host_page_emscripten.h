@@ -9,6 +9,7 @@
 // The real host page of the browser build, reached through the page's global scope.
 class EmscriptenHostPage : public HostPage {
 public:
+    // Each override below reaches the page through a JavaScript function that catches what the page throws.
     std::optional<CanvasMetrics> canvas_metrics() override;
     bool has_game_ui() override;
     void focus_canvas() override;

@@ -11,6 +11,7 @@
 
 // Frees a picture held by the picture cache.
 struct IconSurfaceFree {
+    // Called by the owning pointer when the picture is dropped.
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 // A cached picture; null marks a file that could not be loaded at that size.

@@ -15,9 +15,13 @@
 std::string platform_identifier();
 // "Windows", "macOS" or "Linux" by the identifier's prefix, else the identifier itself.
 std::string platform_name_for(const std::string& identifier);
+// The running platform's display name, as the start-up banner shows it.
 std::string get_platform();
+// Whether the program runs on Windows.
 bool is_windows();
+// Whether the program runs on macOS.
 bool is_macos();
+// Whether the program runs on Linux (the browser build is not).
 bool is_linux();
 
 // The surface size for a desktop of the given size: 1100-1440 by 740-900.
@@ -36,6 +40,7 @@ inline constexpr UserDataNames PROGRAM_NAMES{"Trivane", "Trivane"};
 std::filesystem::path game_log_dir();
 // The five-line start-up banner.
 std::string banner_text();
+// Writes the banner to standard output as the program starts.
 void print_banner();
 
 // The directory under which fonts and pictures are looked up.
@@ -46,13 +51,18 @@ std::filesystem::path get_resource_path(const std::filesystem::path& relative_pa
 std::optional<std::filesystem::path> get_font_path(const std::filesystem::path& base = resource_base_directory());
 // The installed family asked for on this operating system, lower case without blanks.
 std::string get_font_name();
+// The installed family asked for on a platform by display name (Noto Sans CJK KR outside Windows and macOS).
 std::string font_name_for(const std::string& platform_name);
 
 // An installed font file (and face index) by family name; nothing when none has that name.
 struct InstalledFont {
+    // The font file.
     std::filesystem::path file;
+    // Which face of a collection file to open.
     int face_index = 0;
 };
+// The installed font of a family (lower case, no blanks), looked up once per run through fontconfig
+// where the build has it, else at the family's usual places.
 std::optional<InstalledFont> find_installed_font(const std::string& family);
 
 // The font at the given pixel size: a candidate file, else the installed family, else the

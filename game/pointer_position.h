@@ -22,4 +22,5 @@ SurfacePos finger_pos_in_window(float x, float y, int window_width, int window_h
 
 std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, const CanvasMetrics& metrics,
                                                     double client_x, double client_y);
+// The value held within minimum .. maximum, so points off the canvas land on its edge.
 double _clamp(double value, double minimum, double maximum);

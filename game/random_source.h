@@ -6,6 +6,7 @@
 // The program's source of uniform random choices; tests pass a seeded or rigged one.
 class RandomSource {
 public:
+    // Lets callers share any source through this base.
     virtual ~RandomSource() = default;
     // A uniformly drawn integer in 0 .. n - 1 (n >= 1).
     virtual int below(int n) = 0;
@@ -15,10 +16,13 @@ public:
 // starts of the program produce different plans.
 class EngineRandomSource : public RandomSource {
 public:
+    // Seeded from the operating system's random device, for play.
     EngineRandomSource();
+    // Seeded with a fixed value, so that runs repeat (tests and benchmarks).
     explicit EngineRandomSource(std::uint64_t seed);
     int below(int n) override;
 
 private:
+    // The generator that every draw advances.
     std::mt19937_64 engine_;
 };

@@ -9,20 +9,29 @@
 
 // One answer as a row of the trial log describes it.
 struct TrialRecord {
+    // The session's start time, "YYYY-MM-DDTHH:MM:SS"; the logger fills it in.
     std::string session_started_at;
+    // The session's number within its run of the game; the logger fills it in.
     int session_seq = 0;
+    // The answer's 1-based number within the session; the logger fills it in.
     int trial = 0;
+    // The 1-based level number.
     int level = 0;
+    // The 1-based question number within the level.
     int question = 0;
+    // The attribute that decided the right pile: "color", "shape" or "count".
     std::string rule;
     // The rule in force before the session's latest rule change; empty before the first.
     std::string previous_rule;
     // 0 on the trial of a rule change; empty before the session's first change.
     std::optional<int> trials_since_switch;
+    // The card that was sorted.
     Card card;
+    // The 0-based index of the pile chosen.
     int chosen = 0;
     // "color", "shape", "count" or "none"; empty when the trial carries no cards.
     std::string chosen_match;
+    // Whether the chosen pile was the right one.
     bool correct = false;
     // Empty, "perseverative", "unique" or "other".
     std::string error_type;
@@ -56,7 +65,10 @@ public:
                        std::optional<long long> rt_ms, const std::string& input);
 
 private:
+    // The rule of the answer recorded last; empty at the session's start.
     std::string last_rule_;
+    // The rule before the latest change, copied into each record.
     std::string previous_rule_;
+    // Trials since the latest change; empty until the session's first change.
     std::optional<int> trials_since_switch_;
 };

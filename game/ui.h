@@ -26,12 +26,18 @@ public:
     UIRenderer(SDL_Surface* screen, const LanguageManager& lang);
     // Takes over the fonts of another renderer instead of opening them again.
     UIRenderer(SDL_Surface* screen, const LanguageManager& lang, UIRenderer&& fonts_from);
+    // Lets the browser overlay's renderer be destroyed through this base.
     virtual ~UIRenderer() = default;
 
+    // The surface every screen is drawn onto; the renderer does not own it.
     SDL_Surface* screen;
+    // Where the screens' texts come from.
     const LanguageManager& lang;
+    // The font of titles.
     std::unique_ptr<UiFont> font_large;
+    // The font of prompts, buttons and messages.
     std::unique_ptr<UiFont> font_medium;
+    // The font of hints, heads-up lines and the guide.
     std::unique_ptr<UiFont> font_small;
 
     // The start menu.

@@ -7,6 +7,7 @@
 #include "shared/color.h"
 #include "shared/rect.h"
 
+// Declared only, so that this header does not pull SDL in.
 struct SDL_Surface;
 
 // The four arrow keys.

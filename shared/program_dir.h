@@ -6,7 +6,9 @@
 
 // The names under which the operating system keeps a program's per-user data.
 struct UserDataNames {
+    // The outer directory's name, shared by the organisation's programs.
     const char* organization;
+    // The program's own directory's name under it.
     const char* application;
 };
 

@@ -3,14 +3,19 @@
 // An integer rectangle. The right and bottom edges lie outside it, and every halving
 // rounds down, so placements are exact to the pixel.
 struct Rect {
+    // The top-left corner and the size in pixels (these four together).
     int x = 0;
     int y = 0;
     int w = 0;
     int h = 0;
 
+    // The first column past the right edge.
     constexpr int right() const { return x + w; }
+    // The first row past the bottom edge.
     constexpr int bottom() const { return y + h; }
+    // The centre column: half the width, rounded down, in from the left edge.
     constexpr int centerx() const { return x + floor_half(w); }
+    // The centre row: half the height, rounded down, down from the top edge.
     constexpr int centery() const { return y + floor_half(h); }
 
     // True when the point lies inside: x <= px < right and y <= py < bottom.
@@ -25,6 +30,7 @@ struct Rect {
 
     constexpr bool operator==(const Rect&) const = default;
 
+    // Half of v rounded down (towards minus infinity, unlike integer division).
     static constexpr int floor_half(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 };
 

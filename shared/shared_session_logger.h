@@ -13,6 +13,7 @@
 
 // A local calendar date and time, to the second.
 struct LocalDateTime {
+    // The calendar date and the time of day (these six together), month and day from 1.
     int year = 1970;
     int month = 1;
     int day = 1;
@@ -27,6 +28,7 @@ struct LocalDateTime {
 // Where the logger reads the time; tests pass a fake.
 class SessionClock {
 public:
+    // Lets the logger own a fake clock through this base.
     virtual ~SessionClock() = default;
     // The local wall-clock time, for the two timestamps of a row.
     virtual LocalDateTime local_now() = 0;
@@ -51,6 +53,7 @@ std::string csv_line(const std::vector<std::string>& fields);
 // directory or disk that fails for a while loses nothing while the program runs.
 class CsvAppender {
 public:
+    // Writes to file; header_line (with its line end) goes first when the file is new.
     CsvAppender(std::filesystem::path file, std::string header_line);
 
     // Queues a line and tries to write everything queued.
@@ -59,11 +62,15 @@ public:
     bool flush();
     // Lines not yet written.
     std::size_t pending() const { return pending_.size(); }
+    // The path written to, for loggers that report where their rows go.
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    // The file appended to.
     std::filesystem::path file_;
+    // Written before the first line of a new file.
     std::string header_line_;
+    // Lines queued and not yet written, oldest first.
     std::vector<std::string> pending_;
 };
 
@@ -73,35 +80,52 @@ public:
     // Counts sessions of game_key and writes their rows in log_dir; the system's clocks unless
     // another clock is given.
     SessionLogger(std::string game_key, std::filesystem::path log_dir, std::shared_ptr<SessionClock> clock = nullptr);
+    // Tries once more to write rows that could not be written, so they are not lost at exit.
     ~SessionLogger();
+    // Not copyable: two loggers would write the same file.
     SessionLogger(const SessionLogger&) = delete;
     SessionLogger& operator=(const SessionLogger&) = delete;
 
+    // The game's key, written in each row's first column and naming the file.
     std::string game_key;
+    // The directory the session file lives in.
     std::filesystem::path log_dir;
+    // Whether a session is open; counting and finish do nothing otherwise.
     bool active = false;
+    // When the open session started; empty while none is open.
     std::optional<LocalDateTime> started_at;
+    // The open session's counters (levels cleared, right and wrong answers and so on), by name.
     std::vector<std::pair<std::string, long long>> metrics;
+    // The open session's text values (the language), by name.
     std::vector<std::pair<std::string, std::string>> metadata;
 
     // Opens a session (dropping an open one without a row).
     void start(const std::string& language = "ko");
+    // Adds amount to a counter of the open session (a new counter starts at 0).
     void increment(const std::string& key, long long amount = 1);
+    // Sets a counter of the open session.
     void set_metric(const std::string& key, long long value);
+    // Sets a text value of the open session.
     void set_metadata(const std::string& key, const std::string& value);
     // Closes the open session and appends its row; does nothing when none is open.
     void finish(const std::string& status);
     // Tries once more to write rows that an earlier finish could not write.
     bool flush_pending();
 
+    // The session file's header names, in the order of a row's fields.
     static const std::vector<std::string>& COLUMNS();
+    // The path of `<game key>_sessions.csv` in log_dir.
     std::filesystem::path session_file() const;
 
 private:
+    // A counter's value, 0 when it is not set.
     long long metric(const std::string& key) const;
 
+    // Where the timestamps and the duration are read.
     std::shared_ptr<SessionClock> clock_;
+    // The monotonic start time, for a duration that wall-clock jumps cannot spoil.
     std::chrono::steady_clock::time_point started_monotonic_{};
+    // Writes the rows to the session file and keeps those that failed.
     CsvAppender appender_;
 };
 

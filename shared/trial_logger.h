@@ -12,8 +12,11 @@
 // the session; the game supplies the rest of the row in the order of its own columns.
 class TrialLogger {
 public:
+    // Writes `<game key>_trials.csv` in log_dir, whose header is the leading columns then game_columns.
     TrialLogger(std::string game_key, std::filesystem::path log_dir, std::vector<std::string> game_columns);
+    // Tries once more to write rows that could not be written, so they are not lost at exit.
     ~TrialLogger();
+    // Not copyable: two loggers would number the same file's rows twice.
     TrialLogger(const TrialLogger&) = delete;
     TrialLogger& operator=(const TrialLogger&) = delete;
 
@@ -27,11 +30,13 @@ public:
     // Tries once more to write rows that an earlier append could not write.
     bool flush_pending();
 
+    // Whether a session is open, so that answers are written.
     bool active() const { return active_; }
     // 0 before the first session of the run, then 1, 2, ...
     int session_seq() const { return session_seq_; }
     // Answers written (or queued) in the open session.
     int trial_count() const { return trial_count_; }
+    // The trial log's path.
     std::filesystem::path file() const { return appender_.file(); }
     // Rows that could not be written yet.
     std::size_t pending() const { return appender_.pending(); }
@@ -40,10 +45,16 @@ public:
     static const std::vector<std::string>& LEADING_COLUMNS();
 
 private:
+    // How many fields each answer's game part is cut or padded to.
     std::size_t game_column_count_;
+    // Writes the rows and keeps those that failed.
     CsvAppender appender_;
+    // Whether a session is open.
     bool active_ = false;
+    // The open session's start time as written in its rows.
     std::string started_at_;
+    // The number of sessions started in this run.
     int session_seq_ = 0;
+    // Answers logged in the open session.
     int trial_count_ = 0;
 };
