@@ -14,7 +14,8 @@ namespace {
 // The guide's first line top at offset 0, and the band that a line's top must lie in to be drawn.
 constexpr int GUIDE_FIRST_TOP = 110;
 constexpr int GUIDE_BAND_TOP = 80;
-constexpr int GUIDE_BAND_BOTTOM_MARGIN = 60;
+// The bottom line's centre, above the surface's bottom edge.
+constexpr int GUIDE_BOTTOM_LINE_RISE = 26;
 
 constexpr int SUMMARY_LINE_STEP = 42;
 constexpr int TOP_BAR_LINE_STEP = 30;
@@ -130,14 +131,15 @@ void UIRenderer::draw_license(int scroll_offset) {
     // Wide enough that no offset overflows.
     long long y = GUIDE_FIRST_TOP - step * static_cast<long long>(scroll_offset);
     for (const std::string& line : split_lines(lang.get_license_text())) {
-        if (GUIDE_BAND_TOP <= y && y <= h - GUIDE_BAND_BOTTOM_MARGIN) {
+        if (GUIDE_BAND_TOP <= y && y <= guide_band_bottom()) {
             draw_text(screen, *font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK, Anchor::TopLeft,
                       42, static_cast<int>(y));
         }
         y += step;
     }
 
-    draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 26);
+    draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx,
+              h - GUIDE_BOTTOM_LINE_RISE);
 }
 
 int UIRenderer::guide_line_step() const { return std::max(1, font_small->line_size()); }
@@ -146,11 +148,17 @@ int UIRenderer::guide_last_offset() const {
     const int step = guide_line_step();
     const auto lines = static_cast<int>(split_lines(lang.get_license_text()).size());
     const int last_top = GUIDE_FIRST_TOP + step * std::max(0, lines - 1);
-    const int band_bottom = SCREEN_HEIGHT - GUIDE_BAND_BOTTOM_MARGIN;
+    const int band_bottom = guide_band_bottom();
     return last_top <= band_bottom ? 0 : (last_top - band_bottom + step - 1) / step;
 }
 
 int UIRenderer::guide_page_lines() const {
-    const int band_lines = (SCREEN_HEIGHT - GUIDE_BAND_BOTTOM_MARGIN - GUIDE_BAND_TOP) / guide_line_step() + 1;
+    const int band_lines = (guide_band_bottom() - GUIDE_BAND_TOP) / guide_line_step() + 1;
     return std::max(1, band_lines - 1);
+}
+
+int UIRenderer::guide_band_bottom() const {
+    // The lowest line ends where the bottom line's own line box begins.
+    const int step = guide_line_step();
+    return SCREEN_HEIGHT - GUIDE_BOTTOM_LINE_RISE - step / 2 - step;
 }

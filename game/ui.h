@@ -61,6 +61,9 @@ public:
     int guide_last_offset() const;
     // How many lines a page key moves the guide: a band of lines less one, kept for context.
     int guide_page_lines() const;
+    // The lowest top at which a guide line is drawn (the highest is 80): low enough for whole
+    // lines, high enough to leave the bottom line clear.
+    int guide_band_bottom() const;
 
 private:
     // The white layer at alpha with a title, the summary lines and a hint, placed about the

@@ -397,56 +397,42 @@ TEST_P(UiRendererTest, overlay_texts_sit_on_their_rows) {
     }
 }
 
-TEST_P(UiRendererTest, guide_shows_the_lines_whose_tops_lie_in_the_band) {
-    std::vector<std::string> guide;
-    {
-        const std::string text = lang.get_license_text();
-        std::size_t start = 0;
-        for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-            guide.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        ASSERT_EQ(start, text.size());
-    }
+TEST_P(UiRendererTest, guide_lines_never_touch_and_scrolling_shows_every_one) {
+    const std::vector<std::string> guide = split_lines(lang.get_license_text());
     ASSERT_EQ(guide.size(), 17u);
+    const int step = ui->guide_line_step();
+    EXPECT_GE(step, ui->font_small->line_size());
+    const int last_offset = ui->guide_last_offset();
+    const Color bg = COLORS.BACKGROUND;
 
-    struct Case {
-        int offset;
-        int first_line;  // first non-empty line drawn, -1 when none is
-        int first_top;
-        int last_line;
-        int last_top;
-    };
-    std::vector<Case> cases{
-        {0, 0, 110, 16, 494},
-        {1, 0, 86, 16, 470},
-        {2, 2, 110, 16, 446},  // line 1 is empty
-        {17, 16, 86, 16, 86},
-        {18, -1, 0, -1, 0},
-        {40, -1, 0, -1, 0},
-    };
-    if (H == 740) {
-        // Moved down, the lines leave the band at its bottom (680): line 14 at 662 stays, line 15 at 686 goes.
-        cases.push_back({-9, 0, 326, 14, 662});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE("offset " + std::to_string(c.offset));
+    std::vector<bool> seen(guide.size(), false);
+    for (int offset = 0; offset <= last_offset + 1; ++offset) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
         clear();
-        ui->draw_license(c.offset);
-        // The guide's left margin: clear of the centred title and bottom line at both sizes.
-        const Rect margin{0, 0, 150, surface->h};
-        const InkBox actual = ink_in(surface, margin, COLORS.BACKGROUND);
-        if (c.first_line < 0) {
-            EXPECT_TRUE(actual.empty());
-            continue;
+        ui->draw_license(offset);
+        // A line is drawn whole or not at all: when its top lies in the band.
+        std::vector<InkBox> drawn;
+        for (std::size_t i = 0; i < guide.size(); ++i) {
+            const int top = 110 + (static_cast<int>(i) - offset) * step;
+            if (top < 80 || top > ui->guide_band_bottom() || guide[i].empty()) continue;
+            if (offset <= last_offset) seen[i] = true;
+            drawn.push_back(expected_ink(*ui->font_small, guide[i], COLORS.BLACK, Anchor::TopLeft, 42, top, bg));
         }
-        const InkBox first = expected_ink(*ui->font_small, guide[static_cast<std::size_t>(c.first_line)], COLORS.BLACK,
-                                          Anchor::TopLeft, 42, c.first_top, COLORS.BACKGROUND, margin);
-        const InkBox last = expected_ink(*ui->font_small, guide[static_cast<std::size_t>(c.last_line)], COLORS.BLACK,
-                                         Anchor::TopLeft, 42, c.last_top, COLORS.BACKGROUND, margin);
-        ASSERT_FALSE(actual.empty());
-        EXPECT_NEAR(actual.top, first.top, 1);
-        EXPECT_NEAR(actual.bottom, last.bottom, 1);
+        drawn.push_back(expected_ink(*ui->font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center,
+                                     W / 2, H - 26, bg));
+        // Apart from the title, every drawn line and the bottom line make bands of their own: no
+        // two of them share a row of ink.
+        std::vector<InkBox> bands = ink_bands(surface, bg);
+        bands.erase(std::remove_if(bands.begin(), bands.end(), [](const InkBox& band) { return band.top < 80; }),
+                    bands.end());
+        ASSERT_EQ(bands.size(), drawn.size());
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            EXPECT_NEAR(bands[k].top, drawn[k].top, 1) << "line " << k;
+            EXPECT_NEAR(bands[k].bottom, drawn[k].bottom, 1) << "line " << k;
+        }
+    }
+    for (std::size_t i = 0; i < guide.size(); ++i) {
+        EXPECT_TRUE(guide[i].empty() || seen[i]) << "line " << i << " never comes into view";
     }
 }
 
