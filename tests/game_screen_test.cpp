@@ -4,6 +4,9 @@
 #include "shared/surface_draw.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
+#include "support/surface_fixture.h"
+
+using test_support::frame_hash;
 
 namespace {
 
@@ -107,20 +110,13 @@ TEST(TrialScreen, unchanged_frames_are_not_drawn_again_and_the_picture_is_the_sa
         GameHarness h(1100, 740, 11);
         h.game().present_only_changes = saving;
         std::vector<std::uint64_t> pictures;
-        auto picture = [&h] {
-            SDL_Surface* s = h.game().screen;
-            std::uint64_t hash = 1469598103934665603ULL;
-            const auto* bytes = static_cast<const std::uint8_t*>(s->pixels);
-            for (int i = 0; i < s->pitch * s->h; i += 7) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-            return hash;
-        };
         const std::vector<SDL_Keycode> script{SDLK_i,    SDLK_ESCAPE, SDLK_SPACE, SDLK_DOWN, SDLK_DOWN,
                                               SDLK_SPACE, SDLK_UP,    SDLK_SPACE, SDLK_ESCAPE};
         for (SDL_Keycode key : script) {
             push_key(key);
             for (int frame = 0; frame < 40; ++frame) {
                 h.frames();
-                pictures.push_back(picture());
+                pictures.push_back(frame_hash(h.game().screen));
             }
         }
         return pictures;

@@ -17,7 +17,10 @@
 namespace fs = std::filesystem;
 using test_support::count_color;
 using test_support::count_differences;
+using test_support::frame_hash;
 using test_support::make_alpha_surface;
+using test_support::Rgba;
+using test_support::rgba_at;
 using test_support::SurfacePtr;
 
 namespace {
@@ -108,17 +111,6 @@ void expect_block(const ContentBlock& block, const Rect& rect, const std::string
     EXPECT_EQ(style_int(block, "fontWeight"), weight) << block.text;
 }
 
-SDL_Color argb_at(SDL_Surface* surface, int x, int y) {
-    SDL_LockSurface(surface);
-    const Uint32 pixel =
-        static_cast<const Uint32*>(static_cast<const void*>(static_cast<const Uint8*>(surface->pixels) +
-                                                            y * surface->pitch))[x];
-    SDL_UnlockSurface(surface);
-    SDL_Color color{};
-    SDL_GetRGBA(pixel, surface->format, &color.r, &color.g, &color.b, &color.a);
-    return color;
-}
-
 // The picture's rectangle is filled with its colour and the pixels around it are not.
 void expect_picture_at(SDL_Surface* screen, const Rect& at, Color color, Color around) {
     EXPECT_EQ(count_color(screen, at, color), at.w * at.h) << at.x << "," << at.y;
@@ -153,7 +145,7 @@ TEST(PictureCache, scales_down_to_fit_the_square_and_keeps_alpha) {
         EXPECT_EQ(icon->w, c.want_w);
         EXPECT_EQ(icon->h, c.want_h);
         EXPECT_EQ(icon->format->format, SDL_PIXELFORMAT_ARGB8888);
-        const SDL_Color middle = argb_at(icon, icon->w / 2, icon->h / 2);
+        const Rgba middle = rgba_at(icon, icon->w / 2, icon->h / 2);
         EXPECT_EQ(middle.a, 128);
         EXPECT_NEAR(middle.r, RED.r, 1);
         EXPECT_NEAR(middle.g, RED.g, 1);
@@ -436,10 +428,7 @@ TEST(StudyFlow, two_screens_and_a_panel_take_three_presses_before_an_answer) {
     std::vector<std::uint64_t> pictures;
     auto frame = [&] {
         game.run_frame();
-        std::uint64_t hash = 1469598103934665603ULL;
-        const auto* bytes = static_cast<const std::uint8_t*>(game.screen->pixels);
-        for (int i = 0; i < game.screen->pitch * game.screen->h; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-        pictures.push_back(hash);
+        pictures.push_back(frame_hash(game.screen));
     };
     const Rect third{160, 328 + 2 * 139, 1120, 115};  // where the third answer will be
 
