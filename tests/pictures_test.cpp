@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include <SDL_image.h>
@@ -42,14 +43,8 @@ protected:
 // A game over PictureLevels with its pictures in a temporary resource directory.
 class Scene {
 public:
-    Scene(int width = 1440, int height = 900) {
-        load_screen_constants(width, height);
+    explicit Scene(int width = 1440, int height = 900) : width_(width), height_(height) {
         fs::create_directories(icons());
-    }
-    ~Scene() {
-        game_.reset();
-        drain_events();
-        load_screen_constants(1440, 900);
     }
 
     fs::path icons() const { return resources.path() / "assets" / "icons"; }
@@ -64,13 +59,14 @@ public:
 
     // Builds the game; nothing is started yet.
     RecordingGame& make(std::vector<Trial> trials, std::vector<StudyScreen> screens = {}, bool web = false) {
-        GameServices services = test_services(logs.path());
-        services.level_manager = std::make_unique<PictureLevels>(std::move(trials), std::move(screens));
-        services.web_platform = web;
-        game_ = std::make_unique<RecordingGame>(std::move(services));
-        game_->icon_directory = icons();
-        drain_events();
-        return *game_;
+        harness_.emplace(HarnessOptions{
+            .width = width_,
+            .height = height_,
+            .levels = std::make_unique<PictureLevels>(std::move(trials), std::move(screens)),
+            .make_game = [](GameServices services) { return std::make_unique<RecordingGame>(std::move(services)); },
+            .web = web,
+            .icon_directory = icons()});
+        return harness_->game_as<RecordingGame>();
     }
     // Builds the game, starts its first level and draws one frame.
     RecordingGame& show(std::vector<Trial> trials, std::vector<StudyScreen> screens = {}, bool web = false) {
@@ -79,14 +75,15 @@ public:
         game.draw();
         return game;
     }
-    PictureLevels& levels() { return static_cast<PictureLevels&>(*game_->level_manager); }
-    fs::path session_file() const { return logs.path() / "zemmik_69_trivane_sessions.csv"; }
+    PictureLevels& levels() { return static_cast<PictureLevels&>(*harness_->game().level_manager); }
+    fs::path session_file() const { return harness_->session_file(); }
 
     TempDir resources;
-    TempDir logs;
 
 private:
-    std::unique_ptr<RecordingGame> game_;
+    int width_;
+    int height_;
+    std::optional<GameHarness> harness_;
 };
 
 int style_int(const ContentBlock& block, const std::string& name) {

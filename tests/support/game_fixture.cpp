@@ -97,6 +97,9 @@ void drain_events() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+namespace {
+
+// Services for a headless game: no frame wait, a seeded generator, logs in the directory.
 GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t seed) {
     GameServices services;
     services.clock = std::make_unique<NoWaitFrameClock>();
@@ -105,6 +108,8 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
     services.web_platform = false;
     return services;
 }
+
+}  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");

@@ -55,9 +55,6 @@ void push_quit();
 // Drops every pending event.
 void drain_events();
 
-// Services for a headless game: no frame wait, a seeded generator, logs in a temp directory.
-GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t seed = 7);
-
 // How a GameHarness builds its game; the defaults give this game natively at 1440 x 900.
 struct HarnessOptions {
     // The screen width loaded into the screen constants while the harness lives.
