@@ -11,7 +11,9 @@
 
 namespace test_support {
 
+// Frees an SDL surface, for unique_ptr.
 struct SurfaceDeleter {
+    // Frees the surface.
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 // An owned SDL surface.
