@@ -7,15 +7,6 @@
 #include "game/levels.h"
 #include "support/game_fixture.h"
 
-namespace {
-
-// Plays the first answer's message out and returns to PLAYING on the next trial.
-void wait_for_next_trial(GameHarness& h) {
-    while (h.game().state == GAME_STATES::FEEDBACK) h.frames();
-}
-
-}  // namespace
-
 TEST(Controller, whole_game_through_events_writes_one_completed_row) {
     GameHarness h;
     push_key(SDLK_SPACE);
@@ -42,7 +33,7 @@ TEST(Controller, whole_game_through_events_writes_one_completed_row) {
             for (int step = 0; step < choice; ++step) push_key(SDLK_DOWN);
             push_key(SDLK_SPACE);
             h.frames();
-            wait_for_next_trial(h);
+            h.wait_out_feedback();
         } else {
             h.answer_by_click(choice);
         }
@@ -302,18 +293,17 @@ private:
 }  // namespace
 
 TEST(Controller, failure_inside_a_frame_ends_the_run_in_order_with_a_stopped_row) {
-    TempDir logs;
     bool frame_limit_hit = false;
-    GameServices services = test_services(logs.path());
-    services.level_manager = std::make_unique<FailingLevels>(std::make_shared<EngineRandomSource>(5));
-    services.clock = std::make_unique<FrameLimit>(frame_limit_hit);
+    GameHarness h({.levels = std::make_unique<FailingLevels>(std::make_shared<EngineRandomSource>(5)),
+                   .clock = std::make_unique<FrameLimit>(frame_limit_hit),
+                   .native_loop = true});
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // so that the pushed events are queued
     drain_events();
     push_key(SDLK_SPACE);  // starts a game: the session opens
     push_key(SDLK_SPACE);  // answers: the generator fails inside this frame
-    EXPECT_EQ(run_native_game(std::move(services)), 0);
+    EXPECT_EQ(h.run_native(), 0);
     EXPECT_FALSE(frame_limit_hit);
-    const auto rows = read_session_rows(logs.path() / "zemmik_69_trivane_sessions.csv");
+    const auto rows = h.session_rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "stopped");
     drain_events();

@@ -20,6 +20,7 @@
 #include "game/language.h"
 #include "game/platform_utils.h"
 #include "shared/utf8.h"
+#include "support/surface_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -216,12 +217,7 @@ TEST(DefaultFont, covers_every_character_the_game_shows) {
     SDL_LockSurface(image);
     int inked = 0;
     for (int y = 0; y < image->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
-        for (int x = 0; x < image->w; ++x) {
-            Uint8 r = 0, g = 0, b = 0, a = 0;
-            SDL_GetRGBA(row[x], image->format, &r, &g, &b, &a);
-            inked += a > 128 ? 1 : 0;
-        }
+        for (int x = 0; x < image->w; ++x) inked += test_support::rgba_at(image, x, y).a > 128 ? 1 : 0;
     }
     SDL_UnlockSurface(image);
     EXPECT_GT(inked, 50);

@@ -4,6 +4,9 @@
 #include "shared/surface_draw.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
+#include "support/surface_fixture.h"
+
+using test_support::frame_hash;
 
 namespace {
 
@@ -16,7 +19,7 @@ void expect_pixel(SDL_Surface* screen, int x, int y, Color want, const char* wha
 }
 
 // Edges of the board, the options and the focus ring, probed on straight stretches.
-void expect_trial_screen_edges(Game& game, int focused) {
+void expect_trial_screen_edges(ChoiceGame& game, int focused) {
     SDL_Surface* screen = game.screen;
     const Rect board = *game.board_rect;
     const int probe_y = board.y + 60;  // below the corner, beside the card text's block
@@ -55,7 +58,7 @@ void expect_trial_screen_edges(Game& game, int focused) {
 TEST(TrialScreen, board_option_and_focus_ring_edges_at_both_sizes) {
     for (auto [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        GameHarness h(width, height);
+        GameHarness h({.width = width, .height = height});
         push_key(SDLK_SPACE);
         h.frames();
         expect_trial_screen_edges(h.game(), 0);
@@ -75,10 +78,8 @@ TEST(TrialScreen, completion_screens_lie_over_the_plain_background) {
     Trial trial;
     trial.prompt = "빨강  세모  2개";
     trial.options = {"a", "b", "c", "d"};
-    TempDir logs;
-    GameServices services = test_services(logs.path());
-    services.level_manager = std::make_unique<FixedLevels>(trial, 2);
-    Game game(std::move(services));
+    GameHarness h({.levels = std::make_unique<FixedLevels>(trial, 2)});
+    ChoiceGame& game = h.game();
     push_key(SDLK_SPACE);
     game.run_frame();
     push_key(SDLK_SPACE);
@@ -98,29 +99,21 @@ TEST(TrialScreen, completion_screens_lie_over_the_plain_background) {
     ASSERT_EQ(game.state, GAME_STATES::GAME_COMPLETE);
     const Color game_layer{blended(250, 225), blended(247, 225), blended(250, 225)};
     expect_pixel(game.screen, 5, 5, game_layer, "game-complete layer");
-    drain_events();
 }
 
 TEST(TrialScreen, unchanged_frames_are_not_drawn_again_and_the_picture_is_the_same) {
     // One scripted game played twice: every frame drawn, and only changed frames drawn.
     auto play = [](bool saving) {
-        GameHarness h(1100, 740, 11);
+        GameHarness h({.width = 1100, .height = 740, .seed = 11});
         h.game().present_only_changes = saving;
         std::vector<std::uint64_t> pictures;
-        auto picture = [&h] {
-            SDL_Surface* s = h.game().screen;
-            std::uint64_t hash = 1469598103934665603ULL;
-            const auto* bytes = static_cast<const std::uint8_t*>(s->pixels);
-            for (int i = 0; i < s->pitch * s->h; i += 7) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-            return hash;
-        };
         const std::vector<SDL_Keycode> script{SDLK_i,    SDLK_ESCAPE, SDLK_SPACE, SDLK_DOWN, SDLK_DOWN,
                                               SDLK_SPACE, SDLK_UP,    SDLK_SPACE, SDLK_ESCAPE};
         for (SDL_Keycode key : script) {
             push_key(key);
             for (int frame = 0; frame < 40; ++frame) {
                 h.frames();
-                pictures.push_back(picture());
+                pictures.push_back(frame_hash(h.game().screen));
             }
         }
         return pictures;

@@ -44,13 +44,13 @@ TEST(Layout, worked_values) {
          {{160, 536, 548, 126}, {732, 536, 548, 126}, {160, 686, 548, 126}, {732, 686, 548, 126}}},
     };
     for (const auto& c : cases) {
-        load_screen_constants(c.width, c.height);
-        TempDir logs;
-        GameServices services = test_services(logs.path());
-        services.level_manager = std::make_unique<FixedLevels>(trial_with_lines(c.prompt_lines));
         GameSettings settings;
         settings.OPTION_COLUMNS = c.columns;
-        ChoiceGame game(settings, std::move(services));
+        GameHarness h({.width = c.width,
+                       .height = c.height,
+                       .levels = std::make_unique<FixedLevels>(trial_with_lines(c.prompt_lines)),
+                       .settings = settings});
+        ChoiceGame& game = h.game();
         game.start_level(0);
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " lines " +
                      std::to_string(c.prompt_lines) + " columns " + std::to_string(c.columns));
@@ -58,5 +58,4 @@ TEST(Layout, worked_values) {
         EXPECT_EQ(game.prompt_rect, c.prompt);
         EXPECT_EQ(game.option_rects, c.options);
     }
-    load_screen_constants(1440, 900);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include <SDL_image.h>
@@ -17,7 +18,10 @@
 namespace fs = std::filesystem;
 using test_support::count_color;
 using test_support::count_differences;
+using test_support::frame_hash;
 using test_support::make_alpha_surface;
+using test_support::Rgba;
+using test_support::rgba_at;
 using test_support::SurfacePtr;
 
 namespace {
@@ -39,14 +43,8 @@ protected:
 // A game over PictureLevels with its pictures in a temporary resource directory.
 class Scene {
 public:
-    Scene(int width = 1440, int height = 900) {
-        load_screen_constants(width, height);
+    explicit Scene(int width = 1440, int height = 900) : width_(width), height_(height) {
         fs::create_directories(icons());
-    }
-    ~Scene() {
-        game_.reset();
-        drain_events();
-        load_screen_constants(1440, 900);
     }
 
     fs::path icons() const { return resources.path() / "assets" / "icons"; }
@@ -61,13 +59,14 @@ public:
 
     // Builds the game; nothing is started yet.
     RecordingGame& make(std::vector<Trial> trials, std::vector<StudyScreen> screens = {}, bool web = false) {
-        GameServices services = test_services(logs.path());
-        services.level_manager = std::make_unique<PictureLevels>(std::move(trials), std::move(screens));
-        services.web_platform = web;
-        game_ = std::make_unique<RecordingGame>(std::move(services));
-        game_->icon_directory = icons();
-        drain_events();
-        return *game_;
+        harness_.emplace(HarnessOptions{
+            .width = width_,
+            .height = height_,
+            .levels = std::make_unique<PictureLevels>(std::move(trials), std::move(screens)),
+            .make_game = [](GameServices services) { return std::make_unique<RecordingGame>(std::move(services)); },
+            .web = web,
+            .icon_directory = icons()});
+        return harness_->game_as<RecordingGame>();
     }
     // Builds the game, starts its first level and draws one frame.
     RecordingGame& show(std::vector<Trial> trials, std::vector<StudyScreen> screens = {}, bool web = false) {
@@ -76,14 +75,15 @@ public:
         game.draw();
         return game;
     }
-    PictureLevels& levels() { return static_cast<PictureLevels&>(*game_->level_manager); }
-    fs::path session_file() const { return logs.path() / "zemmik_69_trivane_sessions.csv"; }
+    PictureLevels& levels() { return static_cast<PictureLevels&>(*harness_->game().level_manager); }
+    fs::path session_file() const { return harness_->session_file(); }
 
     TempDir resources;
-    TempDir logs;
 
 private:
-    std::unique_ptr<RecordingGame> game_;
+    int width_;
+    int height_;
+    std::optional<GameHarness> harness_;
 };
 
 int style_int(const ContentBlock& block, const std::string& name) {
@@ -106,17 +106,6 @@ void expect_block(const ContentBlock& block, const Rect& rect, const std::string
     EXPECT_EQ(block.text, text);
     EXPECT_EQ(style_int(block, "fontSize"), size) << block.text;
     EXPECT_EQ(style_int(block, "fontWeight"), weight) << block.text;
-}
-
-SDL_Color argb_at(SDL_Surface* surface, int x, int y) {
-    SDL_LockSurface(surface);
-    const Uint32 pixel =
-        static_cast<const Uint32*>(static_cast<const void*>(static_cast<const Uint8*>(surface->pixels) +
-                                                            y * surface->pitch))[x];
-    SDL_UnlockSurface(surface);
-    SDL_Color color{};
-    SDL_GetRGBA(pixel, surface->format, &color.r, &color.g, &color.b, &color.a);
-    return color;
 }
 
 // The picture's rectangle is filled with its colour and the pixels around it are not.
@@ -153,7 +142,7 @@ TEST(PictureCache, scales_down_to_fit_the_square_and_keeps_alpha) {
         EXPECT_EQ(icon->w, c.want_w);
         EXPECT_EQ(icon->h, c.want_h);
         EXPECT_EQ(icon->format->format, SDL_PIXELFORMAT_ARGB8888);
-        const SDL_Color middle = argb_at(icon, icon->w / 2, icon->h / 2);
+        const Rgba middle = rgba_at(icon, icon->w / 2, icon->h / 2);
         EXPECT_EQ(middle.a, 128);
         EXPECT_NEAR(middle.r, RED.r, 1);
         EXPECT_NEAR(middle.g, RED.g, 1);
@@ -436,10 +425,7 @@ TEST(StudyFlow, two_screens_and_a_panel_take_three_presses_before_an_answer) {
     std::vector<std::uint64_t> pictures;
     auto frame = [&] {
         game.run_frame();
-        std::uint64_t hash = 1469598103934665603ULL;
-        const auto* bytes = static_cast<const std::uint8_t*>(game.screen->pixels);
-        for (int i = 0; i < game.screen->pitch * game.screen->h; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-        pictures.push_back(hash);
+        pictures.push_back(frame_hash(game.screen));
     };
     const Rect third{160, 328 + 2 * 139, 1120, 115};  // where the third answer will be
 

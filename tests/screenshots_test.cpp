@@ -13,7 +13,7 @@
 
 namespace {
 
-void screenshot(Game& game, const std::filesystem::path& file) {
+void screenshot(ChoiceGame& game, const std::filesystem::path& file) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(game.window, &info));
@@ -33,8 +33,8 @@ TEST(Screenshots, every_screen_of_the_real_window) {
     const std::filesystem::path out(dir);
     std::filesystem::create_directories(out);
 
-    GameHarness h(1440, 900);
-    Game& game = h.game();
+    GameHarness h({.width = 1440, .height = 900});
+    ChoiceGame& game = h.game();
     h.frames();
     screenshot(game, out / "1-menu.png");
     push_key(SDLK_i);

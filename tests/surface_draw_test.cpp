@@ -11,26 +11,14 @@ using test_support::ink_bounds;
 using test_support::make_alpha_surface;
 using test_support::make_surface;
 using test_support::pixel_at;
+using test_support::Rgba;
+using test_support::rgba_at;
 
 namespace {
 
 constexpr Color BG{10, 20, 30};
 constexpr Color FILL{250, 250, 240};
 constexpr Color BORDER{200, 40, 40};
-
-struct Rgba {
-    Uint8 r, g, b, a;
-};
-
-Rgba rgba_at(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    value = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
-    SDL_UnlockSurface(surface);
-    Rgba c{};
-    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
 
 void put_rgba(SDL_Surface* surface, int x, int y, Rgba c) {
     SDL_Rect r{x, y, 1, 1};

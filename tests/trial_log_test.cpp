@@ -165,7 +165,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         {"shape", "shape", "count", "count", "count"},
         {"color", "color", "color", "color", "color"}});
     ScriptedLevels* plan = levels.get();
-    GameHarness h(1440, 900, 7, std::move(levels));
+    GameHarness h({.levels = std::move(levels)});
 
     const std::vector<Step> script{
         {1, 1, "color", "color", "", "", "1", ""},

@@ -83,13 +83,8 @@ InkBox expected_ink(UiFont& font, const std::string& text, Color color, Anchor a
     const int level = contrast(color, ground);
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     for (int iy = 0; iy < image->h; ++iy) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + iy * image->pitch);
         for (int ix = 0; ix < image->w; ++ix) {
-            Uint8 r = 0;
-            Uint8 g = 0;
-            Uint8 b = 0;
-            Uint8 a = 0;
-            SDL_GetRGBA(row[ix], image->format, &r, &g, &b, &a);
+            const int a = test_support::rgba_at(image, ix, iy).a;
             if (a * level >= INK_LEVEL * 255 && clip.contains(placed.x + ix, placed.y + iy)) {
                 box.add(placed.x + ix, placed.y + iy);
             }

@@ -86,71 +86,31 @@ Trial card_trial(std::string prompt = "빨강  동그라미  1개",
 }
 
 // A headless browser game at 1440 x 900 with the overlay installed on a fake page.
-class WebGame {
-public:
-    explicit WebGame(std::unique_ptr<LevelProvider> levels = std::make_unique<FixedLevels>(card_trial(), 2)) {
-        load_screen_constants(1440, 900);
-        GameServices services = test_services(logs.path());
-        if (levels) services.level_manager = std::move(levels);
-        services.web_platform = true;
-        services.host_page = page;
-        game = std::make_unique<Game>(std::move(services));
-        apply_web_dom_overlay(*game);
-        drain_events();
-    }
-    ~WebGame() {
-        game.reset();
-        drain_events();
-    }
-    WebGame(const WebGame&) = delete;
-    WebGame& operator=(const WebGame&) = delete;
+HarnessOptions web_game(std::unique_ptr<LevelProvider> levels = std::make_unique<FixedLevels>(card_trial(), 2)) {
+    return {.levels = std::move(levels), .overlay = true};
+}
 
-    void frames(int count = 1) {
-        for (int i = 0; i < count; ++i) game->run_frame();
+// Drives the game from the menu into the state by the page's buttons, keys and clicks.
+void reach(GameHarness& w, std::string_view state) {
+    w.frames();
+    if (state == GAME_STATES::MENU) return;
+    if (state == GAME_STATES::LICENSE) {
+        push_key(SDLK_i);
+        push_wheel(-2);
+        w.frames();
+        ASSERT_EQ(w.game().license_scroll_offset, 2);
+        return;
     }
-    void act(const std::string& action) {
-        page->push_action(action);
-        frames();
-    }
-    void click_option(int index) {
-        const Rect& rect = game->option_rects.at(static_cast<std::size_t>(index));
-        push_click(rect.centerx(), rect.centery());
-        frames();
-    }
-    void wait_out_feedback() {
-        while (game->state == GAME_STATES::FEEDBACK) frames();
-    }
-    // Drives the game from the menu into the state by the page's buttons, keys and clicks.
-    void reach(std::string_view state) {
-        frames();
-        if (state == GAME_STATES::MENU) return;
-        if (state == GAME_STATES::LICENSE) {
-            push_key(SDLK_i);
-            push_wheel(-2);
-            frames();
-            ASSERT_EQ(game->license_scroll_offset, 2);
-            return;
-        }
-        act("start");
-        if (state == GAME_STATES::PLAYING) return;
-        click_option(0);
-        if (state == GAME_STATES::FEEDBACK) return;
-        wait_out_feedback();
-        if (state == GAME_STATES::LEVEL_COMPLETE) return;
-        act("next");
-        click_option(0);
-        wait_out_feedback();
-    }
-    const std::string& payload() const { return page->states.back(); }
-    const OverlayCapture& capture() { return *installed_web_dom_overlay(*game)->_kelvo_overlay_capture; }
-    std::vector<std::vector<std::string>> session_rows() const {
-        return read_session_rows(logs.path() / "zemmik_69_trivane_sessions.csv");
-    }
-
-    TempDir logs;
-    std::shared_ptr<FakeHostPage> page = std::make_shared<FakeHostPage>();
-    std::unique_ptr<Game> game;
-};
+    w.act("start");
+    if (state == GAME_STATES::PLAYING) return;
+    w.click_option(0);
+    if (state == GAME_STATES::FEEDBACK) return;
+    w.wait_out_feedback();
+    if (state == GAME_STATES::LEVEL_COMPLETE) return;
+    w.act("next");
+    w.click_option(0);
+    w.wait_out_feedback();
+}
 
 }  // namespace
 
@@ -257,45 +217,45 @@ TEST(WebOverlay, natively_the_game_comes_back_untouched) {
 }
 
 TEST(WebOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_only_on_change) {
-    WebGame w;
-    w.page->game_ui = false;
+    GameHarness w(web_game());
+    w.page().game_ui = false;
     w.frames(2);
-    EXPECT_TRUE(w.page->states.empty());
+    EXPECT_TRUE(w.page().states.empty());
 
-    w.page->game_ui = true;
+    w.page().game_ui = true;
     w.frames(3);
-    ASSERT_EQ(w.page->states, std::vector<std::string>{MENU_PAYLOAD});
+    ASSERT_EQ(w.page().states, std::vector<std::string>{MENU_PAYLOAD});
 
     // A failed send is not repeated for the same text; the next different text goes out.
     w.act("start");
-    w.page->throw_on_set_state = true;
+    w.page().throw_on_set_state = true;
     w.click_option(0);
-    w.page->throw_on_set_state = false;
-    const std::size_t sent = w.page->states.size();
+    w.page().throw_on_set_state = false;
+    const std::size_t sent = w.page().states.size();
     w.frames();
-    const std::string toast = member(w.page->states.back(), "toastText");
-    EXPECT_EQ(w.page->states.size(), sent) << "the feedback frame's text stays unsent";
-    EXPECT_EQ(toast, json_string(w.game->feedback_text));
+    const std::string toast = member(w.page().states.back(), "toastText");
+    EXPECT_EQ(w.page().states.size(), sent) << "the feedback frame's text stays unsent";
+    EXPECT_EQ(toast, json_string(w.game().feedback_text));
     w.wait_out_feedback();
-    EXPECT_EQ(w.page->states.size(), sent + 1);
+    EXPECT_EQ(w.page().states.size(), sent + 1);
     EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
 }
 
 TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
-    WebGame w;
+    GameHarness w(web_game());
     w.frames();
     using K = PageValue::Kind;
     for (const PageValue& value : {PageValue{K::Undefined, "", false, 0}, PageValue{K::Null, "null", false, 0},
                                    FakeHostPage::page_string(""), FakeHostPage::page_bool(false),
                                    FakeHostPage::page_number(0, "0"), FakeHostPage::page_number(5, "5"),
                                    FakeHostPage::page_bool(true)}) {
-        w.page->actions = {value};
+        w.page().actions = {value};
         w.frames();
-        EXPECT_TRUE(w.page->actions.empty());
-        EXPECT_EQ(w.game->state, GAME_STATES::MENU) << value.text;
+        EXPECT_TRUE(w.page().actions.empty());
+        EXPECT_EQ(w.game().state, GAME_STATES::MENU) << value.text;
     }
-    EXPECT_EQ(w.page->focus_calls, 0);
-    EXPECT_EQ(w.page->states.size(), 1u);
+    EXPECT_EQ(w.page().focus_calls, 0);
+    EXPECT_EQ(w.page().states.size(), 1u);
 }
 
 TEST(WebOverlay, every_action_in_every_state) {
@@ -313,69 +273,69 @@ TEST(WebOverlay, every_action_in_every_state) {
     for (const std::string_view state : states) {
         for (const std::string action : {"start", "next", "menu"}) {
             SCOPED_TRACE(std::string(state) + " + " + action);
-            WebGame w;
-            w.reach(state);
-            ASSERT_EQ(w.game->state, state);
-            const int level = w.game->level_manager->current_level_index();
-            const int trials = w.game->total_trials;
-            const int scroll = w.game->license_scroll_offset;
+            GameHarness w(web_game());
+            reach(w, state);
+            ASSERT_EQ(w.game().state, state);
+            const int level = w.game().level_manager->current_level_index();
+            const int trials = w.game().total_trials;
+            const int scroll = w.game().license_scroll_offset;
             const std::size_t rows = w.session_rows().size();
-            const int focus = w.page->focus_calls;
+            const int focus = w.page().focus_calls;
 
             w.act(action);
-            EXPECT_TRUE(w.page->actions.empty());
+            EXPECT_TRUE(w.page().actions.empty());
             const auto hit = accepted.find({state, action});
             if (hit == accepted.end()) {
-                EXPECT_EQ(w.game->state, state);
-                EXPECT_EQ(w.page->focus_calls, focus);
-                EXPECT_EQ(w.game->level_manager->current_level_index(), level);
-                EXPECT_EQ(w.game->total_trials, trials);
-                EXPECT_EQ(w.game->license_scroll_offset, scroll);
+                EXPECT_EQ(w.game().state, state);
+                EXPECT_EQ(w.page().focus_calls, focus);
+                EXPECT_EQ(w.game().level_manager->current_level_index(), level);
+                EXPECT_EQ(w.game().total_trials, trials);
+                EXPECT_EQ(w.game().license_scroll_offset, scroll);
                 EXPECT_EQ(w.session_rows().size(), rows);
             } else {
-                EXPECT_EQ(w.game->state, hit->second);
-                EXPECT_EQ(w.page->focus_calls, focus + 1);
-                EXPECT_EQ(w.game->license_scroll_offset, 0);
+                EXPECT_EQ(w.game().state, hit->second);
+                EXPECT_EQ(w.page().focus_calls, focus + 1);
+                EXPECT_EQ(w.game().license_scroll_offset, 0);
                 // Only leaving a running level writes a row, and it says "stopped".
                 const auto after = w.session_rows();
                 if (state == GAME_STATES::LEVEL_COMPLETE && action == "menu") {
                     ASSERT_EQ(after.size(), rows + 1);
                     EXPECT_EQ(after.back().at(1), "stopped");
-                    EXPECT_FALSE(w.game->session_active);
+                    EXPECT_FALSE(w.game().session_active);
                 } else {
                     EXPECT_EQ(after.size(), rows);
                 }
                 if (action == "next") {
-                    EXPECT_EQ(w.game->level_manager->current_level_index(), level + 1);
+                    EXPECT_EQ(w.game().level_manager->current_level_index(), level + 1);
                 }
             }
             // The action is gone: the next frame neither repeats nor focuses.
-            const std::string after_state = w.game->state;
-            const int focus_after = w.page->focus_calls;
+            const std::string after_state = w.game().state;
+            const int focus_after = w.page().focus_calls;
             w.frames();
-            EXPECT_EQ(w.page->focus_calls, focus_after);
+            EXPECT_EQ(w.page().focus_calls, focus_after);
             if (state != GAME_STATES::FEEDBACK) {
-                EXPECT_EQ(w.game->state, after_state);
+                EXPECT_EQ(w.game().state, after_state);
             }
         }
     }
 }
 
 TEST(WebOverlay, queued_actions_are_taken_one_per_frame) {
-    WebGame w;
-    w.reach(GAME_STATES::LICENSE);
-    w.page->push_action("menu");
-    w.page->push_action("start");
+    GameHarness w(web_game());
+    reach(w, GAME_STATES::LICENSE);
+    w.page().push_action("menu");
+    w.page().push_action("start");
     w.frames();
-    EXPECT_EQ(w.game->state, GAME_STATES::MENU);
-    EXPECT_EQ(w.page->actions.size(), 1u);
+    EXPECT_EQ(w.game().state, GAME_STATES::MENU);
+    EXPECT_EQ(w.page().actions.size(), 1u);
     w.frames();
-    EXPECT_EQ(w.game->state, GAME_STATES::PLAYING);
-    EXPECT_EQ(w.page->focus_calls, 2);
+    EXPECT_EQ(w.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(w.page().focus_calls, 2);
 }
 
 TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
-    WebGame w;
+    GameHarness w(web_game());
     w.frames();
     w.act("start");
     w.click_option(1);  // wrong
@@ -383,13 +343,13 @@ TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
     w.act("next");
     w.click_option(0);
     w.wait_out_feedback();
-    ASSERT_EQ(w.game->state, GAME_STATES::GAME_COMPLETE);
+    ASSERT_EQ(w.game().state, GAME_STATES::GAME_COMPLETE);
     EXPECT_EQ(member(w.payload(), "modalLines"), json_lines({"전체 점수 1 / 2"}));
 
     w.act("menu");
     w.act("start");
-    EXPECT_EQ(w.game->total_trials, 0);
-    EXPECT_EQ(w.game->total_score, 0);
+    EXPECT_EQ(w.game().total_trials, 0);
+    EXPECT_EQ(w.game().total_score, 0);
     w.click_option(0);
     w.wait_out_feedback();
     w.act("next");
@@ -403,10 +363,10 @@ TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
 }
 
 TEST(WebOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks) {
-    WebGame w(std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(7)));
+    GameHarness w(web_game(std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(7))));
     w.frames();
     w.act("start");
-    const Trial& trial = *w.game->level_manager->get_current_trial();
+    const Trial& trial = *w.game().level_manager->get_current_trial();
     ASSERT_EQ(trial.options.size(), 4u);
 
     std::string blocks = "[{\"x\": 188, \"y\": 150, \"w\": 1064, \"h\": 132, \"text\": " + json_string(trial.prompt) +
@@ -430,16 +390,16 @@ TEST(WebOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks
 
     // The toast follows the message's timer; the top bar stays.
     w.click_option(0);
-    EXPECT_EQ(member(w.payload(), "toastText"), json_string(w.game->feedback_text));
-    EXPECT_NE(w.game->feedback_text, "");
+    EXPECT_EQ(member(w.payload(), "toastText"), json_string(w.game().feedback_text));
+    EXPECT_NE(w.game().feedback_text, "");
     EXPECT_EQ(member(w.payload(), "hudVisible"), "true");
     w.wait_out_feedback();
     EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
-    EXPECT_EQ(member(w.payload(), "rightLines"), json_lines({"점수 " + std::to_string(w.game->total_score)}));
+    EXPECT_EQ(member(w.payload(), "rightLines"), json_lines({"점수 " + std::to_string(w.game().total_score)}));
 }
 
 TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
-    WebGame w(std::make_unique<FixedLevels>(card_trial("첫 줄\n둘째 줄", {"별 \xF0\x9F\x83\x8F", "", "네모", "세모"})));
+    GameHarness w(web_game(std::make_unique<FixedLevels>(card_trial("첫 줄\n둘째 줄", {"별 \xF0\x9F\x83\x8F", "", "네모", "세모"}))));
     w.frames();
     w.act("start");
     const std::string& payload = w.payload();
@@ -450,8 +410,8 @@ TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
     EXPECT_NE(blocks.find(R"("text": "\uccab \uc904\n\ub458\uc9f8 \uc904")"), std::string::npos) << blocks;
     EXPECT_NE(blocks.find(R"("text": "\ubcc4 \ud83c\udccf")"), std::string::npos) << blocks;
     // The empty option has no block; the others keep their order.
-    EXPECT_EQ(w.game->_web_content_blocks.size(), 4u);
-    EXPECT_EQ(w.game->_web_content_blocks[2].rect.y, 328 + 2 * 139);
+    EXPECT_EQ(w.game()._web_content_blocks.size(), 4u);
+    EXPECT_EQ(w.game()._web_content_blocks[2].rect.y, 328 + 2 * 139);
 }
 
 TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
@@ -470,8 +430,8 @@ TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
                                          GAME_STATES::LEVEL_COMPLETE, GAME_STATES::GAME_COMPLETE,
                                          GAME_STATES::LICENSE}) {
         SCOPED_TRACE(std::string(state));
-        WebGame w;
-        w.reach(state);
+        GameHarness w(web_game());
+        reach(w, state);
         const auto all = members(w.payload());
         std::vector<std::string> names;
         for (const auto& [name, value] : all) names.push_back(name);
@@ -506,13 +466,13 @@ TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
 }
 
 TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
-    WebGame w;
-    w.reach(GAME_STATES::LEVEL_COMPLETE);
-    w.game->content_blocks.add(Rect{1, 2, 3, 4}, "stale", {});
+    GameHarness w(web_game());
+    reach(w, GAME_STATES::LEVEL_COMPLETE);
+    w.game().content_blocks.add(Rect{1, 2, 3, 4}, "stale", {});
     OverlayCapture capture;
     capture.toast = "stale";
     capture.hud = HudRecord{{"left"}, "centre", {}};
-    const std::string payload = BrowserOverlayBridge::_build_payload(*w.game, capture);
+    const std::string payload = BrowserOverlayBridge::_build_payload(w.game(), capture);
     EXPECT_EQ(member(payload, "toastText"), "\"\"");
     EXPECT_EQ(member(payload, "contentBlocks"), "[]");
     EXPECT_EQ(member(payload, "hudVisible"), "false");
@@ -523,11 +483,11 @@ TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
 }
 
 TEST(WebOverlay, the_page_saves_the_logs_after_each_answer_and_each_session_row) {
-    WebGame w;
-    w.reach(GAME_STATES::LEVEL_COMPLETE);
-    EXPECT_EQ(w.page->persist_calls, 1);
+    GameHarness w(web_game());
+    reach(w, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(w.page().persist_calls, 1);
     w.act("menu");
-    EXPECT_EQ(w.page->persist_calls, 2);
+    EXPECT_EQ(w.page().persist_calls, 2);
     ASSERT_EQ(w.session_rows().size(), 1u);
 }
 

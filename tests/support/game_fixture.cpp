@@ -3,9 +3,11 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/constants.h"
 #include "game/levels.h"
+#include "game/web_dom_overlay.h"
 
 TempDir::TempDir() {
     std::random_device device;
@@ -95,6 +97,9 @@ void drain_events() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+namespace {
+
+// Services for a headless game: no frame wait, a seeded generator, logs in the directory.
 GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t seed) {
     GameServices services;
     services.clock = std::make_unique<NoWaitFrameClock>();
@@ -104,33 +109,95 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
     return services;
 }
 
-GameHarness::GameHarness(int width, int height, std::uint64_t seed, std::unique_ptr<LevelProvider> levels) {
-    load_screen_constants(width, height);
-    GameServices services = test_services(logs.path(), seed);
-    if (levels) services.level_manager = std::move(levels);
-    game_ = std::make_unique<Game>(std::move(services));
+}  // namespace
+
+GameHarness::GameHarness(HarnessOptions options) {
+    if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
+    load_screen_constants(options.width, options.height);
+    GameServices services = test_services(logs.path(), options.seed);
+    if (options.levels) services.level_manager = std::move(options.levels);
+    if (options.clock) services.clock = std::move(options.clock);
+    services.web_platform = options.web || options.overlay;
+    if (options.overlay) {
+        page_ = std::make_shared<FakeHostPage>();
+        services.host_page = page_;
+    }
+    if (options.native_loop) {
+        services_ = std::move(services);
+    } else {
+        if (options.make_game) {
+            game_ = options.make_game(std::move(services));
+        } else if (options.settings) {
+            game_ = std::make_unique<ChoiceGame>(*options.settings, std::move(services));
+        } else {
+            game_ = std::make_unique<Game>(std::move(services));
+        }
+        if (options.icon_directory) game_->icon_directory = options.icon_directory;
+        if (options.overlay) apply_web_dom_overlay(*game_);
+    }
     drain_events();
 }
 
 GameHarness::~GameHarness() {
     game_.reset();
+    services_.reset();
     drain_events();
     load_screen_constants(1440, 900);
 }
 
+ChoiceGame& GameHarness::game() {
+    if (!game_) throw std::logic_error("the harness built no game");
+    return *game_;
+}
+
+FakeHostPage& GameHarness::page() {
+    if (!page_) throw std::logic_error("the harness has no page without the overlay");
+    return *page_;
+}
+
 std::filesystem::path GameHarness::session_file() const { return logs.path() / "zemmik_69_trivane_sessions.csv"; }
+
+std::vector<std::vector<std::string>> GameHarness::session_rows() const { return read_session_rows(session_file()); }
 
 bool GameHarness::frames(int count) {
     bool running = true;
-    for (int i = 0; i < count; ++i) running = game_->run_frame() && running;
+    for (int i = 0; i < count; ++i) running = game().run_frame() && running;
     return running;
 }
 
-void GameHarness::answer_by_click(int option_index) {
-    const Rect& rect = game_->option_rects.at(static_cast<std::size_t>(option_index));
+void GameHarness::click_option(int option_index) {
+    const Rect& rect = game().option_rects.at(static_cast<std::size_t>(option_index));
     push_click(rect.centerx(), rect.centery());
     frames();
-    while (game_->state == GAME_STATES::FEEDBACK) frames();
 }
 
-int GameHarness::correct_index() { return game_->level_manager->get_current_trial()->correct_index; }
+void GameHarness::wait_out_feedback() {
+    while (game().state == GAME_STATES::FEEDBACK) frames();
+}
+
+void GameHarness::answer_by_click(int option_index) {
+    click_option(option_index);
+    wait_out_feedback();
+}
+
+int GameHarness::correct_index() { return game().level_manager->get_current_trial()->correct_index; }
+
+void GameHarness::act(const std::string& action) {
+    page().push_action(action);
+    frames();
+}
+
+const std::string& GameHarness::payload() { return page().states.back(); }
+
+const OverlayCapture& GameHarness::capture() {
+    WebDomOverlay* overlay = installed_web_dom_overlay(game());
+    if (overlay == nullptr) throw std::logic_error("no overlay installed");
+    return *overlay->_kelvo_overlay_capture;
+}
+
+int GameHarness::run_native() {
+    if (!services_) throw std::logic_error("run_native needs native_loop, and runs once");
+    GameServices services = std::move(*services_);
+    services_.reset();
+    return run_native_game(std::move(services));
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,17 +12,27 @@
 
 #include "game/choice_engine.h"
 #include "game/game.h"
+#include "support/fake_host_page.h"
+
+// What the browser overlay records during a draw (game/web_dom_overlay.h).
+struct OverlayCapture;
 
 // A temporary directory removed with the object.
 class TempDir {
 public:
+    // Creates a fresh directory under the system's temporary directory.
     TempDir();
+    // Removes the directory with everything in it.
     ~TempDir();
+    // One owner removes it: not copied.
     TempDir(const TempDir&) = delete;
+    // One owner removes it: not assigned.
     TempDir& operator=(const TempDir&) = delete;
+    // The directory.
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // The directory made by the constructor.
     std::filesystem::path path_;
 };
 
@@ -29,36 +42,99 @@ std::string read_file(const std::filesystem::path& file);
 std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::path& file);
 
 // Real SDL events pushed into SDL's queue, as a player would make them.
+// A key press; `repeat` makes it one the keyboard repeats.
 void push_key(SDL_Keycode key, bool repeat = false);
 // A mouse press; `which` SDL_TOUCH_MOUSEID makes it one the platform made from a touch.
 void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0);
+// A finger touching down at a position given in fractions of the window.
 void push_finger(float x, float y);
+// A turn of the mouse wheel by y steps.
 void push_wheel(int y);
+// The window's close button.
 void push_quit();
+// Drops every pending event.
 void drain_events();
 
-// Services for a headless game: no frame wait, a seeded generator, logs in a temp directory.
-GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t seed = 7);
+// How a GameHarness builds its game; the defaults give this game natively at 1440 x 900.
+struct HarnessOptions {
+    // The screen width loaded into the screen constants while the harness lives.
+    int width = 1440;
+    // The screen height loaded into the screen constants while the harness lives.
+    int height = 900;
+    // The seed of the level manager built when no `levels` are given.
+    std::uint64_t seed = 7;
+    // The level provider in place of the seeded level manager.
+    std::unique_ptr<LevelProvider> levels = nullptr;
+    // The frame clock in place of one that never waits.
+    std::unique_ptr<FrameClock> clock = nullptr;
+    // A bare engine with these settings in place of this game's.
+    std::optional<GameSettings> settings = std::nullopt;
+    // Builds the game from the services in place of Game (a subclass that records what it draws).
+    std::function<std::unique_ptr<ChoiceGame>(GameServices)> make_game = nullptr;
+    // The browser variants of the screens.
+    bool web = false;
+    // The browser build as the page runs it: web variants, a FakeHostPage, the overlay installed.
+    bool overlay = false;
+    // The directory that pictures are read from, in place of the one beside the program.
+    std::optional<std::filesystem::path> icon_directory = std::nullopt;
+    // Builds no game: run_native() hands the services to run_native_game instead.
+    bool native_loop = false;
+};
 
-// A whole game object at a screen size, built as the program builds it (dummy video driver).
+// A whole game object built as the program builds it (dummy video driver), with its logs in a
+// temporary directory; the screen constants go back to 1440 x 900 when it ends.
 class GameHarness {
 public:
-    // `levels` replaces the seeded level manager when given.
-    explicit GameHarness(int width = 1440, int height = 900, std::uint64_t seed = 7,
-                         std::unique_ptr<LevelProvider> levels = nullptr);
+    // Loads the screen size and builds the game (or only its services) from the options.
+    explicit GameHarness(HarnessOptions options = {});
+    // Releases the game, drops pending events and restores the screen constants.
     ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
 
-    Game& game() { return *game_; }
+    // The game; throws with native_loop, which builds none.
+    ChoiceGame& game();
+    // The game as the subclass that make_game built.
+    template <class G>
+    G& game_as() {
+        return dynamic_cast<G&>(game());
+    }
+    // The fake page of an overlay game; throws without the overlay.
+    FakeHostPage& page();
+    // The session file in the log directory.
     std::filesystem::path session_file() const;
+    // The session file's data rows.
+    std::vector<std::vector<std::string>> session_rows() const;
+
     // Runs frames (events, update, draw) and returns whether the loop would go on.
     bool frames(int count = 1);
+    // Clicks the centre of the option and runs one frame.
+    void click_option(int option_index);
+    // Runs frames while the answer's message shows.
+    void wait_out_feedback();
     // Answers the current trial by a click on the option and waits out the message.
     void answer_by_click(int option_index);
     // The option that the level manager counts as right.
     int correct_index();
 
+    // Queues a page action, as the page's buttons give them, and runs one frame.
+    void act(const std::string& action);
+    // The last state text sent to the page.
+    const std::string& payload();
+    // What the overlay captured in the last draw.
+    const OverlayCapture& capture();
+
+    // With native_loop: runs the program's native loop on the services and returns its status.
+    int run_native();
+
+    // The log directory.
     TempDir logs;
 
 private:
-    std::unique_ptr<Game> game_;
+    // The overlay game's page; null otherwise.
+    std::shared_ptr<FakeHostPage> page_;
+    // With native_loop, the services until run_native takes them.
+    std::optional<GameServices> services_;
+    // The game; null with native_loop.
+    std::unique_ptr<ChoiceGame> game_;
 };

@@ -1,6 +1,8 @@
 #include "support/surface_fixture.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "game/platform_utils.h"
 #include "shared/surface_draw.h"
@@ -20,6 +22,46 @@ SurfacePtr make_alpha_surface(int w, int h, Color fill, Uint8 alpha) {
 }
 
 Color pixel_at(SDL_Surface* surface, int x, int y) { return read_pixel(surface, x, y); }
+
+Rgba rgba_at(SDL_Surface* surface, int x, int y) {
+    Rgba c{};
+    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return c;
+    if (SDL_LockSurface(surface) != 0) return c;
+    const int bytes = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                     static_cast<std::ptrdiff_t>(x) * bytes;
+    Uint32 value = 0;
+    switch (bytes) {
+    case 1: value = *p; break;
+    case 2: {
+        Uint16 v16 = 0;
+        std::memcpy(&v16, p, sizeof v16);
+        value = v16;
+        break;
+    }
+    case 3:
+        if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+            value = (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | p[2];
+        } else {
+            value = (Uint32{p[2]} << 16) | (Uint32{p[1]} << 8) | p[0];
+        }
+        break;
+    default: std::memcpy(&value, p, sizeof value); break;
+    }
+    SDL_UnlockSurface(surface);
+    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+std::uint64_t frame_hash(SDL_Surface* surface) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) return hash;
+    const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+    const std::size_t count = static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
+    SDL_UnlockSurface(surface);
+    return hash;
+}
 
 int count_color(SDL_Surface* surface, const Rect& rect, Color color) {
     int count = 0;
