@@ -111,8 +111,13 @@ template <typename Handle>
 void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle) {
     const GameState state_before = f_.state;
     const int study_before = f_.study_index;
+    const bool panel_before = f_.study_phase;
     handle();
-    if (at_ms && (f_.state != state_before || f_.study_index != study_before)) pointer_changed_screen_at_ = at_ms;
+    // An answer only brings the message, which takes no press; the next trial comes after it,
+    // later than any double press.
+    const bool changed =
+        f_.state != state_before || f_.study_index != study_before || f_.study_phase != panel_before;
+    if (at_ms && changed && f_.state != GameState::Feedback) pointer_changed_screen_at_ = at_ms;
 }
 
 void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <stdexcept>
 
 #include "game/constants.h"
 #include "game/levels.h"
+#include "support/fixed_levels.h"
 #include "support/game_fixture.h"
 
 TEST(Controller, whole_game_through_events_writes_one_completed_row) {
@@ -148,22 +151,38 @@ TEST(Controller, inputs_that_do_nothing_by_state) {
     push_key(SDLK_i);
     h.frames();
     ASSERT_EQ(h.game().state, GAME_STATES::LICENSE);
-    // Guide: Space, Return, I and arrows do nothing; the wheel scrolls, never below 0.
-    for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_i, SDLK_DOWN}) push_key(key);
-    push_wheel(-3);
-    push_wheel(1);
+    // Guide: Space, Return, I, Left and Right do nothing; the wheel, Up/Down, PageUp/PageDown
+    // and Home/End scroll it, never above its first line nor past its last.
+    const int last = h.game().ui_renderer->guide_last_offset();
+    const int page = h.game().ui_renderer->guide_page_lines();
+    ASSERT_GE(last, 2) << "the guide's lines need scrolling at 1440 x 900";
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_i, SDLK_LEFT, SDLK_RIGHT}) push_key(key);
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::LICENSE);
-    EXPECT_EQ(h.game().license_scroll_offset, 2);
-    push_wheel(50);
-    h.frames();
     EXPECT_EQ(h.game().license_scroll_offset, 0);
-    push_wheel(INT_MIN);
-    push_wheel(INT_MIN);
-    h.frames();
-    EXPECT_EQ(h.game().license_scroll_offset, INT_MAX);
-    push_wheel(INT_MAX);
-    h.frames();
+    struct Scroll {
+        std::function<void()> input;
+        int offset;
+    };
+    const std::vector<Scroll> scrolls{
+        {[] { push_key(SDLK_DOWN); }, 1},
+        {[] { push_key(SDLK_UP); }, 0},
+        {[] { push_key(SDLK_UP); }, 0},
+        {[] { push_wheel(-1); }, 1},
+        {[] { push_wheel(50); }, 0},
+        {[] { push_wheel(INT_MIN); push_wheel(INT_MIN); }, last},
+        {[] { push_key(SDLK_DOWN); }, last},
+        {[] { push_key(SDLK_HOME); }, 0},
+        {[] { push_key(SDLK_PAGEDOWN); }, std::min(last, page)},
+        {[] { push_key(SDLK_PAGEUP); }, 0},
+        {[] { push_key(SDLK_END); }, last},
+        {[] { push_wheel(INT_MAX); }, 0},
+    };
+    for (std::size_t i = 0; i < scrolls.size(); ++i) {
+        scrolls[i].input();
+        h.frames();
+        EXPECT_EQ(h.game().license_scroll_offset, scrolls[i].offset) << "step " << i;
+    }
     push_key(SDLK_ESCAPE);
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::MENU);
@@ -308,4 +327,121 @@ TEST(Controller, failure_inside_a_frame_ends_the_run_in_order_with_a_stopped_row
     EXPECT_EQ(rows[0][1], "stopped");
     drain_events();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// Two one-trial levels, so level-complete and game-complete are one answer away.
+std::unique_ptr<LevelProvider> two_short_levels() {
+    Trial trial;
+    trial.prompt = "빨강  별  1개";
+    trial.options = {"a", "b", "c", "d"};
+    trial.correct_index = 1;
+    return std::make_unique<FixedLevels>(trial, 2);
+}
+
+// The surface point and the window fractions of option 1's centre at 1440 x 900.
+constexpr int PILE_X = 720;
+constexpr int PILE_Y = 467 + 115 / 2;
+
+// A press at option 1's centre at a time of the tests' event clock, by mouse or by finger.
+void press_pile_at(std::uint64_t at_ms, bool finger) {
+    if (finger) {
+        push_finger_at((PILE_X + 0.5f) / 1440.0f, (PILE_Y + 0.5f) / 900.0f, at_ms);
+    } else {
+        push_click_at(PILE_X, PILE_Y, at_ms);
+    }
+}
+
+}  // namespace
+
+TEST(Presses, a_double_press_on_a_screen_that_gives_way_is_not_taken_by_the_next_one) {
+    enum class Screen { Menu, LevelComplete, GameComplete };
+    struct Case {
+        Screen screen;
+        int answers_to_reach;  // by keys, from the menu
+        std::string_view after_first;
+    };
+    const std::vector<Case> cases{{Screen::Menu, 0, GAME_STATES::PLAYING},
+                                  {Screen::LevelComplete, 1, GAME_STATES::PLAYING},
+                                  {Screen::GameComplete, 2, GAME_STATES::MENU}};
+    for (const Case& c : cases) {
+        for (const bool finger : {false, true}) {
+            for (const bool same_frame : {false, true}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(c.screen)) + (finger ? " finger" : " mouse") +
+                             (same_frame ? " in one frame" : " in two frames"));
+                GameHarness h({.levels = two_short_levels()});
+                for (int k = 0; k < c.answers_to_reach; ++k) {
+                    push_key(SDLK_SPACE);  // starts the game, or goes on to the next level
+                    push_key(SDLK_DOWN);
+                    push_key(SDLK_SPACE);
+                    h.frames();
+                    h.wait_out_feedback();
+                }
+                const std::filesystem::path trial_log = h.logs.path() / "zemmik_69_trivane_trials.csv";
+                const std::size_t rows = h.session_rows().size();
+                const std::size_t trial_rows = read_session_rows(trial_log).size();
+                const int trials = h.game().total_trials;
+
+                // Two presses 150 ms apart on the event clock: the first changes the screen, the
+                // second lands on a pile of the next screen and is dropped.
+                const std::uint64_t first = test_event_clock();
+                press_pile_at(first, finger);
+                if (!same_frame) h.frames();
+                press_pile_at(first + 150, finger);
+                h.frames();
+                EXPECT_EQ(h.game().state, c.after_first);
+                EXPECT_EQ(h.game().total_trials, trials);
+                EXPECT_EQ(h.session_rows().size(), rows);
+                EXPECT_EQ(read_session_rows(trial_log).size(), trial_rows);
+
+                // A press after the guard is taken: an answer, or on the menu a new game.
+                press_pile_at(first + PRESS_GUARD_MS + 1, finger);
+                h.frames();
+                if (c.screen == Screen::GameComplete) {
+                    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+                } else {
+                    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+                    EXPECT_EQ(h.game().total_trials, trials + 1);
+                    EXPECT_EQ(read_session_rows(trial_log).size(), trial_rows + 1);
+                }
+            }
+        }
+    }
+}
+
+TEST(Presses, a_finger_press_and_the_mouse_press_made_from_it_answer_once) {
+    GameHarness h({.levels = two_short_levels()});
+    push_key(SDLK_SPACE);
+    h.frames();
+    const std::uint64_t at = test_event_clock() + PRESS_GUARD_MS;
+    press_pile_at(at, /*finger=*/true);
+    push_click_at(PILE_X, PILE_Y, at, SDL_TOUCH_MOUSEID);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(h.game().total_trials, 1);
+    h.wait_out_feedback();
+    // Natively SDL is told not to make mouse presses from fingers at all.
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+}
+
+TEST(Presses, after_a_window_resize_a_finger_lands_on_what_is_drawn_under_it) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    // The surface keeps its size, drawn at the window's top-left corner; the window grows.
+    SDL_SetWindowSize(h.game().window, 1800, 1200);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(h.game().window, &width, &height);
+    ASSERT_EQ(width, 1800);
+    const Rect pile = h.game().option_rects[2];
+    push_finger_at((static_cast<float>(pile.centerx()) + 0.5f) / static_cast<float>(width),
+                   (static_cast<float>(pile.centery()) + 0.5f) / static_cast<float>(height),
+                   test_event_clock() + PRESS_GUARD_MS);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    const auto rows = read_session_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][11], "2");
 }

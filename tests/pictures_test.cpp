@@ -443,6 +443,7 @@ TEST(StudyFlow, two_screens_and_a_panel_take_three_presses_before_an_answer) {
     EXPECT_FALSE(game.level_study_active());
     EXPECT_TRUE(game.study_phase);
     push_key(SDLK_UP);
+    advance_event_clock(PRESS_GUARD_MS);  // each press below is one of its own, not a double press
     push_click(third.centerx(), third.centery());  // press 3: the answers appear
     frame();
     EXPECT_FALSE(game.study_phase);
@@ -450,6 +451,7 @@ TEST(StudyFlow, two_screens_and_a_panel_take_three_presses_before_an_answer) {
     EXPECT_TRUE(scene.levels().answers.empty());
     EXPECT_EQ(game.state, GAME_STATES::PLAYING);
     ASSERT_EQ(game.option_rects[2], third);
+    advance_event_clock(PRESS_GUARD_MS);
     push_click(third.centerx(), third.centery());  // press 4 chooses the answer
     frame();
     EXPECT_EQ(scene.levels().answers, std::vector<int>{2});

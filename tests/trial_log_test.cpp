@@ -131,7 +131,10 @@ std::string answer(GameHarness& h, int index, int way) {
         input = "touch";
         break;
     default:
-        push_click(rect.centerx(), rect.centery(), SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+        // A touch as platforms that also make up a mouse press deliver it: one answer.
+        push_finger((static_cast<float>(rect.centerx()) + 0.5f) / static_cast<float>(SCREEN_WIDTH),
+                    (static_cast<float>(rect.centery()) + 0.5f) / static_cast<float>(SCREEN_HEIGHT));
+        push_click_at(rect.centerx(), rect.centery(), test_event_clock(), SDL_TOUCH_MOUSEID);
         input = "touch";
         break;
     }

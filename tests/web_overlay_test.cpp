@@ -415,10 +415,18 @@ TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
 }
 
 TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
+    // The guide dialog lists the guide's own lines, without the blank ones between its parts.
+    std::vector<std::string> guide_lines;
+    for (const std::string& line : split_lines(LanguageManager().get_license_text())) {
+        if (!line.empty()) guide_lines.push_back(line);
+    }
+    ASSERT_EQ(guide_lines.size(), 14u);
+    EXPECT_EQ(guide_lines[0], "Trivane 안내");
+    EXPECT_EQ(guide_lines[10], "- 시간 제한이 없습니다.");
     const std::map<std::string_view, DialogRecord> dialogs{
         {GAME_STATES::LICENSE,
-         {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로", "",
-          ""}},
+         {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", guide_lines, "menu",
+          "메인으로", "", ""}},
         {GAME_STATES::LEVEL_COMPLETE,
          {"ROUND CLEAR", "단계를 마쳤습니다", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
           {"이번 단계 점수 1 / 1"}, "next", "다음 단계", "menu", "메인으로"}},

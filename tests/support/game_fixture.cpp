@@ -47,17 +47,17 @@ std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::p
     return rows;
 }
 
-void push_key(SDL_Keycode key, bool repeat) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
+namespace {
+
+std::uint64_t event_clock_advance = 0;
+
+// Queues the event with its own timestamp (SDL_PushEvent would stamp it with SDL's ticks).
+void queue_at(SDL_Event event, std::uint64_t at_ms) {
+    event.common.timestamp = static_cast<Uint32>(at_ms);
+    SDL_PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-void push_click(int x, int y, Uint8 button, Uint32 which) {
+SDL_Event click_event(int x, int y, Uint8 button, Uint32 which) {
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.which = which;
@@ -66,17 +66,45 @@ void push_click(int x, int y, Uint8 button, Uint32 which) {
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-void push_finger(float x, float y) {
+SDL_Event finger_event(float x, float y) {
     SDL_Event event{};
     event.type = SDL_FINGERDOWN;
     event.tfinger.x = x;
     event.tfinger.y = y;
     event.tfinger.pressure = 1.0f;
-    SDL_PushEvent(&event);
+    return event;
 }
+
+}  // namespace
+
+std::uint64_t test_event_clock() { return SDL_GetTicks64() + event_clock_advance; }
+
+void advance_event_clock(std::uint32_t ms) { event_clock_advance += ms; }
+
+void push_key(SDL_Keycode key, bool repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    queue_at(event, test_event_clock());
+}
+
+void push_click(int x, int y, Uint8 button, Uint32 which) {
+    queue_at(click_event(x, y, button, which), test_event_clock());
+}
+
+void push_finger(float x, float y) { queue_at(finger_event(x, y), test_event_clock()); }
+
+void push_click_at(int x, int y, std::uint64_t at_ms, Uint32 which) {
+    queue_at(click_event(x, y, SDL_BUTTON_LEFT, which), at_ms);
+}
+
+void push_finger_at(float x, float y, std::uint64_t at_ms) { queue_at(finger_event(x, y), at_ms); }
 
 void push_wheel(int y) {
     SDL_Event event{};
@@ -106,6 +134,7 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
     services.level_manager = std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(seed));
     services.log_dir = log_dir;
     services.web_platform = false;
+    services.event_clock = test_event_clock;
     return services;
 }
 
@@ -167,6 +196,8 @@ bool GameHarness::frames(int count) {
 
 void GameHarness::click_option(int option_index) {
     const Rect& rect = game().option_rects.at(static_cast<std::size_t>(option_index));
+    // A deliberate answer: the player has looked at the card, past the guard on double presses.
+    advance_event_clock(PRESS_GUARD_MS);
     push_click(rect.centerx(), rect.centery());
     frames();
 }

@@ -41,13 +41,24 @@ std::string read_file(const std::filesystem::path& file);
 // The CSV's data rows, split into fields (header skipped; no quoting needed by our rows).
 std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::path& file);
 
-// Real SDL events pushed into SDL's queue, as a player would make them.
+// The tests' event clock (ms): SDL's own ticks plus however far the tests moved it on. Harness
+// games take shown times and page actions on it, and the push helpers stamp events with it.
+std::uint64_t test_event_clock();
+// Moves the tests' event clock on, as if the player waited that long.
+void advance_event_clock(std::uint32_t ms);
+
+// Real SDL events put into SDL's queue, as a player would make them, stamped on the tests'
+// event clock.
 // A key press; `repeat` makes it one the keyboard repeats.
 void push_key(SDL_Keycode key, bool repeat = false);
 // A mouse press; `which` SDL_TOUCH_MOUSEID makes it one the platform made from a touch.
 void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0);
 // A finger touching down at a position given in fractions of the window.
 void push_finger(float x, float y);
+// A left mouse press stamped at a given time of the tests' event clock (the clock stays).
+void push_click_at(int x, int y, std::uint64_t at_ms, Uint32 which = 0);
+// A finger press stamped at a given time of the tests' event clock (the clock stays).
+void push_finger_at(float x, float y, std::uint64_t at_ms);
 // A turn of the mouse wheel by y steps.
 void push_wheel(int y);
 // The window's close button.
@@ -108,7 +119,8 @@ public:
 
     // Runs frames (events, update, draw) and returns whether the loop would go on.
     bool frames(int count = 1);
-    // Clicks the centre of the option and runs one frame.
+    // Clicks the centre of the option, as a player who has looked at the card (the tests'
+    // event clock moves on past the guard on double presses first), and runs one frame.
     void click_option(int option_index);
     // Runs frames while the answer's message shows.
     void wait_out_feedback();
