@@ -62,3 +62,21 @@ TEST(Screenshots, every_screen_of_the_real_window) {
     }
     screenshot(game, out / "6-game-complete.png");
 }
+
+TEST(Screenshots, the_guide_at_both_sizes_from_its_first_line_to_its_last) {
+    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
+    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path out(dir);
+    std::filesystem::create_directories(out);
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        GameHarness h({.width = width, .height = height});
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        push_key(SDLK_i);
+        h.frames();
+        screenshot(h.game(), out / ("guide-" + size + "-top.png"));
+        push_key(SDLK_END);
+        h.frames();
+        EXPECT_GT(h.game().license_scroll_offset, 0);
+        screenshot(h.game(), out / ("guide-" + size + "-end.png"));
+    }
+}

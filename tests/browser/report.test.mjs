@@ -52,9 +52,13 @@ test("the results page shows the stored session and closes back to the game", as
   // Tab reaches the page so the keys scroll it, and Esc inside it closes the dialog.
   await page.keyboard.press("Tab");
   assert.equal(await game.activeElementId(), "report-frame");
-  await page.keyboard.press("PageDown");
+  // The key reaches the page once its document has taken the focus; press until it scrolls.
   const frame = page.frame({url: /^blob:/});
-  await frame.waitForFunction(() => window.scrollY > 0);
+  for (let tries = 0; tries < 30 && (await frame.evaluate(() => window.scrollY)) === 0; tries++) {
+    await page.keyboard.press("PageDown");
+    await page.waitForTimeout(100);
+  }
+  assert.ok((await frame.evaluate(() => window.scrollY)) > 0, "PageDown scrolls the results page");
   await game.screenshot("report-open.png");
   await page.keyboard.press("Escape");
   assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
