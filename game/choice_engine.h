@@ -30,8 +30,11 @@
 
 // The class settings that a game of the family sets for the engine.
 struct GameSettings {
+    // The window's caption.
     std::string CAPTION = "인지 훈련";
+    // The game's key in the session records and the start of its log file names.
     std::string SESSION_NAME = "choice_game";
+    // How many columns the options stand in.
     int OPTION_COLUMNS = 2;
 };
 
@@ -52,7 +55,9 @@ struct GameServices {
 class FrameWrapper {
 public:
     virtual ~FrameWrapper() = default;
+    // Runs in place of the game's update.
     virtual void wrapped_update() = 0;
+    // Runs in place of the game's draw.
     virtual void wrapped_draw() = 0;
 };
 
@@ -82,10 +87,13 @@ public:
     // Performs the platform set-up, opens the window and builds every member in order.
     // Throws std::runtime_error when no window can be created.
     explicit ChoiceGame(GameSettings settings = {}, GameServices services = {});
+    // Writes rows kept back by earlier failures, then releases the fonts and the window.
     virtual ~ChoiceGame();
+    // The flow and the forwarders point into the object: never copied.
     ChoiceGame(const ChoiceGame&) = delete;
     ChoiceGame& operator=(const ChoiceGame&) = delete;
 
+    // The caption, session key and option columns of the game.
     const GameSettings settings;
     // True in the browser build (and in tests of its variants).
     const bool is_web;
@@ -99,12 +107,16 @@ public:
 
     // The window and the surface drawn on, made first.
     GameWindow game_window;
+    // The window, and the surface that every screen is drawn on.
     SDL_Window* const window;
     SDL_Surface* const screen;
+    // Paces the native loop.
     std::unique_ptr<FrameClock> clock;
+    // Every text the game shows.
     LanguageManager language_manager;
     // The flow keeps a reference to it, so it is never replaced.
     const std::unique_ptr<LevelProvider> level_manager;
+    // The standard screens; the browser overlay puts a capturing one in its place.
     std::unique_ptr<UIRenderer> ui_renderer;
     // Writes the session row and the trial log from what the flow reports.
     SessionRecording recording;
@@ -194,7 +206,8 @@ public:
     // The frame's content blocks, for the payload.
     std::vector<ContentBlock> _build_web_content_blocks() const { return content_blocks.blocks(); }
 
-    // Pictures and study screens.
+    // Pictures and study screens. Other games of the family show pictures and study screens;
+    // this game's levels supply none, so it never reaches these branches.
     // The directory that picture files are read from.
     std::filesystem::path icon_directory_path() const { return pictures.directory_path(); }
     // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
@@ -227,5 +240,6 @@ private:
     // Tells the recording how the event presses (or that it presses nothing).
     void note_press(const SDL_Event& event);
 
+    // What the last presented frame showed.
     std::optional<std::string> presented_frame_key_;
 };

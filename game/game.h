@@ -5,8 +5,10 @@
 // Trivane: the four-choice engine with this game's caption, session key and one column.
 class Game : public ChoiceGame {
 public:
-    static GameSettings trivane_settings() { return {"Trivane", std::string(GAME_KEY), 1}; }
+    // This game's caption, session key and single option column.
+    static GameSettings trivane_settings() { return {std::string(GAME_TITLE), std::string(GAME_KEY), 1}; }
 
+    // The engine built with this game's settings.
     explicit Game(GameServices services = {}) : ChoiceGame(trivane_settings(), std::move(services)) {}
 };
 

@@ -40,6 +40,7 @@ enum class FlowKey {
 // Hears what happens in the flow; the recording of sessions and answers is one.
 class FlowListener {
 public:
+    // Listeners are deleted through this interface.
     virtual ~FlowListener() = default;
     // A play session opened (a level started while none was open).
     virtual void session_started(const std::string& language) = 0;
@@ -54,13 +55,16 @@ public:
 
 // Everything the flow holds; readers get it as a whole, only the flow changes it.
 struct FlowFields {
+    // The screen on show.
     GameState state = GameState::Menu;
     // Frames left of the right/wrong message.
     int feedback_timer = 0;
+    // The message and its colour.
     std::string feedback_text;
     Color feedback_color;
     // The current trial's option buttons, in option order.
     std::vector<Rect> option_rects;
+    // The option that the arrow keys have moved to and Space answers.
     int keyboard_focus_index = 0;
     // The lines of the level-complete screen.
     std::vector<std::string> summary_lines;
@@ -156,11 +160,16 @@ private:
     template <typename Handle>
     void changing_screen(std::optional<std::uint32_t> at_ms, Handle handle);
 
+    // Where the trials come from and the texts of the message.
     LevelProvider& levels_;
     const LanguageManager& language_;
+    // How many columns the options stand in.
     int option_columns_;
+    // The browser's shorter message.
     bool web_;
+    // Hears sessions and answers; may be null.
     FlowListener* listener_;
+    // Everything the flow holds.
     FlowFields f_;
     // The guide's last offset and page size.
     int guide_last_offset_ = 0;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "game/language.h"
 #include "shared/program_dir.h"
 #include "shared/ui_font.h"
 
@@ -34,7 +35,7 @@ void setup_sdl_environment();
 void release_media_library();
 
 // The names of this program's per-user data directory.
-inline constexpr UserDataNames PROGRAM_NAMES{"Trivane", "Trivane"};
+inline constexpr UserDataNames PROGRAM_NAMES{GAME_TITLE.data(), GAME_TITLE.data()};
 
 // This program's log directory for the run (see default_log_dir).
 std::filesystem::path game_log_dir();

@@ -20,6 +20,7 @@ public:
     // page keeps the files and is asked to save them after every row.
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                      std::shared_ptr<SessionClock> session_clock, HostPage* page);
+    // Owns the loggers: never copied.
     SessionRecording(const SessionRecording&) = delete;
     SessionRecording& operator=(const SessionRecording&) = delete;
 
@@ -41,6 +42,7 @@ public:
     // Writes rows kept back by earlier failures, if it can (at shutdown).
     void flush_pending();
 
+    // The FlowListener events: a session opens, a trial is prepared, an answer, a session ends.
     void session_started(const std::string& language) override;
     void trial_prepared() override;
     void answered(const Trial& trial, const LevelInfo& info, int option, bool correct, int total_score) override;
@@ -49,13 +51,17 @@ public:
 private:
     // The press that may give the next answer.
     struct Press {
+        // "keyboard", "mouse" or "touch".
         const char* input;
+        // The event time, ms on the event clock.
         std::uint32_t timestamp;
     };
     // Asks the page to save the log files; a failed save is left for the next one.
     void persist();
 
+    // The browser page that saves the files; null natively.
     HostPage* page_;
+    // The press being handled, if any.
     std::optional<Press> press_;
     // When the current trial's answers were first presented.
     std::optional<std::uint64_t> trial_shown_at_;
