@@ -89,7 +89,9 @@ class InstalledDeb(unittest.TestCase):
         try:
             self.assertFalse(wait_for(lambda: proc.poll() is not None, timeout=2))
             proc.send_signal(signal.SIGINT)
-            out, err = proc.communicate(timeout=20)
+            # A fresh user has no font cache yet: on a loaded machine the start-up that the
+            # signal waits for can take a while.
+            out, err = proc.communicate(timeout=90)
         finally:
             if proc.poll() is None:
                 proc.kill()
