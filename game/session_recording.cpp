@@ -7,7 +7,10 @@ SessionRecording::SessionRecording(const std::string& game_key, std::optional<st
     : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
                                                      std::move(session_clock))),
       trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS())),
-      page_(page) {}
+      page_(page) {
+    // A session that a killed program left open gets its row now.
+    session_logger->recover_journal();
+}
 
 void SessionRecording::note_press(const char* input, std::uint32_t timestamp) { press_ = Press{input, timestamp}; }
 
@@ -31,6 +34,7 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
                                 int total_score) {
     session_logger->increment(correct ? "correct_actions" : "wrong_actions");
     session_logger->set_metric("score", total_score);
+    session_logger->save_journal();
     if (!trial_logger->active()) return;
     std::optional<long long> rt_ms;
     std::string input;

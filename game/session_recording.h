@@ -17,7 +17,8 @@
 class SessionRecording : public FlowListener {
 public:
     // Logs under game_key in log_dir (default: this program's log directory). In the browser the
-    // page keeps the files and is asked to save them after every row.
+    // page keeps the files and is asked to save them after every row. A session that a killed
+    // program left open gets its "stopped" row here.
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                      std::shared_ptr<SessionClock> session_clock, HostPage* page);
     // Owns the loggers: never copied.

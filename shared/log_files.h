@@ -8,3 +8,9 @@ inline std::string session_log_file_name(std::string_view game_key) { return std
 
 // The trial log of a game in its log directory: `<game key>_trials.csv`.
 inline std::string trial_log_file_name(std::string_view game_key) { return std::string(game_key) + "_trials.csv"; }
+
+// The journal of a game's open session in its log directory: `<game key>_open_session.txt`,
+// there only while a session runs (or after a program that was killed during one).
+inline std::string session_journal_file_name(std::string_view game_key) {
+    return std::string(game_key) + "_open_session.txt";
+}

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <string>
 
+#include "shared/durable_file.h"
 #include "shared/log_files.h"
 #include "shared/program_dir.h"
+#include "shared/session_journal.h"
 
 std::string LocalDateTime::iso() const {
     char text[32];
@@ -33,14 +35,43 @@ std::chrono::steady_clock::time_point SystemSessionClock::monotonic_now() {
 
 namespace {
 
-std::FILE* open_file(const std::filesystem::path& file, const char* mode) {
-#ifdef _WIN32
-    // The wide-character name reaches every folder, whatever the user's name or code page.
-    const std::string narrow(mode);
-    return _wfopen(file.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
-#else
-    return std::fopen(file.c_str(), mode);
-#endif
+// The n-th file of `file`'s family: the file itself for 1, `<stem>.<n><extension>` after.
+std::filesystem::path numbered_file(const std::filesystem::path& file, int n) {
+    if (n <= 1) return file;
+    std::filesystem::path name = file.stem();
+    name += "." + std::to_string(n);
+    name += file.extension();
+    return file.parent_path() / name;
+}
+
+// Whether `file` starts with `header_line` (its line end may be LF alone, a UTF-8 byte-order
+// mark may lead); an empty file counts as having it.
+bool starts_with_header(const std::filesystem::path& file, const std::string& header_line) {
+    std::FILE* in = open_file(file, "rb");
+    if (in == nullptr) return false;
+    std::string start(header_line.size() + 8, '\0');
+    start.resize(std::fread(start.data(), 1, start.size(), in));
+    std::fclose(in);
+    if (start.empty()) return true;
+    if (start.rfind("\xEF\xBB\xBF", 0) == 0) start.erase(0, 3);
+    const std::size_t end = start.find('\n');
+    if (end == std::string::npos) return false;
+    std::string first = start.substr(0, end);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    std::string wanted = header_line;
+    while (!wanted.empty() && (wanted.back() == '\n' || wanted.back() == '\r')) wanted.pop_back();
+    return first == wanted;
+}
+
+// What ends a last line that a crash cut short: nothing after a full line or in an empty file.
+std::string end_of_cut_line(const std::filesystem::path& file) {
+    std::FILE* in = open_file(file, "rb");
+    if (in == nullptr) return {};
+    char last = '\n';
+    if (std::fseek(in, -1, SEEK_END) == 0 && std::fread(&last, 1, 1, in) != 1) last = '\n';
+    std::fclose(in);
+    if (last == '\n') return {};
+    return last == '\r' ? "\n" : "\r\n";
 }
 
 }  // namespace
@@ -64,8 +95,32 @@ std::string csv_line(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-CsvAppender::CsvAppender(std::filesystem::path file, std::string header_line)
-    : file_(std::move(file)), header_line_(std::move(header_line)) {}
+CsvAppender::CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer)
+    : file_(std::move(file)), header_line_(std::move(header_line)), writer_(writer ? std::move(writer) : write_and_sync) {}
+
+std::filesystem::path CsvAppender::target_file() const {
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = numbered_file(file_, n);
+        std::error_code error;
+        const auto status = std::filesystem::status(candidate, error);
+        if (status.type() == std::filesystem::file_type::not_found || error) return candidate;
+        if (starts_with_header(candidate, header_line_)) return candidate;
+    }
+}
+
+std::vector<std::filesystem::path> CsvAppender::written_files() const {
+    std::vector<std::filesystem::path> files;
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = numbered_file(file_, n);
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error)) {
+            // The file itself may be missing while a sibling made earlier is there.
+            if (n == 1) continue;
+            return files;
+        }
+        files.push_back(candidate);
+    }
+}
 
 void CsvAppender::append(std::string line) {
     pending_.push_back(std::move(line));
@@ -76,22 +131,30 @@ bool CsvAppender::flush() {
     if (pending_.empty()) return true;
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    const bool is_new = !std::filesystem::exists(file_, error);
-    const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(file_, error);
+    const std::filesystem::path target = target_file();
+    const bool is_new = !std::filesystem::exists(target, error);
+    const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(target, error);
+    std::string block = is_new ? header_line_ : end_of_cut_line(target);
     // Binary mode: the CR LF line ends are written as they are on every platform.
-    std::FILE* out = open_file(file_, "ab");
+    std::FILE* out = open_file(target, "ab");
     if (out == nullptr) return false;
-    std::string block = is_new ? header_line_ : std::string();
     for (const std::string& line : pending_) block += line;
-    const bool written = std::fwrite(block.data(), 1, block.size(), out) == block.size();
+    const bool written = writer_(out, block);
     const bool closed = std::fclose(out) == 0;
     if (written && closed) {
+        if (is_new) sync_directory(target.parent_path());
         pending_.clear();
         return true;
     }
-    // Take back a half-written block so that the retry does not leave a broken line; the
-    // bytes that were there before are kept as they were.
-    if (!error) std::filesystem::resize_file(file_, size_before, error);
+    if (is_new) {
+        // A file this write made goes again, so that the retry finds no file and writes the
+        // header.
+        std::filesystem::remove(target, error);
+    } else if (!error) {
+        // Take back a half-written block so that the retry does not leave a broken line; the
+        // bytes that were there before are kept as they were.
+        std::filesystem::resize_file(target, size_before, error);
+    }
     return false;
 }
 
@@ -146,6 +209,8 @@ SessionLogger::~SessionLogger() { flush_pending(); }
 
 std::filesystem::path SessionLogger::session_file() const { return appender_.file(); }
 
+std::filesystem::path SessionLogger::journal_file() const { return log_dir / session_journal_file_name(game_key); }
+
 void SessionLogger::start(const std::string& language) {
     std::error_code error;
     std::filesystem::create_directories(log_dir, error);
@@ -155,6 +220,7 @@ void SessionLogger::start(const std::string& language) {
     metrics = {{"levels_cleared", 0}, {"correct_actions", 0}, {"wrong_actions", 0},
                {"hints_used", 0},     {"restarts", 0},        {"score", 0}};
     metadata = {{"language", language}};
+    save_journal();
 }
 
 void SessionLogger::increment(const std::string& key, long long amount) {
@@ -187,32 +253,88 @@ long long SessionLogger::metric(const std::string& key) const {
     return it != metrics.end() ? it->second : 0;
 }
 
-void SessionLogger::finish(const std::string& status) {
-    if (!active || !started_at) return;
-    const LocalDateTime ended_at = clock_->local_now();
+SessionJournal SessionLogger::snapshot() const {
     // The duration comes from the monotonic clock, so a wall-clock jump cannot make it negative.
     const auto elapsed = clock_->monotonic_now() - started_monotonic_;
-    const long long duration =
-        std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+    return {started_at.value_or(LocalDateTime{}), clock_->local_now(),
+            std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()), metadata,
+            metrics};
+}
 
-    auto language = std::find_if(metadata.begin(), metadata.end(),
+void SessionLogger::append_row(const std::string& status, const SessionJournal& session) {
+    auto language = std::find_if(session.metadata.begin(), session.metadata.end(),
                                  [](const auto& m) { return m.first == "language"; });
     std::vector<std::string> row{game_key,
                                  status,
-                                 started_at->iso(),
-                                 ended_at.iso(),
-                                 std::to_string(duration),
-                                 language != metadata.end() ? language->second : "ko"};
+                                 session.started_at.iso(),
+                                 session.updated_at.iso(),
+                                 std::to_string(session.duration_seconds),
+                                 language != session.metadata.end() ? language->second : "ko"};
     for (const char* counter :
          {"levels_cleared", "correct_actions", "wrong_actions", "hints_used", "restarts", "score"}) {
-        row.push_back(std::to_string(metric(counter)));
+        auto it = std::find_if(session.metrics.begin(), session.metrics.end(),
+                               [&](const auto& m) { return m.first == counter; });
+        row.push_back(std::to_string(it != session.metrics.end() ? it->second : 0));
     }
     appender_.append(csv_line(row));
+}
+
+void SessionLogger::finish(const std::string& status) {
+    if (!active || !started_at) return;
+    append_row(status, snapshot());
+    // The journal goes once the row is on disk; while the row waits in memory, the journal
+    // still gives the session a row if the program is killed.
+    std::error_code error;
+    if (appender_.pending() == 0) std::filesystem::remove(journal_file(), error);
 
     active = false;
     started_at.reset();
     metrics.clear();
     metadata.clear();
+}
+
+void SessionLogger::save_journal() {
+    if (!active || !started_at) return;
+    write_journal(journal_file(), snapshot());
+}
+
+bool SessionLogger::recover_journal() {
+    const auto journal = read_journal(journal_file());
+    if (!journal) return false;
+    const bool missing = !has_row_started_at(journal->started_at.iso());
+    if (missing) append_row("stopped", *journal);
+    std::error_code error;
+    if (appender_.pending() == 0) std::filesystem::remove(journal_file(), error);
+    return missing;
+}
+
+bool SessionLogger::has_row_started_at(const std::string& started_at_text) const {
+    for (const std::filesystem::path& file : appender_.written_files()) {
+        std::FILE* in = open_file(file, "rb");
+        if (in == nullptr) continue;
+        std::string text;
+        char buffer[8192];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+        std::fclose(in);
+        // started_at is a row's third field: the text after the second comma outside quotes.
+        bool quoted = false;
+        int commas = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\n') {
+                // Rows hold no line ends: a quote left open by a cut line ends with it.
+                quoted = false;
+                commas = 0;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted && ++commas == 2 &&
+                       text.compare(i + 1, started_at_text.size() + 1, started_at_text + ",") == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool SessionLogger::flush_pending() { return appender_.flush(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,13 +49,21 @@ std::string csv_field(const std::string& value);
 // Fields joined by commas and ended by CR LF.
 std::string csv_line(const std::vector<std::string>& fields);
 
+// Writes a block to an open file and makes it reach the disk; false when any of it failed.
+using CsvWriter = std::function<bool(std::FILE*, const std::string&)>;
+
 // Appends lines to a CSV file, writing the header first when the file is new. Lines that
 // cannot be written are kept and tried again at the next append or flush, in order, so a
-// directory or disk that fails for a while loses nothing while the program runs.
+// directory or disk that fails for a while loses nothing while the program runs. Each write
+// reaches the disk before append returns. A file whose first line is another header is left
+// alone: the lines go to the first of `<stem>.2.csv`, `<stem>.3.csv`, ... that is absent or
+// has this header. A last line cut short (a crash) is ended first, so the next line stands
+// on its own.
 class CsvAppender {
 public:
-    // Writes to file; header_line (with its line end) goes first when the file is new.
-    CsvAppender(std::filesystem::path file, std::string header_line);
+    // Writes to file; header_line (with its line end) goes first when the file is new; writer
+    // writes and syncs each block (tests pass one that fails).
+    CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer = nullptr);
 
     // Queues a line and tries to write everything queued.
     void append(std::string line);
@@ -62,19 +71,31 @@ public:
     bool flush();
     // Lines not yet written.
     std::size_t pending() const { return pending_.size(); }
-    // The path written to, for loggers that report where their rows go.
+    // The path given, for loggers that report where their rows go.
     const std::filesystem::path& file() const { return file_; }
+    // Where the next lines go: the file, or the first numbered sibling that is absent or has
+    // this header.
+    std::filesystem::path target_file() const;
+    // The file and its numbered siblings that exist: every file lines may have gone to.
+    std::vector<std::filesystem::path> written_files() const;
 
 private:
     // The file appended to.
     std::filesystem::path file_;
     // Written before the first line of a new file.
     std::string header_line_;
+    // Writes and syncs one block.
+    CsvWriter writer_;
     // Lines queued and not yet written, oldest first.
     std::vector<std::string> pending_;
 };
 
-// Counts one play session and appends its row to `<game key>_sessions.csv` when it ends.
+struct SessionJournal;
+
+// Counts one play session and appends its row to `<game key>_sessions.csv` when it ends. While
+// the session runs, a journal of it (`<game key>_open_session.txt`) is kept at its start and
+// at each save_journal, and removed once its row is written; a journal that a killed program
+// left behind becomes that session's "stopped" row at recover_journal.
 class SessionLogger {
 public:
     // Counts sessions of game_key and writes their rows in log_dir; the system's clocks unless
@@ -111,15 +132,29 @@ public:
     void finish(const std::string& status);
     // Tries once more to write rows that an earlier finish could not write.
     bool flush_pending();
+    // Writes the open session's journal as it stands now (after each answer).
+    void save_journal();
+    // Turns a journal left behind by a program that ended without the session's row into a
+    // "stopped" row (ended at the journal's last update), unless a row with its start time is
+    // already there; true when such a row was written now.
+    bool recover_journal();
 
     // The session file's header names, in the order of a row's fields.
     static const std::vector<std::string>& COLUMNS();
     // The path of `<game key>_sessions.csv` in log_dir.
     std::filesystem::path session_file() const;
+    // The path of the open session's journal in log_dir.
+    std::filesystem::path journal_file() const;
 
 private:
     // A counter's value, 0 when it is not set.
     long long metric(const std::string& key) const;
+    // The open session as it stands now, timed by the clock.
+    SessionJournal snapshot() const;
+    // Appends the row of a session whose values are `session`, ended at its updated_at.
+    void append_row(const std::string& status, const SessionJournal& session);
+    // Whether the session file (or a numbered sibling) holds a row that started at `started_at`.
+    bool has_row_started_at(const std::string& started_at) const;
 
     // Where the timestamps and the duration are read.
     std::shared_ptr<SessionClock> clock_;

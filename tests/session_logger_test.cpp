@@ -11,8 +11,11 @@
 #include <string>
 
 #include "game/platform_utils.h"
+#include "game/report_logs.h"
 #include "game/session_recording.h"
+#include "shared/durable_file.h"
 #include "shared/program_dir.h"
+#include "shared/session_journal.h"
 #include "shared/shared_session_logger.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +86,25 @@ protected:
         logger.finish(status);
     }
 
+    // A program killed in a session: started at 09:30:05 in English, two answers (one right),
+    // the last at 09:31:15, 70 s in on the monotonic clock; its logger then goes without a row.
+    void leave_open_session() {
+        clock->local = FakeClock().local;
+        auto logger = make_logger(log_dir());
+        logger->start("en");
+        logger->increment("correct_actions");
+        logger->set_metric("score", 1);
+        logger->save_journal();
+        logger->increment("wrong_actions");
+        clock->mono += 70s;
+        clock->local.minute = 31;
+        clock->local.second = 15;
+        logger->save_journal();
+        // The next start of the program, later that day.
+        clock->local = {2024, 3, 5, 14, 0, 0};
+    }
+    fs::path journal_file() const { return log_dir() / "zemmik_69_trivane_open_session.txt"; }
+
     fs::path root;
     std::shared_ptr<FakeClock> clock;
 };
@@ -127,7 +149,7 @@ TEST_F(SessionLoggerTest, new_file_gets_header_then_rows_in_exact_bytes) {
 
 TEST_F(SessionLoggerTest, existing_file_gets_no_header_and_keeps_its_bytes) {
     fs::create_directories(log_dir());
-    for (const std::string& existing : {std::string(), std::string("old,row\r\nhalf a line")}) {
+    for (const std::string& existing : {std::string(), HEADER + "old,row\r\n"}) {
         write_bytes(log_file(), existing);
         auto logger = make_logger(log_dir());
         play(*logger, "stopped", 0, 0, 0s);
@@ -271,4 +293,214 @@ TEST_F(SessionLoggerTest, default_directory_is_beside_the_program_not_the_workin
     EXPECT_EQ(fs::weakly_canonical(program), executable_directory());
     EXPECT_EQ(fs::weakly_canonical(found), expected);
     EXPECT_EQ(fs::weakly_canonical(logger_dir), expected);
+}
+
+namespace {
+
+// A disk that fills up: the next `failures` writes fail, each after putting `written_before_failing`
+// bytes of its block (clipped to the block) into the real file, as a full disk cuts a write.
+struct FillingDisk {
+    int failures = 0;
+    std::size_t written_before_failing = 0;
+
+    CsvWriter writer() {
+        return [this](std::FILE* out, const std::string& block) {
+            if (failures == 0) return write_and_sync(out, block);
+            --failures;
+            const std::size_t part = std::min(written_before_failing, block.size());
+            std::fwrite(block.data(), 1, part, out);
+            std::fflush(out);
+            return false;
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(SessionLoggerTest, full_disk_loses_neither_rows_nor_the_header) {
+    const std::string header = "a,b\r\n";
+    struct Case {
+        const char* what;
+        std::string before;  // the file's bytes before the disk fills; "-" for no file
+        std::size_t written_before_failing;
+    };
+    for (const Case& c : {Case{"new file, nothing written", "-", 0}, Case{"new file, cut in the header", "-", 2},
+                          Case{"new file, cut in the row", "-", 7}, Case{"new file, whole block but no sync", "-", 99},
+                          Case{"file with rows, cut in the row", header + "0,0\r\n", 2}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(log_dir());
+        const fs::path file = log_dir() / "t.csv";
+        if (std::string(c.before) != "-") {
+            fs::create_directories(log_dir());
+            write_bytes(file, c.before);
+        }
+        FillingDisk disk{2, c.written_before_failing};
+        CsvAppender appender(file, header, disk.writer());
+        appender.append("1,x\r\n");
+        appender.append("2,y\r\n");
+        EXPECT_EQ(appender.pending(), 2u);
+        // The failed writes leave the file as it was: no empty file that would later count as
+        // one that has its header.
+        if (c.before == "-") {
+            EXPECT_FALSE(fs::exists(file));
+        } else {
+            EXPECT_EQ(read_bytes(file), c.before);
+        }
+        // Space again.
+        appender.append("3,z\r\n");
+        EXPECT_EQ(appender.pending(), 0u);
+        EXPECT_EQ(read_bytes(file), (c.before == "-" ? header : c.before) + "1,x\r\n2,y\r\n3,z\r\n");
+    }
+}
+
+TEST_F(SessionLoggerTest, a_row_after_a_cut_last_line_starts_a_line_of_its_own) {
+    const std::string kept = HEADER + "zemmik_69_trivane,completed,2024-03-04T10:00:00,2024-03-04T10:01:00,60,ko,0,1,0,0,0,1\r\n";
+    const std::string row = "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:10,5,ko,0,0,0,0,0,0\r\n";
+    struct Case {
+        const char* cut;     // what the crash left of the last line
+        const char* ending;  // what the logger puts before its row
+        int damaged;         // lines the report reader skips
+    };
+    for (const Case& c : {Case{"zemmik_69_trivane,stopped,2024-03-04T1", "\r\n", 1},
+                          Case{"zemmik_69_trivane,stopped,\"2024", "\r\n", 1},
+                          Case{"", "", 0}}) {
+        SCOPED_TRACE(c.cut);
+        clock->local = FakeClock().local;
+        fs::remove_all(log_dir());
+        fs::create_directories(log_dir());
+        write_bytes(log_file(), kept + c.cut);
+        auto logger = make_logger(log_dir());
+        play(*logger, "stopped", 0, 0, 5s);
+        EXPECT_EQ(read_bytes(log_file()), kept + c.cut + c.ending + row);
+        const LogRead<SessionRow> read = read_session_log(read_bytes(log_file()));
+        EXPECT_EQ(read.skipped, c.damaged);
+        ASSERT_EQ(read.rows.size(), 2u);
+        EXPECT_EQ(read.rows[1].started_at, "2024-03-05T09:30:05");
+    }
+}
+
+TEST_F(SessionLoggerTest, rows_never_go_under_another_header) {
+    const std::string header = "a,b\r\n";
+    const std::string other = "a,b,c\r\n1,2,3\r\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // the file then its numbered siblings; "-" for none
+        std::string target;              // the file the row goes to
+    };
+    for (const Case& c : {
+             Case{"our header", {header + "0,0\r\n"}, "t.csv"},
+             Case{"our header with LF and a byte-order mark", {"\xEF\xBB\xBF" "a,b\n0,0\n"}, "t.csv"},
+             Case{"another header", {other}, "t.2.csv"},
+             Case{"another header, sibling with ours", {other, header + "0,0\r\n"}, "t.2.csv"},
+             Case{"another header twice", {other, "x\r\n"}, "t.3.csv"},
+             Case{"a header cut short", {"a,"}, "t.2.csv"},
+             Case{"header longer than ours", {"a,b,c,d,e,f,g,h,i,j\r\n"}, "t.2.csv"},
+             Case{"file gone, sibling with ours", {"-", header + "0,0\r\n"}, "t.csv"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(log_dir());
+        fs::create_directories(log_dir());
+        const auto name = [](std::size_t i) { return i == 0 ? std::string("t.csv") : "t." + std::to_string(i + 1) + ".csv"; };
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            if (c.files[i] != "-") write_bytes(log_dir() / name(i), c.files[i]);
+        }
+        CsvAppender appender(log_dir() / "t.csv", header);
+        EXPECT_EQ(appender.target_file(), log_dir() / c.target);
+        appender.append("9,9\r\n");
+        for (std::size_t i = 0; i < c.files.size() + 1; ++i) {
+            const fs::path file = log_dir() / name(i);
+            const std::string before = i < c.files.size() && c.files[i] != "-" ? c.files[i] : "";
+            if (name(i) != c.target) {
+                EXPECT_EQ(read_bytes(file), before) << name(i);
+            } else {
+                EXPECT_EQ(read_bytes(file), (before.empty() ? header : before) + "9,9\r\n") << name(i);
+            }
+        }
+    }
+}
+
+
+TEST_F(SessionLoggerTest, the_journal_of_a_killed_session_becomes_one_stopped_row) {
+    leave_open_session();
+    ASSERT_TRUE(fs::exists(journal_file()));
+    EXPECT_FALSE(fs::exists(log_file()));
+    const std::string recovered =
+        HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0,1,1,0,0,1\r\n";
+    {
+        SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
+        EXPECT_EQ(read_bytes(log_file()), recovered);
+        EXPECT_FALSE(fs::exists(journal_file()));
+    }
+    // Another start of the program adds nothing, and the next session follows as usual.
+    SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
+    EXPECT_EQ(read_bytes(log_file()), recovered);
+    recording.session_started("ko");
+    EXPECT_TRUE(fs::exists(journal_file()));
+    recording.session_ended("completed");
+    EXPECT_FALSE(fs::exists(journal_file()));
+    EXPECT_EQ(read_bytes(log_file()),
+              recovered + "zemmik_69_trivane,completed,2024-03-05T14:00:00,2024-03-05T14:00:00,0,ko,0,0,0,0,0,0\r\n");
+}
+
+TEST_F(SessionLoggerTest, a_journal_adds_no_row_for_a_session_that_has_one_or_when_damaged) {
+    const std::string own_row =
+        "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:20,75,en,0,1,1,0,0,1\r\n";
+    const std::string ended_then =  // another session that ended when the journal's started
+        "zemmik_69_trivane,completed,2024-03-05T09:00:00,2024-03-05T09:30:05,1805,ko,0,9,0,0,0,9\r\n";
+    struct Case {
+        const char* what;
+        std::string sessions;    // the session file before the start
+        std::string siblings;    // `.2.csv` before the start; empty for none
+        bool damage_journal;     // the journal cut short
+        bool row_added;
+    };
+    for (const Case& c : {
+             Case{"row written, journal not yet removed", HEADER + own_row, "", false, false},
+             Case{"row in a numbered sibling", "other,header\r\n", HEADER + own_row, false, false},
+             Case{"started_at only as another row's ended_at", HEADER + ended_then, "", false, true},
+             Case{"journal cut short", HEADER, "", true, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(log_dir());
+        leave_open_session();
+        write_bytes(log_file(), c.sessions);
+        const fs::path sibling = log_dir() / "zemmik_69_trivane_sessions.2.csv";
+        if (!c.siblings.empty()) write_bytes(sibling, c.siblings);
+        if (c.damage_journal) {
+            const std::string text = read_bytes(journal_file());
+            write_bytes(journal_file(), text.substr(0, text.size() / 2));
+        }
+        SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
+        const std::string added =
+            c.row_added ? "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0,1,1,0,0,1\r\n" : "";
+        EXPECT_EQ(read_bytes(log_file()), c.sessions + added);
+        EXPECT_EQ(read_bytes(sibling), c.siblings);
+        // A whole journal goes once its session has a row; a damaged one is written over by the next start.
+        EXPECT_EQ(fs::exists(journal_file()), c.damage_journal);
+    }
+}
+
+TEST(SessionJournalText, reads_back_only_a_whole_journal) {
+    const SessionJournal journal{{2024, 3, 5, 9, 30, 5}, {2024, 3, 5, 9, 31, 15}, 70,
+                                 {{"language", "k\no"}}, {{"correct_actions", 3}, {"score", -2}}};
+    const std::string text = journal_text(journal);
+    const auto back = parse_journal(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->started_at.iso(), "2024-03-05T09:30:05");
+    EXPECT_EQ(back->updated_at.iso(), "2024-03-05T09:31:15");
+    EXPECT_EQ(back->duration_seconds, 70);
+    EXPECT_EQ(back->metadata, (std::vector<std::pair<std::string, std::string>>{{"language", "k o"}}));
+    EXPECT_EQ(back->metrics, journal.metrics);
+
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    for (const std::string& damaged :
+         {std::string(), text.substr(0, text.size() - 1), text.substr(0, text.size() - 4),
+          text.substr(0, text.find("duration")), replaced("open-session 1", "open-session 2"),
+          replaced("09:31:15", "09:31:1x"), replaced("=70", "=7o"), replaced("score=-2", "score=")}) {
+        EXPECT_FALSE(parse_journal(damaged).has_value()) << damaged;
+    }
 }

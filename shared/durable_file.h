@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// Opens `file` with a C stdio mode; a wide-character name on Windows reaches every folder,
+// whatever the user's name or code page. Null when it cannot be opened.
+std::FILE* open_file(const std::filesystem::path& file, const char* mode);
+
+// Makes what was written to `out` reach the disk: fflush, then fdatasync (fsync where absent)
+// on POSIX or _commit on Windows; only fflush in the browser, whose storage the page saves.
+bool sync_to_disk(std::FILE* out);
+
+// Writes `block` to `out` and makes it reach the disk; false when any of it failed.
+bool write_and_sync(std::FILE* out, const std::string& block);
+
+// Makes a new or renamed entry in `dir` survive a power cut (POSIX); does nothing elsewhere.
+void sync_directory(const std::filesystem::path& dir);
+
+// Writes `bytes` to `file` whole or not at all: a temporary file beside it is written, synced
+// and renamed over it. False when that failed; `file` then keeps what it held.
+bool replace_file(const std::filesystem::path& file, const std::string& bytes);

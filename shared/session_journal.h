@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shared/shared_session_logger.h"
+
+// An open session as far as it has gone: what its row would hold if it ended now. Kept on
+// disk while the session runs, so that a session whose program was killed still gets its row.
+struct SessionJournal {
+    // When the session started (local time).
+    LocalDateTime started_at;
+    // When these values were taken (local time): the row's ended_at.
+    LocalDateTime updated_at;
+    // Whole seconds from the start to updated_at, on the monotonic clock.
+    long long duration_seconds = 0;
+    // The session's text values (the language), by name.
+    std::vector<std::pair<std::string, std::string>> metadata;
+    // The session's counters, by name.
+    std::vector<std::pair<std::string, long long>> metrics;
+};
+
+// The journal as text: a first line naming the format, then one `name=value` line each.
+std::string journal_text(const SessionJournal& journal);
+// The journal that journal_text wrote; nothing when the text is not a whole journal.
+std::optional<SessionJournal> parse_journal(std::string_view text);
+// A time written by LocalDateTime::iso(); nothing for any other text.
+std::optional<LocalDateTime> parse_local_date_time(std::string_view text);
+
+// Writes the journal to `file` whole or not at all (a synced temporary file renamed over it).
+bool write_journal(const std::filesystem::path& file, const SessionJournal& journal);
+// The journal in `file`; nothing when there is none or it cannot be read.
+std::optional<SessionJournal> read_journal(const std::filesystem::path& file);
