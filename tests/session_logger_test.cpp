@@ -17,6 +17,7 @@
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"
 #include "shared/shared_session_logger.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -503,4 +504,30 @@ TEST(SessionJournalText, reads_back_only_a_whole_journal) {
           replaced("09:31:15", "09:31:1x"), replaced("=70", "=7o"), replaced("score=-2", "score=")}) {
         EXPECT_FALSE(parse_journal(damaged).has_value()) << damaged;
     }
+}
+
+TEST(SessionJournalInPlay, follows_each_answer_and_goes_with_the_sessions_row) {
+    GameHarness h;
+    const fs::path journal = h.logs.path() / "zemmik_69_trivane_open_session.txt";
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_TRUE(fs::exists(journal));
+    const auto count = [&](const std::string& name) {
+        const auto read = read_journal(journal);
+        if (!read) return -1LL;
+        for (const auto& [key, value] : read->metrics) {
+            if (key == name) return value;
+        }
+        return -1LL;
+    };
+    EXPECT_EQ(count("correct_actions") + count("wrong_actions"), 0);
+    h.answer_by_click(h.correct_index());
+    h.answer_by_click((h.correct_index() + 1) % 4);
+    EXPECT_EQ(count("correct_actions"), 1);
+    EXPECT_EQ(count("wrong_actions"), 1);
+    EXPECT_EQ(count("score"), 1);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.session_rows().size(), 1u);
+    EXPECT_FALSE(fs::exists(journal));
 }
