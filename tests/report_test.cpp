@@ -314,3 +314,14 @@ TEST(Report, mangled_logs_never_crash_and_never_add_rows) {
         EXPECT_NE(html.find("</html>"), std::string::npos);
     }
 }
+
+TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_players) {
+    const std::string html = build_report_html("", joined(GOOD_TRIALS));
+    EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
+    EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
+    for (const char* name : {"무작위", "알림만 보고 바로 바꾸는 풀이", "일정까지 아는 풀이"}) {
+        EXPECT_NE(html.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
+    EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
+}
