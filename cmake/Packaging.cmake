@@ -1,6 +1,7 @@
 # Installable packages: the Windows program's resources and the Linux .deb (CPack). `./package`
 # builds both and the web bundle's zip into dist/.
-set(TRIVANE_VERSION 1.0.0)
+# The project version (project() in CMakeLists.txt), which the trial log also records.
+set(TRIVANE_VERSION ${PROJECT_VERSION})
 
 if(WIN32)
   # A GUI-subsystem program (-mwindows): no console window opens beside the game.

@@ -48,6 +48,16 @@ std::string platform_name_for(const std::string& identifier) {
     return identifier;
 }
 
+std::string log_platform_name() {
+    const std::string identifier = platform_identifier();
+    return identifier == "emscripten" ? "web" : identifier;
+}
+
+#ifndef TRIVANE_APP_VERSION
+#define TRIVANE_APP_VERSION "unknown"
+#endif
+std::string app_version() { return TRIVANE_APP_VERSION; }
+
 std::string get_platform() { return platform_name_for(platform_identifier()); }
 bool is_windows() { return platform_identifier().starts_with("win"); }
 bool is_macos() { return platform_identifier().starts_with("darwin"); }

@@ -16,6 +16,10 @@
 std::string platform_identifier();
 // "Windows", "macOS" or "Linux" by the identifier's prefix, else the identifier itself.
 std::string platform_name_for(const std::string& identifier);
+// The platform as the trial log names it: platform_identifier(), or "web" in the browser.
+std::string log_platform_name();
+// The program's version, as its package names it (TRIVANE_APP_VERSION at build time).
+std::string app_version();
 // The running platform's display name, as the start-up banner shows it.
 std::string get_platform();
 // Whether the program runs on Windows.

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 #include "game/levels.h"
 #include "shared/log_files.h"
@@ -131,6 +132,8 @@ public:
            const std::vector<std::string>& values)
         : names_(names), position_(position), values_(values) {}
 
+    // Whether the table reads a column of this name.
+    bool has(std::string_view name) const { return std::find(names_.begin(), names_.end(), name) != names_.end(); }
     // The value in the named column; the name must be one of the table's expected names.
     const std::string& operator[](std::string_view name) const {
         const auto at = std::find(names_.begin(), names_.end(), name);
@@ -222,6 +225,29 @@ std::optional<SessionRow> make_session_row(const Fields& f) {
     return SessionRow{f["status"], f["started_at"], f["ended_at"], *duration, *correct, *wrong};
 }
 
+// The columns that the second version added; false when one of them disagrees with the row.
+bool read_later_columns(const Fields& f, TrialRecord& r) {
+    r.session_id = f["session_id"];
+    r.app_version = f["app_version"];
+    r.platform = f["platform"];
+    if (!is_uuid_v4(r.session_id) || r.app_version.empty() || r.platform.empty()) return false;
+    const auto elapsed = parse_int(f["elapsed_ms"], 0, 366LL * 24 * 60 * 60 * 1000);
+    const auto pile = parse_int(f["correct_pile"], 0, OPTION_COUNT - 1);
+    if (!elapsed || !pile) return false;
+    r.elapsed_ms = *elapsed;
+    r.correct_pile = static_cast<int>(*pile);
+    if (r.correct != (r.chosen == *r.correct_pile)) return false;
+    // Filled exactly on the trial of a change, and "1" exactly on a level's first question.
+    const std::string& at_start = f["change_at_level_start"];
+    if (r.trials_since_switch == 0) {
+        if (at_start != (r.question == 1 ? "1" : "0")) return false;
+        r.change_at_level_start = at_start == "1";
+    } else if (!at_start.empty()) {
+        return false;
+    }
+    return true;
+}
+
 std::optional<TrialRecord> make_trial_row(const Fields& f) {
     static const int max_trial = trials_in_game();
     TrialRecord r;
@@ -277,6 +303,7 @@ std::optional<TrialRecord> make_trial_row(const Fields& f) {
     }
     r.input = f["input"];
     if (!r.input.empty() && r.input != "keyboard" && r.input != "mouse" && r.input != "touch") return std::nullopt;
+    if (f.has("session_id") && !read_later_columns(f, r)) return std::nullopt;
     return r;
 }
 
@@ -294,21 +321,34 @@ LogRead<SessionRow> read_session_log(std::string_view text) {
 }
 
 LogRead<TrialRecord> read_trial_log(std::string_view text) {
-    std::vector<std::string> columns = TrialLogger::LEADING_COLUMNS();
-    columns.insert(columns.end(), TRIAL_LOG_COLUMNS().begin(), TRIAL_LOG_COLUMNS().end());
-    return read_table<TrialRecord>(text, columns, make_trial_row);
+    // Read by the newest columns when the header names them all, else by the first version's.
+    const auto columns_of = [](const std::vector<std::string>& game_columns) {
+        std::vector<std::string> columns = TrialLogger::LEADING_COLUMNS();
+        columns.insert(columns.end(), game_columns.begin(), game_columns.end());
+        return columns;
+    };
+    static const std::vector<std::string> latest = columns_of(TRIAL_LOG_COLUMNS());
+    static const std::vector<std::string> first = columns_of(TRIAL_LOG_COLUMNS_V1());
+    LogRead<TrialRecord> read = read_table<TrialRecord>(text, latest, make_trial_row);
+    const bool header_has_latest = text.find("change_at_level_start") != std::string_view::npos;
+    if (header_has_latest) return read;
+    return read_table<TrialRecord>(text, first, make_trial_row);
 }
 
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return {read_whole(log_dir / session_log_file_name(game_key)), read_whole(log_dir / trial_log_file_name(game_key))};
+    LogTexts texts{read_whole(log_dir / session_log_file_name(game_key)), {}};
+    for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
+        texts.trials.push_back(read_whole(log_dir / trial_log_file_name(game_key, version)));
+    }
+    return texts;
 }
 
 std::vector<SessionSummary> summarize_sessions(std::vector<TrialRecord> trials,
                                                const std::vector<SessionRow>& session_rows, int& duplicates) {
     duplicates = 0;
-    std::map<std::pair<std::string, int>, std::vector<TrialRecord>> by_session;
+    std::map<std::tuple<std::string, int, std::string>, std::vector<TrialRecord>> by_session;
     for (TrialRecord& t : trials) {
-        auto& rows = by_session[{t.session_started_at, t.session_seq}];
+        auto& rows = by_session[{t.session_started_at, t.session_seq, t.session_id}];
         rows.push_back(std::move(t));
     }
     std::vector<SessionSummary> sessions;
@@ -322,14 +362,14 @@ std::vector<SessionSummary> summarize_sessions(std::vector<TrialRecord> trials,
         rows.erase(last, rows.end());
 
         SessionSummary summary;
-        summary.started_at = key.first;
-        summary.session_seq = key.second;
+        summary.started_at = std::get<0>(key);
+        summary.session_seq = std::get<1>(key);
         summary.measures = measure_session(rows);
         // Sessions of one run started in the same second share a start time: prefer the row
         // whose answer count is this session's, then the first one not yet taken.
         std::optional<std::size_t> match;
         for (std::size_t i = 0; i < session_rows.size(); ++i) {
-            if (used[i] || session_rows[i].started_at != key.first) continue;
+            if (used[i] || session_rows[i].started_at != std::get<0>(key)) continue;
             const long long answers = session_rows[i].correct_actions + session_rows[i].wrong_actions;
             if (answers == static_cast<long long>(rows.size())) {
                 match = i;

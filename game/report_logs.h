@@ -43,15 +43,16 @@ LogRead<SessionRow> read_session_log(std::string_view text);
 // type with the match and the rule, for one).
 LogRead<TrialRecord> read_trial_log(std::string_view text);
 
-// The texts of a game's two log files.
+// The texts of a game's log files.
 struct LogTexts {
     // The session file.
     std::string sessions;
-    // The trial log.
-    std::string trials;
+    // The trial log of each version, the first version first.
+    std::vector<std::string> trials;
 };
 
-// Reads both logs of the game in log_dir; a file that is missing or cannot be read is empty.
+// Reads the session file and the trial log of every version in log_dir; a file that is missing
+// or cannot be read is empty.
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 
 // One session of the trial log with its measures, and its session row when one matches.

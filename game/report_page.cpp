@@ -1,41 +1,21 @@
 #include "game/report_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "game/reference_players.h"
+#include "game/report_charts.h"
 #include "game/report_logs.h"
 
 namespace {
 
-std::string escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            // Control bytes from a damaged header are shown as nothing.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-        }
-    }
-    return out;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string percent(double fraction) { return fixed(std::round(fraction * 100.0), 0) + "%"; }
+// Games per simulated player behind the reference lines.
+constexpr int REPORT_REFERENCE_GAMES = 40;
 
 std::string seconds(std::optional<double> ms) { return ms ? fixed(*ms / 1000.0, 1) + "초" : "—"; }
 
@@ -72,64 +52,6 @@ std::string session_label(const std::vector<SessionSummary>& sessions, const Ses
 
 std::string swatch(const char* color) {
     return std::string("<span class=\"swatch\" style=\"background:") + color + "\"></span>";
-}
-
-void session_chart(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    const double width = 1100, height = 470, left = 90, right = 90, top = 60, bottom = 90;
-    const double plot_w = width - left - right, plot_h = height - top - bottom;
-    const double slot = plot_w / static_cast<double>(sessions.size());
-    int most = 4;
-    for (const auto& s : sessions) most = std::max(most, s.measures.perseverative_errors);
-    const int step = most <= 8 ? 1 : most <= 20 ? 5 : most <= 50 ? 10 : 25;
-    most = (most + step - 1) / step * step;
-    const double bar_w = std::min(44.0, slot * 0.5);
-
-    out << "<svg class=\"session-chart\" viewBox=\"0 0 " << width << ' ' << height
-        << "\" role=\"img\" aria-label=\"회차별 정답률과 보속 오류\">\n";
-    for (int p = 0; p <= 100; p += 25) {
-        const double y = top + plot_h * (1.0 - p / 100.0);
-        out << "<line class=\"grid\" x1=\"" << left << "\" x2=\"" << left + plot_w << "\" y1=\"" << y << "\" y2=\""
-            << y << "\"/><text class=\"axis\" x=\"" << left - 12 << "\" y=\"" << y + 8
-            << "\" text-anchor=\"end\">" << p << "%</text>\n";
-    }
-    for (int e = 0; e <= most; e += step) {
-        const double y = top + plot_h * (1.0 - static_cast<double>(e) / most);
-        out << "<text class=\"axis\" x=\"" << left + plot_w + 12 << "\" y=\"" << y + 8 << "\">" << e << "</text>\n";
-    }
-    out << "<text class=\"axis-title\" x=\"16\" y=\"" << top - 24 << "\">정답률</text><text class=\"axis-title\" x=\""
-        << width - 16 << "\" y=\"" << top - 24 << "\" text-anchor=\"end\">보속 오류</text>\n";
-
-    const std::size_t label_every = std::max<std::size_t>(1, (sessions.size() + 9) / 10);
-    std::string points;
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        const SessionMeasures& m = sessions[i].measures;
-        const double x = left + slot * (static_cast<double>(i) + 0.5);
-        const double bar_h = std::max(3.0, plot_h * m.perseverative_errors / most);
-        out << "<rect class=\"mark-perseverative\" x=\"" << fixed(x - bar_w / 2, 1) << "\" y=\""
-            << fixed(top + plot_h - bar_h, 1) << "\" width=\"" << fixed(bar_w, 1) << "\" height=\"" << fixed(bar_h, 1)
-            << "\" fill=\"#d75f5f\"><title>" << escape(session_label(sessions, sessions[i])) << " · 보속 오류 "
-            << m.perseverative_errors << "</title></rect>\n";
-        const double y = top + plot_h * (1.0 - m.accuracy.value_or(0.0));
-        points += fixed(x, 1) + "," + fixed(y, 1) + " ";
-        if (i % label_every == 0 || i + 1 == sessions.size()) {
-            const std::string& iso = sessions[i].started_at;
-            out << "<text class=\"axis\" x=\"" << fixed(x, 1) << "\" y=\"" << top + plot_h + 32
-                << "\" text-anchor=\"middle\">" << escape(iso.substr(5, 5)) << "</text><text class=\"axis small\" x=\""
-                << fixed(x, 1) << "\" y=\"" << top + plot_h + 60 << "\" text-anchor=\"middle\">"
-                << escape(iso.substr(11, 5)) << "</text>\n";
-        }
-    }
-    out << "<polyline class=\"accuracy-line\" points=\"" << points
-        << "\" fill=\"none\" stroke=\"#30323e\" stroke-width=\"3\"/>\n";
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        const SessionMeasures& m = sessions[i].measures;
-        const double x = left + slot * (static_cast<double>(i) + 0.5);
-        const double y = top + plot_h * (1.0 - m.accuracy.value_or(0.0));
-        out << "<circle class=\"mark-accuracy\" cx=\"" << fixed(x, 1) << "\" cy=\"" << fixed(y, 1)
-            << "\" r=\"9\" fill=\"#30323e\"><title>" << escape(session_label(sessions, sessions[i])) << " · 정답률 "
-            << percent(m.accuracy.value_or(0.0)) << "</title></circle>\n";
-    }
-    out << "</svg>\n";
 }
 
 void trial_strip(std::ostringstream& out, const SessionSummary& session) {
@@ -181,22 +103,63 @@ void trial_strip(std::ostringstream& out, const SessionSummary& session) {
     out << "</svg>\n";
 }
 
+std::string count_or_dash(const std::optional<double>& value, int decimals) {
+    return value ? fixed(*value, decimals) : "—";
+}
+
+std::string share_of(const Tally& tally) {
+    return tally.cards > 0 ? percent(*tally.rate()) + " (" + std::to_string(tally.correct) + "/" +
+                                 std::to_string(tally.cards) + ")"
+                           : "—";
+}
+
+// Perseverative errors as a share of the cards after a change's first one.
+std::optional<double> perseverative_share(const ChangeMeasures& m) {
+    int cards = 0;
+    for (std::size_t p = 1; p < m.recovery.size(); ++p) cards += m.recovery[p].cards;
+    if (cards == 0) return std::nullopt;
+    return static_cast<double>(m.perseverative_errors) / cards;
+}
+
 void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 수</th>"
-           "<th>정답률</th><th>보속 오류</th><th>기타 오류</th><th>특이 오류</th><th>규칙 유지 실패</th>"
-           "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>반응 시간 중앙값<br>바뀐 직후</th>"
-           "<th>반응 시간 중앙값<br>그 밖</th></tr></thead>\n<tbody>\n";
+    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>센 카드<br>(미리 누름)</th>"
+           "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
+           "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
+           "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
+           "<th>반응 시간 중앙값<br>맞힌 다음 / 틀린 다음</th><th>단계 첫 카드<br>반응 시간</th></tr></thead>\n<tbody>\n";
     // The newest session first: that is the one looked for.
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
-        const SessionMeasures& m = it->measures;
+        const ChangeMeasures& m = it->measures.all;
         out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
-            << "</td><td>" << m.trials << "</td><td>" << percent(m.accuracy.value_or(0.0)) << " (" << m.correct << ")"
-            << "</td><td>" << m.perseverative_errors << "</td><td>" << m.other_errors << "</td><td>"
-            << m.unique_errors << "</td><td>" << m.failures_to_maintain_set << "</td><td>"
-            << (m.mean_trials_to_first_correct ? fixed(*m.mean_trials_to_first_correct, 1) : "—");
-        if (m.changes_without_correct > 0) out << "<br><small>정답 없이 지나간 변경 " << m.changes_without_correct << "번</small>";
-        out << "</td><td>" << seconds(m.median_rt_switch_ms) << "</td><td>" << seconds(m.median_rt_later_ms)
-            << "</td></tr>\n";
+            << "</td><td>" << m.trials << " (" << it->measures.early_presses << ")</td><td>"
+            << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
+            << "</td><td>" << m.first_card_errors << "</td><td>" << m.nelson_perseverative_errors << "</td><td>"
+            << m.unique_errors << "</td><td>" << m.other_errors << "</td><td>" << m.failures_to_maintain_set << " ("
+            << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
+            << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td><td>"
+            << seconds(m.median_rt_after_correct_ms) << " / " << seconds(m.median_rt_after_error_ms) << "</td><td>"
+            << seconds(m.median_rt_level_first_ms) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+// Each session's measures for the changes inside a level and those at a level's start, apart.
+void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    out << "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
+           "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
+           "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
+           "</tr></thead>\n<tbody>\n";
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
+                                         std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
+            const ChangeMeasures& m = it->measures.of(kind);
+            out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << name << "</td><td>"
+                << m.changes << "</td><td>" << share_of(m.recovery[0]) << "</td><td>"
+                << (m.accuracy ? percent(*m.accuracy) : "—") << "</td><td>" << m.perseverative_errors << "</td><td>"
+                << m.nelson_perseverative_errors << "</td><td>" << m.failures_to_maintain_set << " ("
+                << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
+                << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td></tr>\n";
+        }
     }
     out << "</tbody>\n</table>\n";
 }
@@ -227,23 +190,121 @@ dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
 void definitions(std::ostringstream& out) {
     out << R"(<h2>낱말 풀이</h2>
 <dl>
-<dt>정답률</dt><dd>그 회차에 놓은 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.</dd>
-<dt>보속 오류</dt><dd>틀린 선택 가운데, 규칙이 바뀌기 전의 규칙을 그대로 따른 선택입니다(고집 반응).</dd>
-<dt>특이 오류</dt><dd>틀린 선택 가운데, 카드와 아무것도 같지 않은 더미를 고른 선택입니다.</dd>
-<dt>기타 오류</dt><dd>그 밖의 틀린 선택입니다. 예를 들어 지금 규칙도, 바로 전 규칙도 아닌 다른 기준을 따른 선택입니다.</dd>
-<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다.</dd>
-<dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수를 평균한 값입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다.</dd>
-<dt>반응 시간 중앙값</dt><dd>카드가 화면에 나온 때부터 더미를 누른 때까지 걸린 시간의 가운데 값입니다. 규칙이 바뀐 첫 카드와 그 밖의 카드를 따로 셉니다. 처음 규칙이 바뀌기 전의 카드는 넣지 않습니다.</dd>
+<dt>센 카드, 미리 누름</dt><dd>카드가 화면에 나오기 전에 눌린 선택(반응 시간이 없는 선택)은 미리 누름으로 따로 세고, 정답률과 오류와 그 밖의 모든 측정값에서 뺍니다.</dd>
+<dt>정답률</dt><dd>센 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.</dd>
+<dt>바뀐 첫 카드의 오류</dt><dd>규칙이 바뀐 첫 카드에서 틀린 횟수입니다. 규칙은 알림 없이 바뀌므로 이 카드는 누구도 미리 알 수 없고, 보속 오류에 넣지 않습니다.</dd>
+<dt>바뀐 첫 카드 정답</dt><dd>규칙이 바뀐 첫 카드에서 맞힌 비율입니다. 바뀌는 때를 미리 짐작한다는 표시일 수 있습니다(단계마다 규칙이 이어지는 장 수가 정해져 있고, 문제 번호가 화면에 보입니다).</dd>
+<dt>보속 오류</dt><dd>규칙이 바뀐 뒤 둘째 카드부터, 바뀌기 전의 규칙을 그대로 따른 틀린 선택입니다.</dd>
+<dt>직전 선택 반복 오류</dt><dd>바로 앞에서 자기가 고른 것과 같은 기준(색, 모양, 개수)으로 고른 틀린 선택입니다(Nelson의 방식).</dd>
+<dt>특이 오류, 기타 오류</dt><dd>바뀐 첫 카드가 아닌 카드의 틀린 선택 가운데, 아무것도 같지 않은 더미를 고른 것과 그 밖의 것입니다.</dd>
+<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에는 기회가 없습니다.</dd>
+<dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수의 평균입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다. 맞히지 못하고 다음 변경이 온 경우와, 회차가 중간에 끝나 끊긴 경우는 따로 셉니다.</dd>
+<dt>반응 시간 중앙값</dt><dd>카드가 화면에 나온 때부터 더미를 누른 때까지 걸린 시간의 가운데 값을, 바로 앞 카드를 맞혔을 때와 틀렸을 때로 나누어 봅니다. 단계의 첫 카드는 안내 화면 뒤에 오므로 따로 봅니다.</dd>
+<dt>바뀐 곳</dt><dd>규칙은 단계 안에서 바뀌기도 하고, 새 단계가 시작할 때 바뀌기도 합니다. 두 경우를 나누어 셉니다.</dd>
 </dl>
+<p>틀리면 "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."라는 말이 나오므로, 이 게임의 규칙 변경은 틀린 뒤에 알려지는 셈입니다.</p>
 <p>이 게임은 규준 점수, 나이별 비교, 검사 결과를 내지 않습니다. 하루하루의 기록은 컨디션, 피로, 시력, 화면에 익숙한 정도에 따라서도 달라집니다. 걱정되는 변화가 있으면 이 기록으로 판단하지 마시고 의사 등 전문가와 상의해 주세요.</p>
 )";
+}
+
+// The simulated players' means, worked out once: the same seeds give the same page.
+const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references() {
+    static const auto means = [] {
+        std::vector<std::pair<ReferencePlayer, ReferenceMeans>> all;
+        for (ReferencePlayer p :
+             {ReferencePlayer::Random, ReferencePlayer::FeedbackIdeal, ReferencePlayer::ScheduleKnowing}) {
+            all.emplace_back(p, reference_means(p, REPORT_REFERENCE_GAMES));
+        }
+        return all;
+    }();
+    return means;
+}
+
+const char* reference_color(ReferencePlayer player) {
+    switch (player) {
+    case ReferencePlayer::Random: return "#d75f5f";
+    case ReferencePlayer::FeedbackIdeal: return "#3b7dd8";
+    default: return "#2e9e6a";
+    }
+}
+
+void reference_legend(std::ostringstream& out) {
+    out << "<p class=\"legend\"><span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
+           "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;border:3px "
+           "solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+    for (const auto& [player, means] : references()) {
+        out << "<span class=\"item\">" << swatch(reference_color(player)) << "점선: " << reference_player_name(player)
+            << "</span>";
+    }
+    out << "</p>\n";
+}
+
+void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    out << "<p class=\"reference-note\">점선은 컴퓨터가 이 게임의 실제 카드 배치로 흉내 낸 세 가지 풀이 방식의 평균입니다"
+           "(무작위로 누르기, 틀렸다는 알림만 보고 바로 다른 기준으로 바꾸기, 규칙이 바뀌는 때까지 알고 바꾸기). "
+           "사람의 규준이 아니며, 견줄 만한 눈금으로만 보여 드립니다.</p>\n";
+    reference_legend(out);
+    std::vector<std::optional<double>> accuracy, perseveration;
+    for (const SessionSummary& s : sessions) {
+        accuracy.push_back(s.measures.all.accuracy);
+        perseveration.push_back(perseverative_share(s.measures.all));
+    }
+    std::vector<ReferenceLine> accuracy_refs, perseveration_refs;
+    for (const auto& [player, means] : references()) {
+        accuracy_refs.push_back({reference_player_name(player), means.accuracy, reference_color(player)});
+    }
+    out << "<h2>회차별 정답률</h2>\n";
+    session_share_chart(out, sessions, accuracy, "정답률", "session-chart", accuracy_refs);
+    // Only the random presser makes perseverative errors; the other two make none.
+    perseveration_refs.push_back({reference_player_name(ReferencePlayer::Random), 0.25,
+                                  reference_color(ReferencePlayer::Random)});
+    out << "<h2>회차별 보속 오류 비율</h2>\n<p>규칙이 바뀐 뒤 둘째 카드부터의 카드 가운데 바뀌기 전 규칙을 따른 틀린 "
+           "선택의 비율입니다. 알림만 보고 바꾸는 풀이와 일정까지 아는 풀이는 0%입니다.</p>\n";
+    session_share_chart(out, sessions, perseveration, "보속 오류 비율", "perseveration-chart", perseveration_refs);
+
+    std::array<Tally, RECOVERY_POSITIONS> pooled{};
+    for (const SessionSummary& s : sessions) {
+        for (std::size_t p = 0; p < pooled.size(); ++p) {
+            pooled[p].cards += s.measures.all.recovery[p].cards;
+            pooled[p].correct += s.measures.all.recovery[p].correct;
+        }
+    }
+    const auto shares = [](const std::array<Tally, RECOVERY_POSITIONS>& tallies) {
+        std::vector<std::optional<double>> out_shares;
+        for (const Tally& t : tallies) out_shares.push_back(t.rate());
+        return out_shares;
+    };
+    std::vector<RecoveryCurve> curves{{"가장 최근 회차", shares(sessions.back().measures.all.recovery), "#30323e", false},
+                                      {"모든 회차", shares(pooled), "#94689a", false}};
+    for (const auto& [player, means] : references()) {
+        if (player == ReferencePlayer::Random) continue;
+        std::vector<std::optional<double>> ideal(means.recovery.begin(), means.recovery.end());
+        curves.push_back({reference_player_name(player), ideal, reference_color(player), true});
+        break;
+    }
+    out << "<h2>규칙이 바뀐 뒤의 회복</h2>\n<p>규칙이 바뀐 뒤 몇 번째 카드인지에 따른 정답률입니다.</p>\n"
+        << "<p class=\"legend\"><span class=\"item\">" << swatch("#30323e") << "가장 최근 회차</span><span class=\"item\">"
+        << swatch("#94689a") << "모든 회차</span><span class=\"item\">" << swatch(reference_color(ReferencePlayer::FeedbackIdeal))
+        << "점선: " << reference_player_name(ReferencePlayer::FeedbackIdeal) << "</span></p>\n";
+    recovery_chart(out, curves);
 }
 
 }  // namespace
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
+    return build_report_html(sessions_csv, std::vector<std::string_view>{trials_csv});
+}
+
+std::string build_report_html(std::string_view sessions_csv, const std::vector<std::string_view>& trial_texts) {
     const LogRead<SessionRow> session_read = read_session_log(sessions_csv);
-    LogRead<TrialRecord> trial_read = read_trial_log(trials_csv);
+    LogRead<TrialRecord> trial_read;
+    for (std::string_view text : trial_texts) {
+        LogRead<TrialRecord> one = read_trial_log(text);
+        trial_read.rows.insert(trial_read.rows.end(), one.rows.begin(), one.rows.end());
+        trial_read.skipped += one.skipped;
+        trial_read.unknown_columns.insert(trial_read.unknown_columns.end(), one.unknown_columns.begin(),
+                                          one.unknown_columns.end());
+    }
     int duplicates = 0;
     const std::vector<SessionSummary> sessions =
         summarize_sessions(std::move(trial_read.rows), session_read.rows, duplicates);
@@ -277,10 +338,7 @@ std::string build_report_html(std::string_view sessions_csv, std::string_view tr
         return out.str();
     }
 
-    out << "<h2>회차별 정답률과 보속 오류</h2>\n<p class=\"legend\"><span class=\"item\">"
-        << "<span class=\"swatch\" style=\"background:#30323e;border-radius:50%\"></span>정답률(왼쪽 눈금)</span>"
-        << "<span class=\"item\">" << swatch("#d75f5f") << "보속 오류 수(오른쪽 눈금)</span></p>\n";
-    session_chart(out, sessions);
+    charts(out, sessions);
 
     const SessionSummary& latest = sessions.back();
     out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, 카드 "
@@ -295,6 +353,8 @@ std::string build_report_html(std::string_view sessions_csv, std::string_view tr
 
     out << "<h2>회차별 측정값</h2>\n";
     measures_table(out, sessions);
+    out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
+    change_kind_table(out, sessions);
     definitions(out);
     out << "</body>\n</html>\n";
     return out.str();
@@ -306,7 +366,7 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
     const LogTexts logs = read_log_texts(log_dir, game_key);
-    return build_report_html(logs.sessions, logs.trials);
+    return build_report_html(logs.sessions, std::vector<std::string_view>(logs.trials.begin(), logs.trials.end()));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {

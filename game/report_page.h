@@ -4,13 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/constants.h"
 
 // The whole results page, self-contained, from the texts of the two files (either may be empty).
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv);
+// The same page from the session file and the trial logs of every version (any may be empty).
+std::string build_report_html(std::string_view sessions_csv, const std::vector<std::string_view>& trial_texts);
 
-// The results page from the game's two logs in log_dir, a missing one counting as empty; the
+// The results page from the game's logs (the session file, every trial log version) in log_dir, a missing one counting as empty; the
 // page that write_report saves and that the browser build hands to its page.
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 

@@ -6,7 +6,9 @@ SessionRecording::SessionRecording(const std::string& game_key, std::optional<st
                                    std::shared_ptr<SessionClock> session_clock, HostPage* page)
     : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
                                                      std::move(session_clock))),
-      trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS())),
+      // The key with its version names the file (trial_log_file_name(key, version)).
+      trial_logger(std::make_unique<TrialLogger>(game_key + "_v" + std::to_string(TRIAL_LOG_VERSION),
+                                                 session_logger->log_dir, TRIAL_LOG_COLUMNS())),
       page_(page) {
     // A session that a killed program left open gets its row now.
     session_logger->recover_journal();
@@ -26,6 +28,8 @@ void SessionRecording::session_started(const std::string& language) {
     session_logger->start(language);
     trial_logger->start_session(session_logger->started_at.value_or(LocalDateTime{}));
     trial_recorder.reset();
+    session_id_ = new_session_id();
+    session_start_ = std::chrono::steady_clock::now();
 }
 
 void SessionRecording::trial_prepared() { trial_shown_at_.reset(); }
@@ -48,7 +52,14 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
             if (elapsed >= 0) rt_ms = elapsed;
         }
     }
-    trial_logger->log(trial_log_fields(trial_recorder.record(trial, info, option, correct, rt_ms, input)));
+    TrialRecord record = trial_recorder.record(trial, info, option, correct, rt_ms, input);
+    record.session_id = session_id_;
+    record.app_version = app_version();
+    record.platform = log_platform_name();
+    record.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              session_start_)
+                            .count();
+    trial_logger->log(trial_log_fields(record));
     persist();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,4 +67,8 @@ private:
     std::optional<Press> press_;
     // When the current trial's answers were first presented.
     std::optional<std::uint64_t> trial_shown_at_;
+    // The open session's random id, written in each of its rows.
+    std::string session_id_;
+    // When the open session started, on a clock that never goes back.
+    std::chrono::steady_clock::time_point session_start_;
 };

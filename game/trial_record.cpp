@@ -1,10 +1,59 @@
 #include "game/trial_record.h"
 
-const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
+#include <random>
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1() {
     static const std::vector<std::string> columns{
         "level", "question", "rule",    "previous_rule", "trials_since_switch", "color", "shape",
         "count", "chosen",   "chosen_match", "correct",  "error_type",          "rt_ms", "input"};
     return columns;
+}
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V1();
+        for (const char* name :
+             {"session_id", "app_version", "platform", "elapsed_ms", "correct_pile", "change_at_level_start"}) {
+            all.emplace_back(name);
+        }
+        return all;
+    }();
+    return columns;
+}
+
+std::string uuid_v4(std::uint64_t high, std::uint64_t low) {
+    // Version 4 in the 13th hex digit, variant 10xx in the 17th.
+    high = (high & ~0xF000ULL) | 0x4000ULL;
+    low = (low & ~(0xC000ULL << 48)) | (0x8000ULL << 48);
+    static const char* HEX = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 32; ++i) {
+        const std::uint64_t word = i < 16 ? high : low;
+        const int shift = 60 - 4 * (i % 16);
+        if (i == 8 || i == 12 || i == 16 || i == 20) text += '-';
+        text += HEX[(word >> shift) & 0xF];
+    }
+    return text;
+}
+
+std::string new_session_id() {
+    std::random_device device;
+    const auto draw = [&] { return (static_cast<std::uint64_t>(device()) << 32) ^ device(); };
+    const std::uint64_t high = draw();
+    return uuid_v4(high, draw());
+}
+
+bool is_uuid_v4(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return text[14] == '4' && (text[19] == '8' || text[19] == '9' || text[19] == 'a' || text[19] == 'b');
 }
 
 std::vector<std::string> trial_log_fields(const TrialRecord& record) {
@@ -21,7 +70,13 @@ std::vector<std::string> trial_log_fields(const TrialRecord& record) {
             record.correct ? "1" : "0",
             record.error_type,
             record.rt_ms ? std::to_string(*record.rt_ms) : std::string(),
-            record.input};
+            record.input,
+            record.session_id,
+            record.app_version,
+            record.platform,
+            record.elapsed_ms ? std::to_string(*record.elapsed_ms) : std::string(),
+            record.correct_pile ? std::to_string(*record.correct_pile) : std::string(),
+            record.change_at_level_start ? (*record.change_at_level_start ? "1" : "0") : std::string()};
 }
 
 std::string shared_attribute(const Card& card, const Card& pile) {
@@ -79,5 +134,8 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
     record.error_type = error_type_of(correct, record.chosen_match, record.previous_rule);
     record.rt_ms = rt_ms;
     record.input = input;
+    record.correct_pile = trial.correct_index;
+    // A change on a level's first question came as the level started; any other came inside it.
+    if (record.trials_since_switch == 0) record.change_at_level_start = info.question == 1;
     return record;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/level_provider.h"
@@ -39,10 +41,27 @@ struct TrialRecord {
     std::optional<long long> rt_ms;
     // "keyboard", "mouse" or "touch"; empty when the answer came from no press.
     std::string input;
+    // A random UUID (version 4) of the session; empty in rows of the first log version.
+    std::string session_id;
+    // The program's version, as its package names it; empty in first-version rows.
+    std::string app_version;
+    // The operating system's name ("linux", "win32", "darwin", ...) or "web"; empty in first-version rows.
+    std::string platform;
+    // Milliseconds from the session's start to the answer, on a clock that never goes back.
+    std::optional<long long> elapsed_ms;
+    // The 0-based index of the right pile; empty in first-version rows.
+    std::optional<int> correct_pile;
+    // On the trial of a rule change: whether the change came at a level's start; empty otherwise.
+    std::optional<bool> change_at_level_start;
 };
 
-// The trial log's columns after the three that the logger puts first.
+// The trial log's version that this program writes; its file is trial_log_file_name(key, version).
+inline constexpr int TRIAL_LOG_VERSION = 2;
+
+// The trial log's columns after the three that the logger puts first, as this version writes them.
 const std::vector<std::string>& TRIAL_LOG_COLUMNS();
+// The columns of the first version's file, a leading part of TRIAL_LOG_COLUMNS.
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1();
 
 // A record's values in the order of TRIAL_LOG_COLUMNS.
 std::vector<std::string> trial_log_fields(const TrialRecord& record);
@@ -54,6 +73,13 @@ std::string shared_attribute(const Card& card, const Card& pile);
 // How an answer is classed: empty when right; "perseverative" when it follows the rule before
 // the latest change, "unique" when the pile shares nothing, otherwise "other".
 std::string error_type_of(bool correct, const std::string& chosen_match, const std::string& previous_rule);
+
+// A random UUID, version 4 and variant 1, from two 64-bit draws: "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
+std::string uuid_v4(std::uint64_t high, std::uint64_t low);
+// A fresh UUID version 4 from the operating system's random device.
+std::string new_session_id();
+// Whether text has the form that uuid_v4 writes.
+bool is_uuid_v4(std::string_view text);
 
 // Follows the rule changes of one session and turns each answer into a record.
 class TrialRecorder {

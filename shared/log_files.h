@@ -14,3 +14,10 @@ inline std::string trial_log_file_name(std::string_view game_key) { return std::
 inline std::string session_journal_file_name(std::string_view game_key) {
     return std::string(game_key) + "_open_session.txt";
 }
+
+// The trial log of a given version: version 1 is `<game key>_trials.csv`; a later version N is
+// `<game key>_vN_trials.csv`, so that rows under a new header never go under an old one.
+inline std::string trial_log_file_name(std::string_view game_key, int version) {
+    if (version <= 1) return trial_log_file_name(game_key);
+    return trial_log_file_name(std::string(game_key) + "_v" + std::to_string(version));
+}

@@ -7,6 +7,8 @@
 
 #include "game/constants.h"
 #include "game/levels.h"
+#include "game/trial_record.h"
+#include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
 
@@ -378,7 +380,7 @@ TEST(Presses, a_double_press_on_a_screen_that_gives_way_is_not_taken_by_the_next
                     h.frames();
                     h.wait_out_feedback();
                 }
-                const std::filesystem::path trial_log = h.logs.path() / "zemmik_69_trivane_trials.csv";
+                const std::filesystem::path trial_log = h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION);
                 const std::size_t rows = h.session_rows().size();
                 const std::size_t trial_rows = read_session_rows(trial_log).size();
                 const int trials = h.game().total_trials;
@@ -441,7 +443,7 @@ TEST(Presses, after_a_window_resize_a_finger_lands_on_what_is_drawn_under_it) {
                    test_event_clock() + PRESS_GUARD_MS);
     h.frames();
     ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-    const auto rows = read_session_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][11], "2");
 }

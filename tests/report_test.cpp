@@ -133,15 +133,25 @@ TEST(Report, damaged_rows_are_skipped_and_counted_and_the_good_ones_kept) {
     // 11 damaged trial lines (the repeat among them) and the truncated one; 2 session lines.
     EXPECT_NE(html.find("읽지 못해 건너뛴 줄: 14줄 (회차 기록 2줄, 카드 기록 12줄)"), std::string::npos);
     EXPECT_NE(html.find("회차 2개, 카드 9장"), std::string::npos);
-    EXPECT_EQ(count_of(html, "class=\"mark-accuracy\""), 2u);
-    EXPECT_EQ(count_of(html, "class=\"mark-perseverative\""), 2u);
+    // Accuracy: A was stopped (drawn hollow), B completed. Neither has a card after a change's
+    // first, so the perseveration chart has no point.
+    EXPECT_EQ(count_of(html, "class=\"mark-stopped\""), 1u);
+    EXPECT_EQ(count_of(html, "class=\"mark-completed\""), 1u);
+    EXPECT_EQ(count_of(html, "class=\"perseveration-chart\""), 1u);
     // The strip shows the latest session, B: three trials and one rule change.
     EXPECT_EQ(count_of(html, "class=\"mark-trial\""), 3u);
     EXPECT_EQ(count_of(html, "class=\"mark-switch\""), 1u);
-    EXPECT_EQ(count_of(html, "<tr><td>"), 2u);
-    // Session A's measures from its six good rows: 4 of 6 right, one perseverative and one
-    // unique error, and no failure to maintain set (the streak ends with the rule change).
-    EXPECT_NE(html.find("<td>6</td><td>67% (4)</td><td>1</td><td>0</td><td>1</td><td>0</td>"), std::string::npos);
+    // One row per session in the measures, two (inside a level, at a level's start) in the split.
+    EXPECT_EQ(count_of(html, "<tr><td>"), 2u + 4u);
+    // Session A's measures from its six good rows: 4 of 6 right, no early press; the error on the
+    // change's own card is not perseverative but repeats the answer before (Nelson); one unique
+    // error; no failure to maintain set and no chance of one (the streak ends with the rule change).
+    EXPECT_NE(html.find("<td>6 (0)</td><td>67% (4)</td><td>0</td><td>1</td><td>1</td><td>1</td><td>0</td><td>0 (0)</td>"),
+              std::string::npos);
+    // A's change was cut short by the session's end (its five-card run had one card), not left unsolved.
+    EXPECT_NE(html.find("<td>—</td><td>0 / 1</td>"), std::string::npos);
+    // B's second answer came before its card was shown: left out.
+    EXPECT_NE(html.find("<td>2 (1)</td><td>50% (1)</td>"), std::string::npos);
     EXPECT_NE(html.find("끝까지 함"), std::string::npos);
     EXPECT_NE(html.find("중간에 멈춤"), std::string::npos);
 }
@@ -303,4 +313,15 @@ TEST(Report, mangled_logs_never_crash_and_never_add_rows) {
         const std::string html = build_report_html(text, text);
         EXPECT_NE(html.find("</html>"), std::string::npos);
     }
+}
+
+TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_players) {
+    const std::string html = build_report_html("", joined(GOOD_TRIALS));
+    EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
+    EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
+    for (const char* name : {"무작위", "알림만 보고 바로 바꾸는 풀이", "일정까지 아는 풀이"}) {
+        EXPECT_NE(html.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
+    EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
 }

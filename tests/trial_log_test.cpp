@@ -11,6 +11,7 @@
 #include "game/levels.h"
 #include "game/report_logs.h"
 #include "game/trial_record.h"
+#include "shared/log_files.h"
 #include "shared/trial_logger.h"
 #include "support/game_fixture.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
-    "chosen,chosen_match,correct,error_type,rt_ms,input\r\n";
+    "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
+    "change_at_level_start\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -201,13 +203,14 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
             h.frames();
         }
         ASSERT_EQ(h.game().state, GAME_STATES::PLAYING) << "step " << i + 1;
-        // The first trial under a new rule is answered slowly, the others at once.
-        if (script[i].since_switch == "0") SDL_Delay(150);
+        // The card after a wrong answer is answered slowly, the others at once.
+        if (i > 0 && script[i - 1].correct == "0") SDL_Delay(150);
         inputs.push_back(answer(h, plan->position_of(script[i].answer_match), static_cast<int>(i)));
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_trials.csv";
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v2_trials.csv";
+    EXPECT_FALSE(fs::exists(h.logs.path() / "zemmik_69_trivane_trials.csv")) << "no row under the first version's header";
     const std::string bytes = read_file(file);
     ASSERT_EQ(bytes.rfind(HEADER, 0), 0u);
     EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos);
@@ -220,7 +223,8 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        ASSERT_EQ(row.size(), 17u);
+        // The reader drops a last field that is empty.
+        ASSERT_GE(row.size(), 22u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -237,25 +241,68 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         EXPECT_EQ(row[14], s.error_type);
         ASSERT_FALSE(row[15].empty());
         // The press time and the frame time are whole milliseconds of two clocks: allow a little.
-        EXPECT_GE(std::stoll(row[15]), s.since_switch == "0" ? 140 : 0);
+        EXPECT_GE(std::stoll(row[15]), i > 0 && script[i - 1].correct == "0" ? 140 : 0);
         EXPECT_EQ(row[16], inputs[i]);
+        EXPECT_TRUE(is_uuid_v4(row[17])) << row[17];
+        EXPECT_EQ(row[17], rows[0][17]);
+        EXPECT_EQ(row[18], "1.0.0");
+        EXPECT_EQ(row[19], "linux");
+        if (i > 0) {
+            EXPECT_GE(std::stoll(row[20]), std::stoll(rows[i - 1][20]) + (script[i - 1].correct == "0" ? 140 : 0));
+        }
+        EXPECT_EQ(row[21], std::to_string((pile_number(s.rule) + 4 - static_cast<int>(i % 4)) % 4));
+        EXPECT_EQ(row.size() > 22 ? row[22] : "", s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);
     EXPECT_EQ(read.skipped, 0);
-    const SessionMeasures m = measure_session(read.rows);
+    const SessionMeasures sm = measure_session(read.rows);
+    EXPECT_EQ(sm.early_presses, 0);
+    const ChangeMeasures& m = sm.all;
     EXPECT_EQ(m.trials, 19);
     EXPECT_EQ(m.correct, 11);
     EXPECT_DOUBLE_EQ(*m.accuracy, 11.0 / 19.0);
-    EXPECT_EQ(m.perseverative_errors, 4);
+    // Trial 8 alone: trials 7, 12 and 15 are the first cards of their changes.
+    EXPECT_EQ(m.perseverative_errors, 1);
+    EXPECT_EQ(m.first_card_errors, 3);
+    // The same attribute as the answer before: trials 7, 8 and 12.
+    EXPECT_EQ(m.nelson_perseverative_errors, 3);
     EXPECT_EQ(m.other_errors, 3);
     EXPECT_EQ(m.unique_errors, 1);
     EXPECT_EQ(m.failures_to_maintain_set, 2);
-    EXPECT_EQ(m.rule_changes, 3);
-    EXPECT_EQ(m.changes_without_correct, 0);
+    // Trials 4 and 19 followed three right answers in their run; trial 12 began a new run.
+    EXPECT_EQ(m.set_maintenance_opportunities, 2);
+    EXPECT_EQ(m.changes, 3);
+    EXPECT_EQ(m.solved_changes, 3);
+    EXPECT_EQ(m.unsolved_changes + m.censored_changes, 0);
     EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, (3.0 + 2.0 + 2.0) / 3.0);
-    EXPECT_GE(*m.median_rt_switch_ms, 140.0);
-    EXPECT_LT(*m.median_rt_later_ms, 100.0);
+    const std::array<std::pair<int, int>, RECOVERY_POSITIONS> recovery{{{3, 0}, {3, 2}, {3, 2}, {2, 2}, {2, 1}}};
+    for (std::size_t p = 0; p < recovery.size(); ++p) {
+        EXPECT_EQ(std::pair(m.recovery[p].cards, m.recovery[p].correct), recovery[p]) << "position " << p;
+    }
+    EXPECT_GE(*m.median_rt_after_error_ms, 140.0);
+    EXPECT_LT(*m.median_rt_after_correct_ms, 100.0);
+    EXPECT_LT(*m.median_rt_level_first_ms, 100.0);  // trials 1 and 10 quick, 15 slow
+
+    // The changes inside a level (trials 7 and 12) and the one at level 3's start, apart.
+    struct Split {
+        ChangeKind kind;
+        int changes, first_card_errors, perseverative, nelson, failures, opportunities;
+        double to_first_correct;
+    };
+    for (const Split& k : {Split{ChangeKind::InsideLevel, 2, 2, 1, 3, 0, 0, 2.5},
+                           Split{ChangeKind::LevelStart, 1, 1, 0, 0, 1, 1, 2.0}}) {
+        const ChangeMeasures& part = sm.of(k.kind);
+        SCOPED_TRACE(k.changes);
+        EXPECT_EQ(part.changes, k.changes);
+        EXPECT_EQ(part.first_card_errors, k.first_card_errors);
+        EXPECT_EQ(part.recovery[0].correct, 0);
+        EXPECT_EQ(part.perseverative_errors, k.perseverative);
+        EXPECT_EQ(part.nelson_perseverative_errors, k.nelson);
+        EXPECT_EQ(part.failures_to_maintain_set, k.failures);
+        EXPECT_EQ(part.set_maintenance_opportunities, k.opportunities);
+        EXPECT_DOUBLE_EQ(*part.mean_trials_to_first_correct, k.to_first_correct);
+    }
 
     // A second session of the same run: numbered 2, counted from 1, with no change carried over.
     push_key(SDLK_SPACE);
@@ -278,6 +325,8 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         EXPECT_EQ(row[5], "color");
         EXPECT_EQ(row[6], "");
         EXPECT_EQ(row[7], "");
+        EXPECT_TRUE(is_uuid_v4(row[17]));
+        EXPECT_NE(row[17], rows[0][17]) << "a new session, a new id";
     }
     EXPECT_EQ(all[script.size()][14], "other");
     EXPECT_EQ(all[script.size() + 1][13], "1");
@@ -308,7 +357,7 @@ TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
         shown.push_back(trial);
         h.answer_by_click(chosen);
     }
-    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    const auto rows = trial_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
     ASSERT_EQ(rows.size(), 10u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
@@ -330,7 +379,7 @@ TEST(TrialLog, a_press_before_the_trial_was_shown_has_no_response_time) {
     push_key(SDLK_SPACE);
     h.frames();
     ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_trials.csv");
+    const auto rows = trial_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][11], "0");
     EXPECT_EQ(rows[0][15], "");
@@ -387,50 +436,100 @@ TEST(TrialLog, error_types_and_matches) {
     }
 }
 
-TEST(TrialLog, measures_of_records) {
-    // rule, since switch (-1: none yet), correct, error type, rt (-1: none)
-    struct Row {
-        const char* rule;
-        int since;
-        bool correct;
-        const char* error;
-        long long rt;
-    };
-    const std::vector<Row> table{
-        {"color", -1, true, "", 900},   {"color", -1, true, "", 800},       {"color", -1, true, "", 700},
-        {"color", -1, false, "other", 600},
-        {"shape", 0, false, "perseverative", 3000},  // change 1: never right before change 2
-        {"shape", 1, false, "unique", -1},
-        {"count", 0, false, "perseverative", 2000},  // change 2: right on its second trial
-        {"count", 1, true, "", 1000},   {"count", 2, true, "", 500},        {"count", 3, true, "", 400},
-        {"count", 4, true, "", 300},    {"count", 5, false, "other", 200},
-    };
+// A session's records from a table: rule, cards since the change (-1: none yet), the attribute
+// of the chosen pile, the response time (-1: pressed before the card was shown); level 1.
+struct RecordRow {
+    const char* rule;
+    int since;
+    const char* match;
+    long long rt;
+};
+std::vector<TrialRecord> records_of(const std::vector<RecordRow>& table) {
     std::vector<TrialRecord> records;
-    for (const Row& r : table) {
+    std::string previous;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const RecordRow& r = table[i];
+        if (r.since == 0) previous = records.back().rule;
         TrialRecord t;
+        t.level = 1;
+        t.question = static_cast<int>(i) + 1;
         t.rule = r.rule;
-        t.previous_rule = r.since < 0 ? "" : "x";
+        t.previous_rule = r.since < 0 ? "" : previous;
         if (r.since >= 0) t.trials_since_switch = r.since;
-        t.correct = r.correct;
-        t.error_type = r.error;
+        t.chosen_match = r.match;
+        t.correct = t.chosen_match == t.rule;
+        t.error_type = error_type_of(t.correct, t.chosen_match, t.previous_rule);
         if (r.rt >= 0) t.rt_ms = r.rt;
         records.push_back(t);
     }
-    const SessionMeasures m = measure_session(records);
-    EXPECT_EQ(m.trials, 12);
+    return records;
+}
+
+// Changed deliberately with the measures' definitions: the first card after a change is no
+// perseverative error, and a press made before the card was shown is left out of every count.
+TEST(TrialLog, measures_of_records) {
+    const std::vector<RecordRow> table{
+        {"color", -1, "color", 900},  {"color", -1, "color", 800}, {"color", -1, "color", 700},
+        {"color", -1, "count", 600},                          // a failure to maintain set
+        {"shape", 0, "count", 3000},                          // change 1, never right; same attribute as before
+        {"shape", 1, "none", -1},                             // pressed before it was shown: left out
+        {"count", 0, "shape", 2000},                          // change 2: right on its second card
+        {"count", 1, "count", 1000},  {"count", 2, "count", 500}, {"count", 3, "count", 400},
+        {"count", 4, "count", 300},   {"count", 5, "color", 200},  // a failure to maintain set
+    };
+    const SessionMeasures sm = measure_session(records_of(table));
+    const ChangeMeasures& m = sm.all;
+    EXPECT_EQ(sm.early_presses, 1);
+    EXPECT_EQ(m.trials, 11);
     EXPECT_EQ(m.correct, 7);
-    EXPECT_EQ(m.perseverative_errors, 2);
-    EXPECT_EQ(m.unique_errors, 1);
+    EXPECT_EQ(m.first_card_errors, 2);
+    EXPECT_EQ(m.perseverative_errors, 0);
+    EXPECT_EQ(m.nelson_perseverative_errors, 1);
+    EXPECT_EQ(m.unique_errors, 0);
     EXPECT_EQ(m.other_errors, 2);
     EXPECT_EQ(m.failures_to_maintain_set, 2);
-    EXPECT_EQ(m.rule_changes, 2);
-    EXPECT_EQ(m.changes_without_correct, 1);
+    EXPECT_EQ(m.set_maintenance_opportunities, 3);
+    EXPECT_EQ(m.changes, 2);
+    EXPECT_EQ(m.unsolved_changes, 1);
+    EXPECT_EQ(m.censored_changes, 0);
     EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, 2.0);
-    EXPECT_DOUBLE_EQ(*m.median_rt_switch_ms, 2500.0);  // 3000 and 2000
-    EXPECT_DOUBLE_EQ(*m.median_rt_later_ms, 400.0);    // 1000 500 400 300 200; the trial without a time left out
+    EXPECT_DOUBLE_EQ(*m.median_rt_level_first_ms, 900.0);
+    EXPECT_DOUBLE_EQ(*m.median_rt_after_correct_ms, 500.0);  // 800 700 600 500 400 300 200
+    EXPECT_DOUBLE_EQ(*m.median_rt_after_error_ms, 2000.0);   // 3000 2000 1000
+    EXPECT_EQ(m.recovery[1].cards, 1);                       // the early press left out
 
     const SessionMeasures none = measure_session({});
-    EXPECT_FALSE(none.accuracy);
-    EXPECT_FALSE(none.mean_trials_to_first_correct);
-    EXPECT_FALSE(none.median_rt_switch_ms);
+    EXPECT_FALSE(none.all.accuracy);
+    EXPECT_FALSE(none.all.mean_trials_to_first_correct);
+    EXPECT_FALSE(none.all.median_rt_after_correct_ms);
+}
+
+// A change with no right answer is unsolved when its planned run was over (level 1 runs five
+// cards), cut short when the session ended inside the run.
+TEST(TrialLog, changes_without_a_right_answer) {
+    struct Case {
+        int cards_after_change;
+        int unsolved, censored;
+    };
+    for (const Case& c : {Case{2, 0, 1}, Case{4, 0, 1}, Case{5, 1, 0}}) {
+        std::vector<RecordRow> table(5, RecordRow{"color", -1, "color", 500});
+        for (int i = 0; i < c.cards_after_change; ++i) table.push_back({"shape", i, "color", 500});
+        const ChangeMeasures m = measure_session(records_of(table)).all;
+        EXPECT_EQ(m.unsolved_changes, c.unsolved) << c.cards_after_change;
+        EXPECT_EQ(m.censored_changes, c.censored) << c.cards_after_change;
+        EXPECT_EQ(m.perseverative_errors, c.cards_after_change - 1);
+        EXPECT_EQ(m.first_card_errors, 1);
+    }
+}
+
+TEST(TrialLog, session_ids_are_version_4_uuids) {
+    EXPECT_EQ(uuid_v4(0, 0), "00000000-0000-4000-8000-000000000000");
+    EXPECT_EQ(uuid_v4(~0ULL, ~0ULL), "ffffffff-ffff-4fff-bfff-ffffffffffff");
+    const std::string a = new_session_id();
+    EXPECT_TRUE(is_uuid_v4(a)) << a;
+    EXPECT_NE(a, new_session_id());
+    for (const char* bad : {"", "00000000-0000-3000-8000-000000000000", "00000000-0000-4000-c000-000000000000",
+                            "00000000-0000-4000-8000-00000000000G", "00000000000004000800000000000000000"}) {
+        EXPECT_FALSE(is_uuid_v4(bad)) << bad;
+    }
 }

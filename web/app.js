@@ -7,7 +7,8 @@
   const SURFACE_WIDTH = 1440;
   const SURFACE_HEIGHT = 900;
   const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
-  const TRIAL_FILE = "/session_logs/zemmik_69_trivane_trials.csv";
+  // The trial logs: the first version's and the current one's (version 2 of the columns).
+  const TRIAL_FILES = ["/session_logs/zemmik_69_trivane_trials.csv", "/session_logs/zemmik_69_trivane_v2_trials.csv"];
   // The game's own right/wrong messages; the payload does not say which kind a message is.
   const RIGHT_MESSAGES = new Set(["맞았습니다."]);
   const WRONG_MESSAGES = new Set(["규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."]);
@@ -252,7 +253,7 @@
 
   function refreshDownload() {
     const sessions = fileExists(SESSION_FILE);
-    const anyRows = sessions || fileExists(TRIAL_FILE);
+    const anyRows = sessions || TRIAL_FILES.some(fileExists);
     ui.downloadButton.hidden = !sessions;
     ui.reportButton.hidden = !anyRows;
     ui.records.hidden = !anyRows;
