@@ -189,9 +189,10 @@
     ui.menu.hidden = s.menuVisible !== true;
     // The menu's first button takes the keyboard when the menu appears (its keys still work:
     // Space and Enter press the button, I opens the guide).
-    if (menuWasHidden && !ui.menu.hidden && !ui.report.open) {
-      const active = document.activeElement;
-      if (active === null || active === document.body || active === canvas) ui.startButton.focus({preventScroll: true});
+    const active = document.activeElement;
+    const menuAppeared = menuWasHidden && !ui.menu.hidden;
+    if (menuAppeared && !ui.report.open && (active === null || active === document.body || active === canvas)) {
+      ui.startButton.focus({preventScroll: true});
     }
     ui.blocker.hidden = s.blockPointer !== true;
 
@@ -238,6 +239,19 @@
 
     announceTrial(s, toast);
     refreshDownload();
+    keepKeyboard();
+  }
+
+  // A page button that the new screen hid takes the keyboard with it: it goes back to the game
+  // (or to 시작하기 on the start screen), so Space and Esc keep working.
+  function keepKeyboard() {
+    if (ui.report.open) return;
+    const active = document.activeElement;
+    const lost = active === null || active === document.body ||
+      (active !== canvas && typeof active.checkVisibility === "function" && !active.checkVisibility());
+    if (!lost) return;
+    if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+    else canvas.focus({preventScroll: true});
   }
 
   // ---- The card and the pile with the keyboard, in words ---------------------------------------
