@@ -187,11 +187,11 @@
 
     const menuWasHidden = ui.menu.hidden;
     ui.menu.hidden = s.menuVisible !== true;
-    // The menu's first button takes the keyboard when the menu appears (its keys still work:
-    // Space and Enter press the button, I opens the guide).
+    // On the first start screen 시작하기 takes the keyboard (Space and Enter press it, I opens
+    // the guide); a player back from a level keeps the keyboard on the game.
     const active = document.activeElement;
     const menuAppeared = menuWasHidden && !ui.menu.hidden;
-    if (menuAppeared && !ui.report.open && (active === null || active === document.body || active === canvas)) {
+    if (menuAppeared && !ui.report.open && (active === null || active === document.body)) {
       ui.startButton.focus({preventScroll: true});
     }
     ui.blocker.hidden = s.blockPointer !== true;
