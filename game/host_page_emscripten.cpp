@@ -103,25 +103,11 @@ EM_JS(int, kelvo_set_state, (const char* json), {
     }
 });
 
-// One save at a time: IDBFS compares the whole tree on each sync, so saves asked for while
-// one runs become a single save afterwards. Module.trivaneLogSaves counts finished saves.
+// Saving and loading live in web_log_storage.js (linked in as --pre-js), which keeps the rows
+// safe also when the tab closes before IndexedDB has them.
 EM_JS(void, kelvo_persist_logs, (), {
     try {
-        var sync = Module.trivaneLogSync || (Module.trivaneLogSync = {busy: false, again: false});
-        if (sync.busy) {
-            sync.again = true;
-            return;
-        }
-        var run = function() {
-            sync.busy = true;
-            sync.again = false;
-            FS.syncfs(false, function(error) {
-                sync.busy = false;
-                if (!error) Module.trivaneLogSaves = (Module.trivaneLogSaves || 0) + 1;
-                if (sync.again) run();
-            });
-        };
-        run();
+        trivaneLogStorage.persist();
     } catch (e) {
     }
 });
@@ -136,13 +122,7 @@ EM_JS(void, kelvo_mount_persistent_directory, (const char* directory), {
         _trivane_persistent_directory_ready();
     };
     try {
-        var path = UTF8ToString(directory);
-        try {
-            FS.mkdir(path);
-        } catch (e) {
-        }
-        FS.mount(IDBFS, {}, path);
-        FS.syncfs(true, function(error) { ready(); });
+        trivaneLogStorage.mount(UTF8ToString(directory), ready);
     } catch (e) {
         ready();
     }

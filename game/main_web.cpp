@@ -84,6 +84,16 @@ void start_frames_when_ready() {
 
 }  // namespace
 
+// The page is being hidden for good (pagehide): the open session ends now, as on a closed
+// window, so that its row is written while the page can still copy it to localStorage.
+extern "C" EMSCRIPTEN_KEEPALIVE void trivane_end_session_now() {
+    if (!web_game) return;
+    try {
+        web_game->_finish_session("stopped");
+    } catch (...) {
+    }
+}
+
 int main(int, char**) {
     const auto [width, height] = get_optimal_screen_size();
     load_screen_constants(width, height);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version of Trivane into build/web (index.html, app.js, style.css,
+# Builds the browser version of Trivane into build/web (index.html, app.js, style.css, sw.js,
+# manifest.webmanifest, its icons,
 # trivane.js, trivane.wasm); the CMake tree lives in build/web-cmake.
 # Environment: JOBS (parallel jobs, default: number of cores).
 set -euo pipefail

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves a directory over HTTP on the loopback address with the wasm MIME type.
+"""Serves a directory over HTTP on the loopback address with the wasm and manifest MIME types.
 
 Usage: serve-web.py [DIRECTORY] [--port PORT]. Port 0 takes a free port. The first line on
 standard output is the address being served.
@@ -18,6 +18,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".mjs": "text/javascript",
         ".css": "text/css",
         ".html": "text/html; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
+        ".png": "image/png",
     }
 
     def end_headers(self):

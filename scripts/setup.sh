@@ -39,6 +39,6 @@ if ((${#missing[@]})); then
 fi
 
 # The browser tests' npm packages, at their locked versions, unless they are in place.
-if [[ "$mode" == web ]] && ! node -e 'require.resolve("playwright-core")' >/dev/null 2>&1; then
+if [[ "$mode" == web ]] && ! node -e 'require.resolve("playwright-core"); require.resolve("axe-core")' >/dev/null 2>&1; then
   npm ci --no-audit --no-fund
 fi

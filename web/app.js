@@ -29,6 +29,10 @@
     guideButton: byId("guide-button"),
     records: byId("records"),
     downloadButton: byId("download-button"),
+    trialDownloadButton: byId("trial-download-button"),
+    storageNote: byId("storage-note"),
+    offlineNote: byId("offline-note"),
+    trialAnnouncer: byId("trial-announcer"),
     reportButton: byId("report-button"),
     report: byId("report"),
     reportClose: byId("report-close"),
@@ -182,7 +186,15 @@
     lastState = {contentBlocks: Array.isArray(s.contentBlocks) ? s.contentBlocks : []};
     ui.loading.hidden = true;
 
+    const menuWasHidden = ui.menu.hidden;
     ui.menu.hidden = s.menuVisible !== true;
+    // On the first start screen 시작하기 takes the keyboard (Space and Enter press it, I opens
+    // the guide); a player back from a level keeps the keyboard on the game.
+    const active = document.activeElement;
+    const menuAppeared = menuWasHidden && !ui.menu.hidden;
+    if (menuAppeared && !ui.report.open && (active === null || active === document.body)) {
+      ui.startButton.focus({preventScroll: true});
+    }
     ui.blocker.hidden = s.blockPointer !== true;
 
     const left = list(s.leftLines);
@@ -226,17 +238,97 @@
       lastDialogKey = dialogKey;
     }
 
+    announceTrial(s, toast);
     refreshDownload();
+    keepKeyboard();
   }
 
-  // ---- Session file download ----------------------------------------------------------------
+  // A page button that the new screen hid takes the keyboard with it: it goes back to the game
+  // (or to 시작하기 on the start screen), so Space and Esc keep working.
+  function keepKeyboard() {
+    if (ui.report.open) return;
+    const active = document.activeElement;
+    const lost = active === null || active === document.body ||
+      (active !== canvas && typeof active.checkVisibility === "function" && !active.checkVisibility());
+    if (!lost) return;
+    if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+    else canvas.focus({preventScroll: true});
+  }
 
-  function sessionFileBytes() {
+  // ---- The card and the pile with the keyboard, in words ---------------------------------------
+
+  // The game starts every trial on the first pile and moves with the arrows to the nearest pile
+  // that way; the page follows the same keys to say which pile is chosen.
+  let trialKey = "";
+  let focusedPile = 0;
+  let trialOpen = false;
+
+  const blockText = (i) => text(lastState.contentBlocks[i]?.text).replace(/\s+/g, " ").trim();
+  const pileCount = () => Math.max(0, lastState.contentBlocks.length - 1);
+  const pileLine = (i) => `${i + 1}번 더미: ${blockText(i + 1)}`;
+
+  function announceTrial(s, toast) {
+    trialOpen = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && toast === "" && pileCount() > 0;
+    if (!trialOpen) return;
+    const key = [text(s.leftLines?.[0]), text(s.leftLines?.[1]), blockText(0)].join("|");
+    if (key === trialKey) return;
+    trialKey = key;
+    focusedPile = 0;
+    const question = list(s.leftLines).slice(0, 2).join(", ");
+    ui.trialAnnouncer.textContent = `${question}. 카드: ${blockText(0)}. ${pileLine(0)}`;
+  }
+
+  function centre(i) {
+    const b = lastState.contentBlocks[i + 1] || {};
+    return {x: number(b.x, 0) + number(b.w, 0) / 2, y: number(b.y, 0) + number(b.h, 0) / 2};
+  }
+
+  const ARROWS = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+
+  // The nearest pile in the arrow's direction, or the same pile when none lies that way.
+  function pileToward(current, [dx, dy]) {
+    const from = centre(current);
+    let best = null;
+    for (let i = 0; i < pileCount(); i++) {
+      if (i === current) continue;
+      const to = centre(i);
+      const along = (to.x - from.x) * dx + (to.y - from.y) * dy;
+      if (along <= 0) continue;
+      const across = Math.abs(dx !== 0 ? to.y - from.y : to.x - from.x);
+      const score = [across > along ? 1 : 0, along + across];
+      if (best === null || score[0] < best.score[0] || (score[0] === best.score[0] && score[1] < best.score[1])) {
+        best = {i, score};
+      }
+    }
+    return best === null ? current : best.i;
+  }
+
+  canvas.addEventListener("keydown", (e) => {
+    const arrow = ARROWS[e.key];
+    if (!arrow || !trialOpen) return;
+    const next = pileToward(focusedPile, arrow);
+    if (next === focusedPile) return;
+    focusedPile = next;
+    ui.trialAnnouncer.textContent = pileLine(focusedPile);
+  });
+
+  // I opens the guide also while a page button has the keyboard on the start screen.
+  document.addEventListener("keydown", (e) => {
+    if (ui.menu.hidden || e.target === canvas || ui.report.open) return;
+    if ((e.key === "i" || e.key === "I") && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      ui.guideButton.click();
+    }
+  });
+
+  // ---- Downloads of the two logs -------------------------------------------------------------
+
+  function fileBytes(path) {
     const fs = globalThis.Module && Module.FS;
     if (!fs) return null;
     try {
-      if (!fs.analyzePath(SESSION_FILE).exists) return null;
-      return fs.readFile(SESSION_FILE);
+      if (!fs.analyzePath(path).exists) return null;
+      return fs.readFile(path);
     } catch (e) {
       return null;
     }
@@ -251,16 +343,25 @@
     }
   }
 
-  function refreshDownload() {
-    const sessions = fileExists(SESSION_FILE);
-    const anyRows = sessions || TRIAL_FILES.some(fileExists);
-    ui.downloadButton.hidden = !sessions;
-    ui.reportButton.hidden = !anyRows;
-    ui.records.hidden = !anyRows;
+  // The newest trial log that exists, or null.
+  function currentTrialFile() {
+    for (let i = TRIAL_FILES.length - 1; i >= 0; i--) {
+      if (fileExists(TRIAL_FILES[i])) return TRIAL_FILES[i];
+    }
+    return null;
   }
 
-  ui.downloadButton.addEventListener("click", () => {
-    const bytes = sessionFileBytes();
+  function refreshDownload() {
+    const sessions = fileExists(SESSION_FILE);
+    const trials = currentTrialFile() !== null;
+    ui.downloadButton.hidden = !sessions;
+    ui.trialDownloadButton.hidden = !trials;
+    ui.reportButton.hidden = !(sessions || trials);
+    ui.records.hidden = !(sessions || trials);
+  }
+
+  function download(path, button) {
+    const bytes = fileBytes(path);
     if (!bytes) {
       refreshDownload();
       return;
@@ -268,12 +369,65 @@
     const url = URL.createObjectURL(new Blob([bytes], {type: "text/csv;charset=utf-8"}));
     const link = document.createElement("a");
     link.href = url;
-    link.download = SESSION_FILE.split("/").pop();
+    link.download = path.split("/").pop();
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-    canvas.focus({preventScroll: true});
+    button.focus({preventScroll: true});
+  }
+
+  ui.downloadButton.addEventListener("click", () => download(SESSION_FILE, ui.downloadButton));
+  ui.trialDownloadButton.addEventListener("click", () => download(currentTrialFile(), ui.trialDownloadButton));
+
+  // ---- Storage and connection notes ---------------------------------------------------------
+
+  const STORAGE_NOTES = {
+    local: "저장된 기록을 불러오지 못했습니다. 이번 기록은 이 탭에만 남습니다. 마치신 뒤 기록을 내려받아 두세요.",
+  };
+  const WAITING_TEXT = "Trivane이 다른 탭에서 이미 열려 있습니다. 그 탭에서 이어서 해 주세요. 그 탭을 닫으시면 여기에서 시작합니다.";
+
+  window.addEventListener("trivane-storage", (e) => {
+    const state = e.detail && e.detail.state;
+    if (state === "waiting") {
+      ui.loading.textContent = WAITING_TEXT;
+      ui.loading.classList.add("note");
+    } else if (state === "loading") {
+      ui.loading.textContent = "불러오는 중…";
+      ui.loading.classList.remove("note");
+    }
+    const note = STORAGE_NOTES[state] || "";
+    ui.storageNote.textContent = note;
+    ui.storageNote.hidden = note === "";
+  });
+
+  function showConnection() {
+    ui.offlineNote.hidden = navigator.onLine !== false;
+  }
+  window.addEventListener("online", showConnection);
+  window.addEventListener("offline", showConnection);
+  showConnection();
+
+  // A closing tab ends the session now and copies the logs to localStorage at once; IndexedDB
+  // may not get them before the tab is gone.
+  window.addEventListener("pagehide", () => {
+    const m = globalThis.Module;
+    try {
+      if (m && typeof m._trivane_end_session_now === "function") m._trivane_end_session_now();
+    } catch (e) {
+    }
+    try {
+      if (m && m.trivaneLogStorage) m.trivaneLogStorage.mirror();
+    } catch (e) {
+    }
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "hidden") return;
+    try {
+      const m = globalThis.Module;
+      if (m && m.trivaneLogStorage) m.trivaneLogStorage.mirror();
+    } catch (e) {
+    }
   });
 
   // ---- Results page ---------------------------------------------------------------------------
@@ -358,5 +512,11 @@
   };
 
   layout();
-  canvas.focus({preventScroll: true});
+
+  // The build is cached for visits without a connection.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+    });
+  }
 })();

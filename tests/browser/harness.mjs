@@ -61,12 +61,9 @@ export async function openGame({hasTouch = false, viewport = {width: 1280, heigh
     hasTouch,
     acceptDownloads: true,
   });
-  const page = context.pages()[0] ?? (await context.newPage());
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error));
-  await page.addInitScript(recordPayloads);
-  const game = new GamePage(page, errors);
+  const game = await gamePage(context, context.pages()[0]);
   await game.load();
+  const page = game.page;
   return {
     page,
     game,
@@ -76,6 +73,17 @@ export async function openGame({hasTouch = false, viewport = {width: 1280, heigh
       await rm(userDataDir, {recursive: true, force: true});
     },
   };
+}
+
+// A page of the context (a new tab unless one is given) that records the game's payloads;
+// `before` runs in the page ahead of its own scripts, as an init script.
+export async function gamePage(context, page = undefined, before = undefined) {
+  const tab = page ?? (await context.newPage());
+  const errors = [];
+  tab.on("pageerror", (error) => errors.push(error));
+  await tab.addInitScript(recordPayloads);
+  if (before) await tab.addInitScript(before);
+  return new GamePage(tab, errors);
 }
 
 export class GamePage {

@@ -1,0 +1,108 @@
+// WCAG 2.2 AA checks of every screen the page shows (axe-core), the message as a live region,
+// the keyboard's first stop, the canvas's focus ring and the spoken card and pile.
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { readFile } from "node:fs/promises";
+import { after, before, test } from "node:test";
+import { openGame, questionOf } from "./harness.mjs";
+
+const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
+
+let session;
+before(async () => {
+  session = await openGame();
+});
+after(async () => {
+  await session?.close();
+});
+
+// axe's violations in a frame, as "rule: target" lines.
+async function violations(frame) {
+  if (!(await frame.evaluate(() => typeof window.axe === "object"))) await frame.addScriptTag({content: AXE_SOURCE});
+  const result = await frame.evaluate((tags) => window.axe.run(document, {runOnly: {type: "tag", values: tags}, iframes: false}), TAGS);
+  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`));
+}
+
+test("no axe violations on the start screen, a trial, the message, the dialogs and the results page", async () => {
+  const {page, game} = session;
+  assert.equal(await game.activeElementId(), "start-button", "the first focus is on 시작하기");
+  assert.deepEqual(await violations(page), [], "start screen");
+
+  let since = await game.count();
+  await page.keyboard.press("i");
+  await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
+  assert.deepEqual(await violations(page), [], "guide dialog");
+  since = await game.count();
+  await page.keyboard.press("Escape");
+  await game.waitFor((p) => p.menuVisible, {since});
+
+  await page.locator("#start-button").focus();
+  since = await game.count();
+  await page.keyboard.press("Space");
+  let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
+  assert.deepEqual(await violations(page), [], "trial");
+
+  // The message region is in the accessibility tree before any message arrives.
+  const empty = await page.locator("#toast").ariaSnapshot();
+  assert.match(empty, /status/);
+
+  const messages = new Set();
+  for (let q = 1; q <= 10; q++) {
+    ({index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
+    await page.keyboard.press("Space");
+    const shown = await game.waitFor((p) => p.toastText !== "", {since: index});
+    index = shown.index;
+    const kind = shown.payload.toastText;
+    if (!messages.has(kind)) {
+      messages.add(kind);
+      assert.equal(await page.textContent("#toast"), kind);
+      assert.deepEqual(await violations(page), [], `message ${kind}`);
+    }
+  }
+  ({index} = await game.waitFor((p) => p.modalVisible && p.primaryAction === "next", {since: index}));
+  assert.deepEqual(await violations(page), [], "level-complete dialog");
+
+  await page.getByRole("button", {name: "메인으로"}).click();
+  await game.waitFor((p) => p.menuVisible, {since: index});
+  await page.click("#report-button");
+  await page.waitForFunction(() => document.querySelector("#report-frame").contentDocument?.body?.childElementCount > 0);
+  assert.deepEqual(await violations(page), [], "results page bar");
+  await page.keyboard.press("Escape");
+  // The page's frame runs no scripts, so the same page is checked in a tab of its own.
+  const html = await page.evaluate(() => window.Module.UTF8ToString(window.Module._trivane_report_html()));
+  const reportTab = await page.context().newPage();
+  await reportTab.setContent(html);
+  assert.deepEqual(await violations(reportTab), [], "results page");
+  await reportTab.close();
+  assert.deepEqual(game.errors, []);
+});
+
+test("the canvas shows its ring only while it has the keyboard", async () => {
+  const {page, game} = session;
+  const outline = () => page.evaluate(() => getComputedStyle(document.querySelector("#canvas")).outlineStyle);
+  await page.locator("#start-button").focus();
+  const since = await game.count();
+  await page.keyboard.press("Enter");
+  await game.waitFor((p) => p.hudVisible, {since});
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Shift+Tab");
+  assert.equal(await game.activeElementId(), "canvas");
+  assert.equal(await outline(), "solid");
+  await page.evaluate(() => document.querySelector("#canvas").blur());
+  assert.equal(await outline(), "none");
+});
+
+test("a screen reader hears the card and the chosen pile, and follows the arrows", async () => {
+  const {page, game} = session;
+  const spoken = () => page.textContent("#trial-announcer");
+  await page.locator("#canvas").focus();
+  const payload = await game.last();
+  const pile = (i) => payload.contentBlocks[1 + i].text.replace(/\s+/g, " ");
+  assert.equal(await spoken(),
+    `${payload.leftLines.join(", ")}. 카드: ${payload.contentBlocks[0].text.replace(/\s+/g, " ")}. 1번 더미: ${pile(0)}`);
+  for (const [key, expected] of [["ArrowDown", 1], ["ArrowDown", 2], ["ArrowUp", 1]]) {
+    await page.keyboard.press(key);
+    assert.equal(await spoken(), `${expected + 1}번 더미: ${pile(expected)}`);
+  }
+});

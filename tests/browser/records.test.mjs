@@ -1,0 +1,146 @@
+// Rows kept in browser storage whatever happens to the tab: closed right after an answer, a
+// second tab of the game, a first load of the stored logs that fails or never answers.
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { chromium } from "playwright-core";
+import { BASE_URL, CHROMIUM, CHROMIUM_ARGS, gamePage, questionOf, SESSION_FILE, TRIAL_FILE } from "./harness.mjs";
+
+// One browser profile per test, so each starts with empty storage.
+let profiles = [];
+async function profile() {
+  const dir = await mkdtemp(join(tmpdir(), "trivane-records-"));
+  const context = await chromium.launchPersistentContext(dir, {executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS});
+  profiles.push({dir, context});
+  return context;
+}
+before(() => {
+  profiles = [];
+});
+after(async () => {
+  for (const {dir, context} of profiles) {
+    await context.close().catch(() => {});
+    await rm(dir, {recursive: true, force: true});
+  }
+});
+
+// Init scripts that break IndexedDB in one tab, before the game's own scripts run.
+function savesFail() {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+    if (mode === "readwrite") throw new DOMException("refused for the test", "QuotaExceededError");
+    return transaction.call(this, names, mode, ...rest);
+  };
+}
+function loadFails() {
+  indexedDB.open = () => {
+    throw new DOMException("refused for the test", "UnknownError");
+  };
+}
+function loadHangs() {
+  indexedDB.open = () => ({});
+}
+
+async function openTab(context, broken) {
+  const game = await gamePage(context, undefined, broken);
+  await game.page.goto(BASE_URL);
+  return game;
+}
+
+const menu = (game) => game.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+
+// From the menu: starts a game and answers the first card by keyboard; returns at its message.
+async function answerOne(game) {
+  const {page} = game;
+  let since = await game.count();
+  await page.locator("#start-button").focus();
+  await page.keyboard.press("Space");
+  const {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
+  await page.keyboard.press("Space");
+  await game.waitFor((p) => p.toastText !== "", {since: index});
+}
+
+const statuses = async (game) => ((await game.csvRows(SESSION_FILE)) ?? []).map((r) => r.status);
+const trialCount = async (game) => ((await game.csvRows(TRIAL_FILE)) ?? []).length;
+const saved = (game) => game.page.waitForFunction(() => {
+  const sync = window.Module.trivaneLogSync;
+  return (window.Module.trivaneLogSaves ?? 0) > 0 && sync && !sync.busy && !sync.again;
+}, null, {timeout: 10000});
+
+for (const {name, broken} of [
+  {name: "while IndexedDB saves", broken: undefined},
+  {name: "while every IndexedDB save fails", broken: savesFail},
+]) {
+  test(`a tab closed 150 ms after an answer keeps its trial row and a stopped session row (${name})`, async () => {
+    const context = await profile();
+    const first = await openTab(context, broken);
+    await menu(first);
+    await answerOne(first);
+    await first.page.waitForTimeout(150);
+    await first.page.close();
+
+    const next = await openTab(context);
+    await menu(next);
+    assert.equal(await trialCount(next), 1);
+    assert.deepEqual(await statuses(next), ["stopped"]);
+    // Restored rows reach IndexedDB too: a third visit without localStorage's copy has them.
+    await saved(next);
+    await next.page.evaluate(() => localStorage.clear());
+    await next.load({reload: true});
+    assert.equal(await trialCount(next), 1);
+    assert.deepEqual(await statuses(next), ["stopped"]);
+    assert.deepEqual(next.errors, []);
+  });
+}
+
+test("a second tab is told plainly that the game is open elsewhere, and begins with every row once the first closes", async () => {
+  const context = await profile();
+  const first = await openTab(context);
+  await menu(first);
+  const second = await openTab(context);
+  await second.page.waitForSelector("#loading:has-text('다른 탭에서 이미 열려 있습니다')");
+  assert.equal(await second.count(), 0, "the second tab's game has not begun");
+
+  await answerOne(first);
+  await first.page.close();
+
+  await menu(second);
+  assert.equal(await trialCount(second), 1);
+  assert.deepEqual(await statuses(second), ["stopped"]);
+  await answerOne(second);
+  await second.page.close();
+
+  const third = await openTab(context);
+  await menu(third);
+  assert.equal(await trialCount(third), 2);
+  assert.deepEqual(await statuses(third), ["stopped", "stopped"]);
+});
+
+for (const {name, broken} of [
+  {name: "fails", broken: loadFails},
+  {name: "never answers", broken: loadHangs},
+]) {
+  test(`a first load that ${name} lets play go on with a note and keeps the earlier rows`, async () => {
+    const context = await profile();
+    const first = await openTab(context);
+    await menu(first);
+    await answerOne(first);
+    await first.page.close();
+
+    const failing = await openTab(context, broken);
+    await menu(failing);
+    await failing.page.waitForSelector("#storage-note:has-text('이번 기록은 이 탭에만 남습니다')");
+    assert.equal(await trialCount(failing), 0);
+    await answerOne(failing);
+    assert.equal(await trialCount(failing), 1, "this visit's row stays in the tab");
+    await failing.page.close();
+
+    const later = await openTab(context);
+    await menu(later);
+    assert.equal(await trialCount(later), 1);
+    assert.deepEqual(await statuses(later), ["stopped"]);
+    assert.ok(await later.page.isHidden("#storage-note"));
+  });
+}

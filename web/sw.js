@@ -1,0 +1,48 @@
+// Keeps Trivane's page and build in the browser's cache so that, after one visit, the game
+// also starts without a connection. Every request goes to the network first (a new build is
+// taken at once) and falls back to the cached copy when the network does not answer.
+"use strict";
+
+const CACHE = "trivane-build";
+const FILES = [
+  "./",
+  "index.html",
+  "app.js",
+  "style.css",
+  "trivane.js",
+  "trivane.wasm",
+  "manifest.webmanifest",
+  "icon-192.png",
+  "icon-512.png",
+];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // One missing file does not stop the others from being kept.
+    await Promise.all(FILES.map((file) => cache.add(new Request(file, {cache: "no-cache"})).catch(() => {})));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(self.clients.claim());
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    try {
+      const response = await fetch(request);
+      if (response.ok) await cache.put(request, response.clone());
+      return response;
+    } catch (error) {
+      const cached = (await cache.match(request, {ignoreSearch: true})) ??
+        (request.mode === "navigate" ? await cache.match("./") : undefined);
+      if (cached) return cached;
+      throw error;
+    }
+  })());
+});
