@@ -153,8 +153,9 @@ try {
       return { all: all.length, shown: shown.length };
     };
     return {
-      accuracy: inside('.session-chart .mark-accuracy', '.session-chart'),
-      perseverative: inside('.session-chart .mark-perseverative', '.session-chart'),
+      accuracy: inside('.session-chart .mark-completed, .session-chart .mark-stopped', '.session-chart'),
+      perseverative: inside('.perseveration-chart .mark-completed, .perseveration-chart .mark-stopped',
+        '.perseveration-chart'),
       trials: inside('.trial-strip .mark-trial', '.trial-strip'),
       switches: inside('.trial-strip .mark-switch', '.trial-strip'),
       tableRows: document.querySelectorAll('table.measures tbody tr').length,

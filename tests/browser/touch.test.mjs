@@ -25,7 +25,8 @@ test("a tap on the start button starts a game without answering its first trial"
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   const {payload, index} = await game.waitFor((p) => p.hudVisible);
   assert.equal(questionOf(payload), "문항 1 / 10");
-  await noAnswerFor(game, index, 600);
+  // Longer than the game's guard against double presses, so the next tap is a press of its own.
+  await noAnswerFor(game, index, 900);
 });
 
 test("a tap on a pile answers exactly once, as a touch", async () => {
@@ -58,7 +59,7 @@ test("a tap on the canvas on the menu starts a game and does not also answer", a
   await page.touchscreen.tap(point.x, point.y);
   ({index} = await game.waitFor((p) => p.hudVisible, {since: index}));
   assert.equal(questionOf(await game.last()), "문항 1 / 10");
-  await noAnswerFor(game, index, 600);
+  await noAnswerFor(game, index, 900);
   assert.deepEqual(game.errors, []);
 });
 
