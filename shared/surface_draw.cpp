@@ -1,5 +1,7 @@
 #include "shared/surface_draw.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -333,10 +335,10 @@ SDL_Surface* scale_down_smooth(SDL_Surface* image, int w, int h) {
     return result;
 }
 
-Color read_pixel(SDL_Surface* surface, int x, int y) {
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+std::optional<Uint32> read_pixel_value(SDL_Surface* surface, int x, int y) {
+    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return std::nullopt;
     PixelLock lock(surface);
-    if (!lock.ok()) return {};
+    if (!lock.ok()) return std::nullopt;
     const int bytes = surface->format->BytesPerPixel;
     const Uint8* p = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
                      static_cast<std::ptrdiff_t>(x) * bytes;
@@ -358,7 +360,13 @@ Color read_pixel(SDL_Surface* surface, int x, int y) {
         break;
     default: std::memcpy(&value, p, sizeof value); break;
     }
+    return value;
+}
+
+Color read_pixel(SDL_Surface* surface, int x, int y) {
+    const std::optional<Uint32> value = read_pixel_value(surface, x, y);
+    if (!value) return {};
     Color c;
-    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    SDL_GetRGB(*value, surface->format, &c.r, &c.g, &c.b);
     return c;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <string>
 
@@ -29,4 +31,6 @@ Rect draw_text(SDL_Surface* surface, UiFont& font, const std::string& text, Colo
 // A new 32-bit image of the picture filtered down to w x h (area averaging); the caller frees it.
 SDL_Surface* scale_down_smooth(SDL_Surface* image, int w, int h);
 // Reads the colour of one pixel (tests and probes).
+// The pixel's value in the surface's own format, or nothing outside the surface.
+std::optional<Uint32> read_pixel_value(SDL_Surface* surface, int x, int y);
 Color read_pixel(SDL_Surface* surface, int x, int y);

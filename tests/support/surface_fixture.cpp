@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "game/platform_utils.h"
 #include "shared/surface_draw.h"
@@ -25,31 +26,8 @@ Color pixel_at(SDL_Surface* surface, int x, int y) { return read_pixel(surface, 
 
 Rgba rgba_at(SDL_Surface* surface, int x, int y) {
     Rgba c{};
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return c;
-    if (SDL_LockSurface(surface) != 0) return c;
-    const int bytes = surface->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
-                     static_cast<std::ptrdiff_t>(x) * bytes;
-    Uint32 value = 0;
-    switch (bytes) {
-    case 1: value = *p; break;
-    case 2: {
-        Uint16 v16 = 0;
-        std::memcpy(&v16, p, sizeof v16);
-        value = v16;
-        break;
-    }
-    case 3:
-        if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
-            value = (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | p[2];
-        } else {
-            value = (Uint32{p[2]} << 16) | (Uint32{p[1]} << 8) | p[0];
-        }
-        break;
-    default: std::memcpy(&value, p, sizeof value); break;
-    }
-    SDL_UnlockSurface(surface);
-    SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+    const std::optional<Uint32> value = read_pixel_value(surface, x, y);
+    if (value) SDL_GetRGBA(*value, surface->format, &c.r, &c.g, &c.b, &c.a);
     return c;
 }
 
