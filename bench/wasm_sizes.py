@@ -12,6 +12,7 @@ import argparse
 import collections
 import glob
 import os
+import re
 import subprocess
 import sys
 
@@ -103,6 +104,12 @@ def parse_names(data, at, end):
     return names
 
 
+def unescape(name):
+    """The symbol map writes the characters that are not allowed in names as backslash and two
+    hex digits."""
+    return re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name)
+
+
 def symbol_map(path):
     names = {}
     if path and os.path.exists(path):
@@ -110,7 +117,7 @@ def symbol_map(path):
             for line in f:
                 index, _, name = line.rstrip("\n").partition(":")
                 if index.isdigit():
-                    names[int(index)] = name
+                    names[int(index)] = unescape(name)
     return names
 
 
@@ -121,12 +128,13 @@ def library_index(archives):
         label = os.path.basename(archive)
         label = label.removeprefix("lib").removesuffix(".a")
         try:
-            out = subprocess.run(["llvm-nm", "--defined-only", "-j", archive], capture_output=True, text=True,
-                                 check=False).stdout
+            out = subprocess.run(["llvm-nm", "--defined-only", "-j", "-C", archive], capture_output=True,
+                                 text=True, check=False).stdout
         except FileNotFoundError:
             sys.exit("llvm-nm is needed")
-        for symbol in out.split():
-            owner.setdefault(symbol, label)
+        for symbol in out.splitlines():
+            if symbol and not symbol.endswith(":"):
+                owner.setdefault(symbol, label)
     return owner
 
 
@@ -168,7 +176,7 @@ def main():
     functions = []
     for i, size in enumerate(bodies):
         name = names.get(imported + i, f"<function {imported + i}>")
-        functions.append((size, name, owner.get(name, "?")))
+        functions.append((size, name, owner.get(name) or owner.get(name.split("(")[0], "?")))
 
     by_library = collections.Counter()
     counts = collections.Counter()
@@ -182,7 +190,7 @@ def main():
 
     functions.sort(reverse=True)
     top = functions[:args.top]
-    readable = demangle([name for _, name, _ in top])
+    readable = [name for _, name, _ in top]
     print(f"\nlargest {len(top)} functions          bytes  library")
     for (size, _, library), name in zip(top, readable):
         print(f"{size:>10}  {library:<16} {name[:110]}")
