@@ -1,6 +1,9 @@
-// Load figures of the browser build: the gzip-compressed size of everything the page loads and
-// the time from navigation to the game's first state payload, on the loopback interface.
-// Usage: node bench/web_load.mjs [WEB_DIR] [--runs N]   (WEB_DIR defaults to build/web)
+// Figures of the browser build in one run, on the loopback interface: the gzip-compressed size
+// of everything the page loads, the time from navigation to the game's first state payload, and
+// how busy the page's main thread is while the start screen and a trial screen stand still
+// (Chromium's TaskDuration over a quiet stretch).
+// Usage: node bench/web_load.mjs [WEB_DIR] [--runs N] [--idle-seconds S]
+// (WEB_DIR defaults to build/web)
 import { spawn } from "node:child_process";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -8,12 +11,15 @@ import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..");
-const SIZE_TARGET = 1024 * 1024;
-const TIME_TARGET_MS = 1000;
+const SIZE_TARGET = 450 * 1024;
+const TIME_TARGET_MS = 500;
+const IDLE_TARGET = 0.02;
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf("--runs");
 const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 5;
+const idleAt = args.indexOf("--idle-seconds");
+const idleSeconds = idleAt >= 0 ? Number(args.splice(idleAt, 2)[1]) : 8;
 const webDir = resolve(args[0] ?? join(REPO, "build", "web"));
 
 function serve(dir) {
@@ -59,6 +65,59 @@ async function load(browser, url) {
   }
 }
 
+// The share of one core that the page's main thread spent on tasks during `seconds` of no input.
+async function busyShare(cdp, seconds) {
+  const taskSeconds = async () => {
+    const {metrics} = await cdp.send("Performance.getMetrics");
+    return metrics.find((m) => m.name === "TaskDuration").value;
+  };
+  const startTask = await taskSeconds();
+  const startWall = performance.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const busy = (await taskSeconds()) - startTask;
+  return busy / ((performance.now() - startWall) / 1000);
+}
+
+// The main thread's share while the start screen stands still, then while the first trial
+// screen stands still (after the start button, with no answer given).
+async function idleShares(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.__payloads = [];
+      let current;
+      Object.defineProperty(globalThis, "__kelvoGameUi", {
+        configurable: true,
+        get: () => current,
+        set(ui) {
+          const setState = ui.setState.bind(ui);
+          ui.setState = (json) => {
+            window.__payloads.push(JSON.parse(json));
+            return setState(json);
+          };
+          current = ui;
+        },
+      });
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.__payloads.some((p) => p.menuVisible), null, {timeout: 30000});
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    // The page settles (fonts, first layout) before the quiet stretch.
+    await page.waitForTimeout(1000);
+    const start = await busyShare(cdp, idleSeconds);
+    await page.click("#start-button");
+    await page.waitForFunction(() => window.__payloads.at(-1).hudVisible, null, {timeout: 30000});
+    await page.mouse.move(0, 0);
+    await page.waitForTimeout(1000);
+    const trial = await busyShare(cdp, idleSeconds);
+    return {start, trial};
+  } finally {
+    await context.close();
+  }
+}
+
 const {server, url} = await serve(webDir);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -87,11 +146,17 @@ try {
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   const kb = (n) => (n / 1024).toFixed(1) + " KiB";
-  console.log(`total transfer (gzip -9): ${kb(gzipped)} (raw ${kb(raw)}); target <= 1024 KiB: ` +
+  console.log(`total transfer (gzip -9): ${kb(gzipped)} (raw ${kb(raw)}); target <= ${SIZE_TARGET / 1024} KiB: ` +
     (gzipped <= SIZE_TARGET ? "met" : "MISSED"));
   console.log(`navigation to first payload: median ${median.toFixed(0)} ms over ${runs} cold loads ` +
     `(min ${times[0].toFixed(0)}, max ${times.at(-1).toFixed(0)}); target <= ${TIME_TARGET_MS} ms: ` +
     (median <= TIME_TARGET_MS ? "met" : "MISSED"));
+  const idle = await idleShares(browser, url);
+  const percent = (share) => (share * 100).toFixed(1) + " %";
+  for (const [name, share] of [["still start screen", idle.start], ["still trial screen", idle.trial]]) {
+    console.log(`main thread busy on a ${name}: ${percent(share)} over ${idleSeconds} s; target <= ` +
+      `${percent(IDLE_TARGET)}: ${share <= IDLE_TARGET ? "met" : "MISSED"}`);
+  }
 } finally {
   await browser.close();
   server.kill();

@@ -101,8 +101,8 @@ public:
     const std::function<std::uint64_t()> event_clock;
     // The browser page; null natively.
     std::shared_ptr<HostPage> host_page;
-    // Natively, a frame that shows the same as the last one presented is neither drawn nor
-    // presented again.
+    // A frame that shows the same as the last one presented is neither drawn nor presented
+    // again; the browser overlay then neither builds nor sends a payload.
     bool present_only_changes = true;
 
     // The window and the surface drawn on, made first.
@@ -163,8 +163,9 @@ public:
     bool handle_events();
     // Counts the message timer down.
     void update();
-    // Draws the current state's screen and presents it when it changed.
-    void draw();
+    // Draws the current state's screen and presents it, unless it shows what the last presented
+    // frame showed; false when it was skipped (the content blocks then stay the last frame's).
+    bool draw();
     // The native loop: events, update, draw, wait; ends when handle_events says so.
     void run();
     // One frame of the loop without the wait: the events, `steps` updates (the message timer

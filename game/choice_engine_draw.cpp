@@ -3,16 +3,17 @@
 #include "game/choice_engine.h"
 #include "shared/surface_draw.h"
 
-void ChoiceGame::draw() {
-    _reset_web_content_blocks();
-    // An unchanged frame is not presented again. Natively it is not even drawn; in the browser
-    // the draw still runs, since the page needs the frame's content blocks and captures.
+bool ChoiceGame::draw() {
+    // An unchanged frame is neither drawn nor presented again; its content blocks and the
+    // renderer's records stay those of the frame that showed the same.
     std::string key;
     if (present_only_changes) {
         key = frame_key();
-        if (!is_web && presented_frame_key_ == key) return;
+        if (presented_frame_key_ == key) return false;
     }
 
+    _reset_web_content_blocks();
+    ui_renderer->begin_frame();
     fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
     switch (state.value()) {
     case GameState::Menu: ui_renderer->draw_menu(); break;
@@ -28,8 +29,9 @@ void ChoiceGame::draw() {
         break;
     case GameState::License: ui_renderer->draw_license(license_scroll_offset); break;
     }
-    if (!present_only_changes || presented_frame_key_ != key) present();
+    present();
     if (present_only_changes) presented_frame_key_ = std::move(key);
+    return true;
 }
 
 std::string ChoiceGame::frame_key() const {
@@ -71,10 +73,13 @@ std::string ChoiceGame::frame_key() const {
             }
             add(trial->study_text);
         }
-        for (const Rect& rect : option_rects) {
+        const auto add_rect = [&add](const Rect& rect) {
             add(std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.w) + "," +
                 std::to_string(rect.h));
-        }
+        };
+        for (const Rect& rect : option_rects) add_rect(rect);
+        if (board_rect) add_rect(*board_rect);
+        if (prompt_rect) add_rect(*prompt_rect);
         return key;
     }
     }

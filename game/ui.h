@@ -40,6 +40,8 @@ public:
     // The font of hints, heads-up lines and the guide.
     std::unique_ptr<UiFont> font_small;
 
+    // Called before a frame is drawn anew (never for a frame that is skipped as unchanged).
+    virtual void begin_frame() {}
     // The start menu.
     virtual void draw_menu();
     // The heads-up bar at the top of the trial screen.

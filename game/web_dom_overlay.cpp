@@ -168,15 +168,16 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
     return std::nullopt;
 }
 
-void BrowserOverlayBridge::sync(const std::string& payload_json) {
-    if (!host_present()) return;
-    if (payload_json == _cache) return;
+bool BrowserOverlayBridge::sync(const std::string& payload_json) {
+    if (!host_present()) return false;
+    if (payload_json == _cache) return true;
     // Kept before the call: a text that the page failed to take is not sent again.
     _cache = payload_json;
     try {
         page_->set_state(payload_json);
     } catch (...) {
     }
+    return true;
 }
 
 std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
@@ -252,6 +253,8 @@ CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const Language
                                      UIRenderer&& replaced, std::shared_ptr<OverlayCapture> capture_record)
     : UIRenderer(screen_surface, language, std::move(replaced)), capture(std::move(capture_record)) {}
 
+void CapturingRenderer::begin_frame() { *capture = OverlayCapture{}; }
+
 void CapturingRenderer::draw_menu() {}
 
 void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
@@ -282,13 +285,11 @@ void WebDomOverlay::wrapped_update() {
 }
 
 void WebDomOverlay::wrapped_draw() {
-    *_kelvo_overlay_capture = OverlayCapture{};
-    try {
-        game_._reset_web_content_blocks();
-    } catch (...) {
-    }
-    game_.draw();
-    bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
+    // A skipped draw leaves the capture and the content blocks as the last drawn frame left
+    // them, so its payload is the one already built; it is built again only while the page
+    // had no host object to take it.
+    if (!game_.draw() && payload_settled_) return;
+    payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {

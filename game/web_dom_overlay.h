@@ -53,8 +53,9 @@ public:
     void focus();
     // The next page action as text, or nothing.
     std::optional<std::string> consume_action();
-    // Sends the payload's JSON text when it differs from the last one sent.
-    void sync(const std::string& payload_json);
+    // Sends the payload's JSON text when it differs from the last one sent; false when the
+    // page's host object was absent, so that nothing was settled.
+    bool sync(const std::string& payload_json);
     // The 17-member state payload of the game's state, the frame's captures and content blocks.
     static std::string _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
 
@@ -89,6 +90,8 @@ public:
     // Shared with the overlay, which resets and reads it around every draw.
     std::shared_ptr<OverlayCapture> capture;
 
+    // Empties the capture record before a frame is drawn anew.
+    void begin_frame() override;
     void draw_menu() override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
                       const std::optional<std::vector<std::string>>& right_lines) override;
@@ -116,6 +119,9 @@ public:
 
 private:
     ChoiceGame& game_;
+    // Whether the page holds the payload of the frame last drawn: an unchanged frame then
+    // builds and sends nothing.
+    bool payload_settled_ = false;
 };
 
 // The overlay installed on the game, or null when there is none.

@@ -30,12 +30,21 @@ FREETYPE_VERSION=2.12.1
 IMAGE_VERSION=2.6.3
 
 # Bump the trailing build revision whenever the flags below change, so old caches are not reused.
-BUILD_REV=1
+BUILD_REV=2
 CACHE_ROOT=${TRIVANE_DEPS_CACHE:-/var/cache/trivane}
 PREFIX="$CACHE_ROOT/wasm-sdl2-$SDL2_VERSION-ttf-$TTF_VERSION-ft-$FREETYPE_VERSION-img-$IMAGE_VERSION-r$BUILD_REV"
 STAMP="$PREFIX/.complete"
 JOBS=${JOBS:-$(nproc)}
 DEPS_TARGET=wasm
+# The browser build opens only its built-in font, a CFF-flavoured OpenType subset: FreeType keeps
+# the CFF driver with the SFNT tables, the PostScript helpers it needs and the two renderers.
+# No auto-hinter: FreeType never uses it for a CFF font, whose driver hints on its own.
+FREETYPE_MODULES="FT_Driver_ClassRec,cff_driver_class FT_Module_Class,psaux_module_class
+  FT_Module_Class,psnames_module_class FT_Module_Class,pshinter_module_class
+  FT_Module_Class,sfnt_module_class FT_Renderer_Class,ft_raster1_renderer_class
+  FT_Renderer_Class,ft_smooth_renderer_class"
+# Pictures are PNG only.
+SDL2_IMAGE_EXTRA=(-DSDL2IMAGE_JPG=OFF)
 # emscripten pulls in clang, lld, binaryen and node-acorn; dpkg-dev makes `apt-get source` work.
 NEEDED_PKGS=(emscripten nodejs cmake make dpkg-dev tar xz-utils gzip)
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -239,6 +240,32 @@ TEST(WebOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_
     w.wait_out_feedback();
     EXPECT_EQ(w.page().states.size(), sent + 1);
     EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
+}
+
+TEST(WebOverlay, an_unchanged_frame_draws_builds_and_sends_nothing_and_a_change_is_sent) {
+    GameHarness w(web_game());
+    w.act("start");
+    w.frames();
+    const std::vector<std::string> sent = w.page().states;
+    ASSERT_EQ(member(sent.back(), "hudVisible"), "true");
+
+    // A mark on the canvas that any draw would paint over.
+    SDL_Surface* screen = w.game().screen;
+    ASSERT_EQ(screen->format->BytesPerPixel, 4);
+    const Uint32 mark = SDL_MapRGB(screen->format, 1, 2, 3);
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(screen, &corner, mark);
+    const auto corner_pixel = [screen] { return *static_cast<const Uint32*>(screen->pixels); };
+
+    w.frames(5);
+    EXPECT_EQ(w.page().states, sent);
+    EXPECT_EQ(corner_pixel(), mark) << "the still trial screen was drawn again";
+    EXPECT_TRUE(w.capture().hud.has_value()) << "the last drawn frame's capture is kept";
+
+    w.click_option(0);
+    ASSERT_EQ(w.page().states.size(), sent.size() + 1);
+    EXPECT_EQ(member(w.payload(), "toastText"), json_string(w.game().feedback_text));
+    EXPECT_NE(corner_pixel(), mark);
 }
 
 TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {

@@ -139,7 +139,16 @@ fetch_all() {
   fetch_source libsdl2-image "$IMAGE_VERSION" sdl2-image
 }
 
+# FREETYPE_MODULES, when set, names the only font drivers and renderers that FreeType
+# registers (ftmodule.h entries such as cff_driver_class); the linker then leaves the others out.
 build_freetype() {
+  if [[ -n "${FREETYPE_MODULES:-}" ]]; then
+    local module
+    : >"$WORK/src/freetype/include/freetype/config/ftmodule.h"
+    for module in $FREETYPE_MODULES; do
+      echo "FT_USE_MODULE( $module )" >>"$WORK/src/freetype/include/freetype/config/ftmodule.h"
+    done
+  fi
   cmake_build freetype \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
