@@ -203,7 +203,10 @@ var trivaneLogStorage = (function () {
         } catch (e) {
         }
         announce("saved");
+        // Restored bytes are saved at once; otherwise the store holds everything, and an old
+        // copy in localStorage (of bytes that did reach IndexedDB) is dropped.
         if (restored) save();
+        else mirror();
       } else {
         announce("local", reason);
       }

@@ -64,9 +64,11 @@ async function answerOne(game) {
 
 const statuses = async (game) => ((await game.csvRows(SESSION_FILE)) ?? []).map((r) => r.status);
 const trialCount = async (game) => ((await game.csvRows(TRIAL_FILE)) ?? []).length;
+// Until IndexedDB holds every byte: no save running or owed, and no unsaved copy left.
 const saved = (game) => game.page.waitForFunction(() => {
   const sync = window.Module.trivaneLogSync;
-  return (window.Module.trivaneLogSaves ?? 0) > 0 && sync && !sync.busy && !sync.again;
+  return window.Module.trivaneStorageState === "saved" && (!sync || (!sync.busy && !sync.again)) &&
+    localStorage.getItem("trivane.unsaved-log-bytes") === null;
 }, null, {timeout: 10000});
 
 for (const {name, broken} of [
