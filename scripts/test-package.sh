@@ -20,7 +20,7 @@ if ! scripts/setup.sh package >&2; then
 fi
 
 ./package || exit 1
-version=$(sed -n 's/^set(TRIVANE_VERSION \(.*\))$/\1/p' cmake/Packaging.cmake)
+version=$(sed -n 's/^project(Trivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 failed=()
 
 echo "== Windows zip under Wine"

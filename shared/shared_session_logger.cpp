@@ -39,7 +39,8 @@ namespace {
 std::filesystem::path numbered_file(const std::filesystem::path& file, int n) {
     if (n <= 1) return file;
     std::filesystem::path name = file.stem();
-    name += "." + std::to_string(n);
+    name += ".";
+    name += std::to_string(n);
     name += file.extension();
     return file.parent_path() / name;
 }
