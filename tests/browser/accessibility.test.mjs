@@ -75,6 +75,19 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
   await reportTab.setContent(html);
   assert.deepEqual(await violations(reportTab), [], "results page");
   await reportTab.close();
+
+  // The game-complete dialog takes 237 answers to reach: the page is handed the payload the
+  // game sends then (its dialog texts), checked, and given back the menu's.
+  const menuPayload = (await game.records()).at(-1).text;
+  await page.evaluate((json) => window.__kelvoGameUi.setState(json), JSON.stringify({
+    menuVisible: false, hudVisible: false, modalVisible: true, blockPointer: true, leftLines: [], rightLines: [],
+    centerLine: "", contentBlocks: [], toastText: "", modalKicker: "COMPLETE", modalTitle: "모든 단계를 마쳤습니다",
+    modalBody: "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.", modalLines: ["전체 점수 150 / 237"],
+    primaryAction: "menu", primaryLabel: "메인으로", secondaryAction: "", secondaryLabel: "",
+  }));
+  assert.ok(await page.isVisible("#modal"));
+  assert.deepEqual(await violations(page), [], "game-complete dialog");
+  await page.evaluate((json) => window.__kelvoGameUi.setState(json), menuPayload);
   assert.deepEqual(game.errors, []);
 });
 
