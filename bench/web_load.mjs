@@ -9,6 +9,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
+import { CHROMIUM, CHROMIUM_ARGS, recordPayloads } from "../tests/browser/harness.mjs";
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..");
 const SIZE_TARGET = 450 * 1024;
@@ -32,32 +33,24 @@ function serve(dir) {
   });
 }
 
-// One cold load in a fresh browser context (empty cache and storage) of a running browser:
-// every response's body, and when the first payload came.
-async function load(browser, url) {
+// A page in a fresh browser context (empty cache and storage) that keeps every payload the game
+// hands it, with the time it came (window.__trivanePayloads, as the browser tests keep them).
+async function gamePage(browser) {
   const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  const page = await context.newPage();
+  await page.addInitScript(recordPayloads);
+  return {context, page};
+}
+
+// One cold load: every response's body, and when the first payload came.
+async function load(browser, url) {
+  const {context, page} = await gamePage(browser);
   try {
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      let current;
-      Object.defineProperty(globalThis, "__kelvoGameUi", {
-        configurable: true,
-        get: () => current,
-        set(ui) {
-          const setState = ui.setState.bind(ui);
-          ui.setState = (json) => {
-            if (window.__firstPayloadAt === undefined) window.__firstPayloadAt = performance.now();
-            return setState(json);
-          };
-          current = ui;
-        },
-      });
-    });
     const bodies = [];
     page.on("response", (response) => bodies.push(response.body().then((b) => [response.url(), b], () => null)));
     await page.goto(url);
-    await page.waitForFunction(() => window.__firstPayloadAt !== undefined, null, {timeout: 30000});
-    const firstPayloadMs = await page.evaluate(() => window.__firstPayloadAt);
+    await page.waitForFunction(() => window.__trivanePayloads.length > 0, null, {timeout: 30000});
+    const firstPayloadMs = await page.evaluate(() => window.__trivanePayloads[0].at);
     const files = (await Promise.all(bodies)).filter(Boolean);
     return {firstPayloadMs, files};
   } finally {
@@ -81,34 +74,17 @@ async function busyShare(cdp, seconds) {
 // The main thread's share while the start screen stands still, then while the first trial
 // screen stands still (after the start button, with no answer given).
 async function idleShares(browser, url) {
-  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  const {context, page} = await gamePage(browser);
   try {
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      window.__payloads = [];
-      let current;
-      Object.defineProperty(globalThis, "__kelvoGameUi", {
-        configurable: true,
-        get: () => current,
-        set(ui) {
-          const setState = ui.setState.bind(ui);
-          ui.setState = (json) => {
-            window.__payloads.push(JSON.parse(json));
-            return setState(json);
-          };
-          current = ui;
-        },
-      });
-    });
     await page.goto(url);
-    await page.waitForFunction(() => window.__payloads.some((p) => p.menuVisible), null, {timeout: 30000});
+    await page.waitForFunction(() => window.__trivanePayloads.some((r) => r.payload.menuVisible), null, {timeout: 30000});
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
     // The page settles (fonts, first layout) before the quiet stretch.
     await page.waitForTimeout(1000);
     const start = await busyShare(cdp, idleSeconds);
     await page.click("#start-button");
-    await page.waitForFunction(() => window.__payloads.at(-1).hudVisible, null, {timeout: 30000});
+    await page.waitForFunction(() => window.__trivanePayloads.at(-1).payload.hudVisible, null, {timeout: 30000});
     await page.mouse.move(0, 0);
     await page.waitForTimeout(1000);
     const trial = await busyShare(cdp, idleSeconds);
@@ -119,12 +95,7 @@ async function idleShares(browser, url) {
 }
 
 const {server, url} = await serve(webDir);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-    "--no-first-run", "--disable-sync"],
-});
+const browser = await chromium.launch({executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS});
 try {
   const times = [];
   let files = [];

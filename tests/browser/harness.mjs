@@ -32,7 +32,7 @@ export const PAYLOAD_KEYS = [
 
 // Runs in the page before its own scripts: every setState text is kept, parsed, with the time
 // it arrived, and whatever object the page installs as __kelvoGameUi is wrapped.
-function recordPayloads() {
+export function recordPayloads() {
   window.__trivanePayloads = [];
   let current;
   Object.defineProperty(globalThis, "__kelvoGameUi", {
