@@ -106,9 +106,11 @@ int main(int, char**) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
     // The session file lies in browser storage. Loading it runs while the game is built; the
-    // frames, which may write to it, start only when it is in place.
+    // frames, which may write to it, start only when it is in place, and so does the row of a
+    // session that a closed or crashed tab left open.
     mount_persistent_directory(game_log_dir().string(), [] {
         logs_loaded = true;
+        if (web_game) web_game->recording.recover_left_session();
         start_frames_when_ready();
     });
     if (build_web_game()) start_frames_when_ready();

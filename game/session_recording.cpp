@@ -6,12 +6,14 @@ SessionRecording::SessionRecording(const std::string& game_key, std::optional<st
                                    std::shared_ptr<SessionClock> session_clock, HostPage* page)
     : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
                                                      std::move(session_clock))),
-      // The key with its version names the file (trial_log_file_name(key, version)).
-      trial_logger(std::make_unique<TrialLogger>(game_key + "_v" + std::to_string(TRIAL_LOG_VERSION),
-                                                 session_logger->log_dir, TRIAL_LOG_COLUMNS())),
+      trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS(),
+                                                 TRIAL_LOG_VERSION)),
       page_(page) {
-    // A session that a killed program left open gets its row now.
-    session_logger->recover_journal();
+    recover_left_session();
+}
+
+void SessionRecording::recover_left_session() {
+    if (session_logger->recover_journal()) persist();
 }
 
 void SessionRecording::note_press(const char* input, std::uint32_t timestamp) { press_ = Press{input, timestamp}; }

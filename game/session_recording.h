@@ -41,6 +41,9 @@ public:
     // The loop presented a frame that shows the current trial's answers, at `ticks` ms on the
     // event clock; the first such frame of a trial is its shown time.
     void trial_presented(std::uint64_t ticks);
+    // A session that a killed program left open gets its "stopped" row now; done when the
+    // recording is built, and again in the browser once the stored logs are in place.
+    void recover_left_session();
     // Writes rows kept back by earlier failures, if it can (at shutdown).
     void flush_pending();
 

@@ -132,10 +132,10 @@ bool CsvAppender::flush() {
     if (pending_.empty()) return true;
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    const std::filesystem::path target = target_file();
+    const std::filesystem::path target = written_to_ ? *written_to_ : target_file();
     const bool is_new = !std::filesystem::exists(target, error);
     const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(target, error);
-    std::string block = is_new ? header_line_ : end_of_cut_line(target);
+    std::string block = is_new ? header_line_ : written_to_ ? std::string() : end_of_cut_line(target);
     // Binary mode: the CR LF line ends are written as they are on every platform.
     std::FILE* out = open_file(target, "ab");
     if (out == nullptr) return false;
@@ -145,6 +145,7 @@ bool CsvAppender::flush() {
     if (written && closed) {
         if (is_new) sync_directory(target.parent_path());
         pending_.clear();
+        written_to_ = target;
         return true;
     }
     if (is_new) {

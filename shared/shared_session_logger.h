@@ -88,6 +88,9 @@ private:
     CsvWriter writer_;
     // Lines queued and not yet written, oldest first.
     std::vector<std::string> pending_;
+    // The file that the last flush wrote whole rows to: it has our header and ends with a full
+    // line, so later flushes need not read it again.
+    std::optional<std::filesystem::path> written_to_;
 };
 
 struct SessionJournal;

@@ -20,9 +20,9 @@ const std::vector<std::string>& TrialLogger::LEADING_COLUMNS() {
 }
 
 TrialLogger::TrialLogger(std::string game_key, std::filesystem::path log_dir,
-                         std::vector<std::string> game_columns)
+                         std::vector<std::string> game_columns, int version)
     : game_column_count_(game_columns.size()),
-      appender_(log_dir / trial_log_file_name(game_key), header_of(game_columns)) {}
+      appender_(log_dir / trial_log_file_name(game_key, version), header_of(game_columns)) {}
 
 TrialLogger::~TrialLogger() { flush_pending(); }
 

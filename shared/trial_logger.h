@@ -12,8 +12,10 @@
 // the session; the game supplies the rest of the row in the order of its own columns.
 class TrialLogger {
 public:
-    // Writes `<game key>_trials.csv` in log_dir, whose header is the leading columns then game_columns.
-    TrialLogger(std::string game_key, std::filesystem::path log_dir, std::vector<std::string> game_columns);
+    // Writes the trial log of the version in log_dir (`<game key>_trials.csv` for version 1, see
+    // trial_log_file_name), whose header is the leading columns then game_columns.
+    TrialLogger(std::string game_key, std::filesystem::path log_dir, std::vector<std::string> game_columns,
+                int version = 1);
     // Tries once more to write rows that could not be written, so they are not lost at exit.
     ~TrialLogger();
     // Not copyable: two loggers would number the same file's rows twice.
