@@ -51,4 +51,7 @@ public:
     virtual void set_state(const std::string& json) = 0;
     // Saves the files under session_logs to the page's persistent storage.
     virtual void persist_logs() {}
+    // `__kelvoGameUi.setFocusedPile(index)` where the page has it: the pile that the keyboard
+    // moved to, for the page's screen-reader line. Never throws.
+    virtual void set_focused_pile(int) {}
 };

@@ -94,6 +94,14 @@ EM_JS(char*, kelvo_consume_action, (int* kind, int* boolean, double* number), {
     return buffer;
 });
 
+EM_JS(void, kelvo_set_focused_pile, (int index), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (ui && typeof ui.setFocusedPile === "function") ui.setFocusedPile(index);
+    } catch (e) {
+    }
+});
+
 EM_JS(int, kelvo_set_state, (const char* json), {
     try {
         globalThis.__kelvoGameUi.setState(UTF8ToString(json));
@@ -212,6 +220,8 @@ PageValue EmscriptenHostPage::consume_action() {
     }
     return value;
 }
+
+void EmscriptenHostPage::set_focused_pile(int index) { kelvo_set_focused_pile(index); }
 
 void EmscriptenHostPage::set_state(const std::string& json) {
     if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");

@@ -15,6 +15,7 @@ public:
     void focus_canvas() override;
     PageValue consume_action() override;
     void set_state(const std::string& json) override;
+    void set_focused_pile(int index) override;
     // Starts saving the session_logs directory to IndexedDB; saves asked for meanwhile are
     // folded into one more save after it.
     void persist_logs() override;

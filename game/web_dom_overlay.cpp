@@ -125,6 +125,14 @@ std::string json_number(double value) {
 
 BrowserOverlayBridge::BrowserOverlayBridge(HostPage* page) : page_(page) {}
 
+void BrowserOverlayBridge::focused_pile(int index) {
+    if (!host_present()) return;
+    try {
+        page_->set_focused_pile(index);
+    } catch (...) {
+    }
+}
+
 bool BrowserOverlayBridge::host_present() const {
     if (page_ == nullptr) return false;
     try {
@@ -288,8 +296,15 @@ void WebDomOverlay::wrapped_draw() {
     // A skipped draw leaves the capture and the content blocks as the last drawn frame left
     // them, so its payload is the one already built; it is built again only while the page
     // had no host object to take it.
-    if (!game_.draw() && payload_settled_) return;
-    payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
+    const bool drawn = game_.draw();
+    if (drawn || !payload_settled_) {
+        payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
+    }
+    // The pile under the keyboard is not in the payload; the page hears it when it moves.
+    if (game_.flow.answers_on_screen() && game_.keyboard_focus_index != focused_pile_sent_) {
+        focused_pile_sent_ = game_.keyboard_focus_index;
+        bridge.focused_pile(focused_pile_sent_);
+    }
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {

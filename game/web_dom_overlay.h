@@ -51,6 +51,8 @@ public:
 
     // Asks the page to give the input focus back to the canvas.
     void focus();
+    // Tells the page which pile the keyboard is on.
+    void focused_pile(int index);
     // The next page action as text, or nothing.
     std::optional<std::string> consume_action();
     // Sends the payload's JSON text when it differs from the last one sent; false when the
@@ -122,6 +124,8 @@ private:
     // Whether the page holds the payload of the frame last drawn: an unchanged frame then
     // builds and sends nothing.
     bool payload_settled_ = false;
+    // The pile index last told to the page (the first trial starts on 0, as the page knows).
+    int focused_pile_sent_ = 0;
 };
 
 // The overlay installed on the game, or null when there is none.

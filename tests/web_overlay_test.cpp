@@ -604,3 +604,15 @@ TEST(WebPointer, presses_map_through_the_canvas_metrics) {
     }
     SDL_FreeSurface(surface);
 }
+
+TEST(WebOverlay, the_page_hears_the_pile_the_keyboard_moves_to_once_per_move) {
+    GameHarness h(web_game());
+    h.frames();
+    h.act("start");
+    for (const SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN, SDLK_LEFT, SDLK_UP}) {
+        push_key(key);
+        h.frames(2);
+    }
+    // Left has no pile that way: no move, nothing said.
+    EXPECT_EQ(h.page().focused_piles, (std::vector<int>{1, 2, 1}));
+}

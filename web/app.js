@@ -120,6 +120,11 @@
     setState(json) {
       render(JSON.parse(json));
     },
+    setFocusedPile(index) {
+      if (!trialOpen || index === focusedPile || !(index >= 0 && index < pileCount())) return;
+      focusedPile = index;
+      ui.trialAnnouncer.textContent = pileLine(index);
+    },
   };
 
   for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
@@ -257,8 +262,8 @@
 
   // ---- The card and the pile with the keyboard, in words ---------------------------------------
 
-  // The game starts every trial on the first pile and moves with the arrows to the nearest pile
-  // that way; the page follows the same keys to say which pile is chosen.
+  // The game starts every trial on the first pile and tells the page (setFocusedPile) when the
+  // keyboard moves to another one.
   let trialKey = "";
   let focusedPile = 0;
   let trialOpen = false;
@@ -277,40 +282,6 @@
     const question = list(s.leftLines).slice(0, 2).join(", ");
     ui.trialAnnouncer.textContent = `${question}. 카드: ${blockText(0)}. ${pileLine(0)}`;
   }
-
-  function centre(i) {
-    const b = lastState.contentBlocks[i + 1] || {};
-    return {x: number(b.x, 0) + number(b.w, 0) / 2, y: number(b.y, 0) + number(b.h, 0) / 2};
-  }
-
-  const ARROWS = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
-
-  // The nearest pile in the arrow's direction, or the same pile when none lies that way.
-  function pileToward(current, [dx, dy]) {
-    const from = centre(current);
-    let best = null;
-    for (let i = 0; i < pileCount(); i++) {
-      if (i === current) continue;
-      const to = centre(i);
-      const along = (to.x - from.x) * dx + (to.y - from.y) * dy;
-      if (along <= 0) continue;
-      const across = Math.abs(dx !== 0 ? to.y - from.y : to.x - from.x);
-      const score = [across > along ? 1 : 0, along + across];
-      if (best === null || score[0] < best.score[0] || (score[0] === best.score[0] && score[1] < best.score[1])) {
-        best = {i, score};
-      }
-    }
-    return best === null ? current : best.i;
-  }
-
-  canvas.addEventListener("keydown", (e) => {
-    const arrow = ARROWS[e.key];
-    if (!arrow || !trialOpen) return;
-    const next = pileToward(focusedPile, arrow);
-    if (next === focusedPile) return;
-    focusedPile = next;
-    ui.trialAnnouncer.textContent = pileLine(focusedPile);
-  });
 
   // I opens the guide also while a page button has the keyboard on the start screen.
   document.addEventListener("keydown", (e) => {

@@ -116,6 +116,10 @@ test("a screen reader hears the card and the chosen pile, and follows the arrows
     `${payload.leftLines.join(", ")}. 카드: ${payload.contentBlocks[0].text.replace(/\s+/g, " ")}. 1번 더미: ${pile(0)}`);
   for (const [key, expected] of [["ArrowDown", 1], ["ArrowDown", 2], ["ArrowUp", 1]]) {
     await page.keyboard.press(key);
-    assert.equal(await spoken(), `${expected + 1}번 더미: ${pile(expected)}`);
+    // The game tells the page after the frame that takes the key.
+    const line = `${expected + 1}번 더미: ${pile(expected)}`;
+    await page.waitForFunction((want) => document.querySelector("#trial-announcer").textContent === want, line,
+      {timeout: 5000}).catch(() => {});
+    assert.equal(await spoken(), line);
   }
 });

@@ -26,6 +26,8 @@ public:
     int focus_calls = 0;
     int consume_calls = 0;
     int persist_calls = 0;
+    // Every index passed to setFocusedPile.
+    std::vector<int> focused_piles;
 
     std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
     bool has_game_ui() override { return game_ui; }
@@ -41,6 +43,7 @@ public:
         actions.pop_front();
         return value;
     }
+    void set_focused_pile(int index) override { focused_piles.push_back(index); }
     void set_state(const std::string& json) override {
         states.push_back(json);
         if (throw_on_set_state) throw std::runtime_error("setState failed");
