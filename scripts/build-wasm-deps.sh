@@ -12,10 +12,8 @@
 # Using the prefix P from emcc/em++ (emcc needs NODE_PATH=/usr/share/nodejs, see below):
 #   compile: -sUSE_SDL=0 -I$P/include -I$P/include/SDL2
 #   link:    -L$P/lib -lSDL2_image -lSDL2_ttf -lfreetype -lSDL2 -sALLOW_MEMORY_GROWTH=1
-#   SDL's Web Audio backend calls two emscripten JS helpers that nothing else pulls in; a
-#   program that opens an audio device also needs
-#     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']
-#   (from CMake's Makefile generator pass it as =@file.json, since it mangles the '$').
+#   This SDL has no audio, joystick, sensor, power or OpenGL support (see
+#   write_sdl2_config_overrides): a program that needs one of them needs another build.
 # CMake consumers can instead use find_package(SDL2/SDL2_ttf/SDL2_image CONFIG) with
 # CMAKE_PREFIX_PATH and CMAKE_FIND_ROOT_PATH set to P.
 #
@@ -30,7 +28,7 @@ FREETYPE_VERSION=2.12.1
 IMAGE_VERSION=2.6.3
 
 # Bump the trailing build revision whenever the flags below change, so old caches are not reused.
-BUILD_REV=2
+BUILD_REV=3
 CACHE_ROOT=${TRIVANE_DEPS_CACHE:-/var/cache/trivane}
 PREFIX="$CACHE_ROOT/wasm-sdl2-$SDL2_VERSION-ttf-$TTF_VERSION-ft-$FREETYPE_VERSION-img-$IMAGE_VERSION-r$BUILD_REV"
 STAMP="$PREFIX/.complete"
@@ -43,6 +41,12 @@ FREETYPE_MODULES="FT_Driver_ClassRec,cff_driver_class FT_Module_Class,psaux_modu
   FT_Module_Class,psnames_module_class FT_Module_Class,pshinter_module_class
   FT_Module_Class,sfnt_module_class FT_Renderer_Class,ft_raster1_renderer_class
   FT_Renderer_Class,ft_smooth_renderer_class"
+# Options that only matter for other kinds of font: compressed and Mac font files, glyph names
+# from the Adobe list, embedded bitmaps, colour and SVG glyphs, variable fonts, LCD rendering.
+FREETYPE_OPTIONS_OFF="FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+  FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL
+  FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_SUBPIXEL_RENDERING TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+  TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF"
 # Pictures are PNG only.
 SDL2_IMAGE_EXTRA=(-DSDL2IMAGE_JPG=OFF)
 # emscripten pulls in clang, lld, binaryen and node-acorn; dpkg-dev makes `apt-get source` work.
@@ -79,7 +83,8 @@ make_work_dir
 # -sUSE_SDL=0 keeps emcc from putting its bundled SDL 1 headers on the include path, so
 # nothing here can pick them up instead of SDL2's.
 EM_FLAGS="-sUSE_SDL=0"
-OPT_FLAGS="-O2"
+# Optimised for size: the page downloads every byte of these libraries.
+OPT_FLAGS="-Oz"
 
 # SDL2's CMake build spends minutes in configure checks that each start emcc. SDL ships a
 # ready configuration for Emscripten, so compile the same sources its CMake would choose for
@@ -89,6 +94,7 @@ build_sdl2() {
   mkdir -p "$b"
   # The installed SDL_config.h must be the configuration the library was compiled with.
   cp "$src/include/SDL_config_emscripten.h" "$src/include/SDL_config.h"
+  write_sdl2_config_overrides "$src/include/SDL_config.h"
 
   # Generic core, as globbed by SDL's CMakeLists.txt for every platform.
   local core=(
@@ -142,6 +148,40 @@ MAKE
   write_sdl2_cmake_config
   write_sdl2_pkgconfig
   install -D -m 0644 "$src/LICENSE.txt" "$PREFIX/share/licenses/SDL2/LICENSE.txt"
+}
+
+# The game draws on the window surface in software and reads the keyboard, the mouse and touch.
+# Everything else SDL would bring into the page is switched off: audio, joysticks, sensors,
+# battery state, OpenGL with its renderer (the browser's window surface never uses a renderer),
+# the software renderer, and the blitters for formats the game never blits (bitmaps, 8-bit,
+# RGB565, YUV, run-length encoded). Blits between 32-bit formats keep their fast paths; any
+# other combination goes to SDL's general blitter, whose results the removed generated blitters
+# were written to match.
+write_sdl2_config_overrides() {
+  local config=$1 define
+  for define in SDL_VIDEO_RENDER_OGL_ES2 SDL_VIDEO_OPENGL_ES2 SDL_VIDEO_OPENGL_EGL \
+      SDL_AUDIO_DRIVER_DISK SDL_AUDIO_DRIVER_DUMMY SDL_AUDIO_DRIVER_EMSCRIPTEN \
+      SDL_JOYSTICK_EMSCRIPTEN SDL_SENSOR_DUMMY SDL_POWER_EMSCRIPTEN; do
+    if ! grep -q "^#define $define 1" "$config"; then
+      log "SDL's Emscripten configuration no longer defines $define"
+      return 1
+    fi
+    sed -i "s|^#define $define 1|/* #undef $define */|" "$config"
+  done
+  sed -i 's|^#endif /\* _SDL_config_emscripten_h_ \*/|/* Trivane: subsystems and blitters the game does not use. */\
+#define SDL_AUDIO_DISABLED 1\
+#define SDL_JOYSTICK_DISABLED 1\
+#define SDL_SENSOR_DISABLED 1\
+#define SDL_POWER_DISABLED 1\
+#define SDL_VIDEO_RENDER_SW 0\
+#define SDL_HAVE_BLIT_0 0\
+#define SDL_HAVE_BLIT_1 0\
+#define SDL_HAVE_BLIT_N_RGB565 0\
+#define SDL_HAVE_BLIT_AUTO 0\
+#define SDL_HAVE_RLE 0\
+#define SDL_HAVE_YUV 0\
+\n&|' "$config"
+  grep -q "^#define SDL_HAVE_YUV 0" "$config"
 }
 
 # Without SDL's CMake there is no generated package config; SDL2_ttf and SDL2_image (and

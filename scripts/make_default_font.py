@@ -1,7 +1,12 @@
 #!/usr/bin/python3
 """Make the program's built-in Korean font: a subset of Noto Sans CJK KR (SIL Open Font
 License) holding printable ASCII and every other character that the given source files
-contain, written out as a C++ source file with the font bytes."""
+contain, written out as a C++ source file with the font bytes.
+
+With --without-layout the subset leaves out what only a text shaper (HarfBuzz) or vertical
+text reads: the GSUB and GPOS tables, the glyphs that only GSUB reaches, and the vertical
+metrics; its charstrings are written without subroutines, which compresses better. A renderer
+that maps characters through cmap alone draws the same outlines from it."""
 import argparse
 import io
 import pathlib
@@ -20,13 +25,19 @@ def wanted_characters(sources):
     return "".join(sorted(chars))
 
 
-def subset_font(collection_path, face_name, text):
+LAYOUT_TABLES = ["GSUB", "GPOS", "VORG", "vhea", "vmtx"]
+
+
+def subset_font(collection_path, face_name, text, without_layout=False):
     collection = TTCollection(collection_path)
     font = next(f for f in collection.fonts if f["name"].getDebugName(1) == face_name)
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    if without_layout:
+        options.drop_tables += LAYOUT_TABLES
+        options.desubroutinize = True
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
@@ -51,9 +62,12 @@ def main():
     parser.add_argument("--collection", required=True)
     parser.add_argument("--face", default="Noto Sans CJK KR")
     parser.add_argument("--output", required=True)
+    parser.add_argument("--without-layout", action="store_true",
+                        help="for a program whose text rendering has no shaper")
     parser.add_argument("sources", nargs="+")
     args = parser.parse_args()
-    write_cpp(subset_font(args.collection, args.face, wanted_characters(args.sources)), args.output)
+    write_cpp(subset_font(args.collection, args.face, wanted_characters(args.sources), args.without_layout),
+              args.output)
     return 0
 
 

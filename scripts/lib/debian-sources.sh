@@ -10,6 +10,7 @@
 #   CACHE_ROOT, PREFIX, STAMP, JOBS
 #   SDL2_VERSION, TTF_VERSION, FREETYPE_VERSION, IMAGE_VERSION
 #   SDL2_IMAGE_EXTRA optional extra SDL2_image options (array)
+#   FREETYPE_OPTIONS_OFF optional ftoption.h options to switch off (space-separated names)
 # and defines cmake_build NAME ARGS..., build_sdl2 and check_link, which build_prefix calls.
 # The build flags here are part of both targets' cache keys: after changing one, bump BUILD_REV
 # in both scripts so old caches are not reused.
@@ -141,12 +142,23 @@ fetch_all() {
 
 # FREETYPE_MODULES, when set, names the only font drivers and renderers that FreeType
 # registers (ftmodule.h entries such as cff_driver_class); the linker then leaves the others out.
+# FREETYPE_OPTIONS_OFF, when set, names ftoption.h options that are commented out.
 build_freetype() {
   if [[ -n "${FREETYPE_MODULES:-}" ]]; then
     local module
     : >"$WORK/src/freetype/include/freetype/config/ftmodule.h"
     for module in $FREETYPE_MODULES; do
       echo "FT_USE_MODULE( $module )" >>"$WORK/src/freetype/include/freetype/config/ftmodule.h"
+    done
+  fi
+  if [[ -n "${FREETYPE_OPTIONS_OFF:-}" ]]; then
+    local option options="$WORK/src/freetype/include/freetype/config/ftoption.h"
+    for option in $FREETYPE_OPTIONS_OFF; do
+      if ! grep -Eq "^#define ${option}\b" "$options"; then
+        log "freetype's ftoption.h no longer defines $option"
+        return 1
+      fi
+      sed -i -E "s|^#define ${option}\b|/* #undef ${option} */|" "$options"
     done
   fi
   cmake_build freetype \
