@@ -59,6 +59,8 @@ public:
     virtual void wrapped_update() = 0;
     // Runs in place of the game's draw.
     virtual void wrapped_draw() = 0;
+    // Whether the last wrapped draw showed or sent anything new.
+    virtual bool changed_last_frame() const { return true; }
 };
 
 // The current state, read through the flow as its GAME_STATES name.
@@ -172,6 +174,9 @@ public:
     // counts real time when the display runs at another rate) and one draw; false once the
     // loop should stop.
     bool run_frame(int steps = 1);
+    // Whether the last frame showed nothing new and no timer runs, so the next ones would show
+    // the same until input comes.
+    bool frame_quiet() const { return !frame_changed_ && feedback_timer <= 0; }
     // When set, the loop calls it instead of update and draw.
     std::unique_ptr<FrameWrapper> frame_wrapper;
 
@@ -243,4 +248,6 @@ private:
 
     // What the last presented frame showed.
     std::optional<std::string> presented_frame_key_;
+    // Whether the last frame drew or sent anything.
+    bool frame_changed_ = true;
 };

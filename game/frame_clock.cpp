@@ -1,6 +1,7 @@
 #include "game/frame_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 
@@ -27,6 +28,21 @@ std::uint64_t FrameSchedule::wait_ns(std::uint64_t now_ns, int rate) {
         frames_in_run_ = 0;
     }
     return 0;
+}
+
+FrameRest::Change FrameRest::after_frame(bool quiet) {
+    if (!quiet) {
+        quiet_frames_ = 0;
+        return wake() ? Change::Wake : Change::Stay;
+    }
+    if (resting_ || ++quiet_frames_ < QUIET_FRAMES) return Change::Stay;
+    resting_ = true;
+    return Change::Rest;
+}
+
+bool FrameRest::wake() {
+    quiet_frames_ = 0;
+    return std::exchange(resting_, false);
 }
 
 int FramePacer::steps_due(double now_ms, int rate) {

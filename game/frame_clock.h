@@ -42,6 +42,28 @@ private:
     double owed_ms_ = 0.0;
 };
 
+// When the browser's loop may slow down. A frame is quiet when it showed nothing new and no
+// timer ran; after QUIET_FRAMES quiet frames in a row the loop rests, one frame every
+// REST_INTERVAL_MS instead of one per animation frame, until input or a frame that changes
+// something wakes it. A still screen then costs the page next to nothing.
+class FrameRest {
+public:
+    enum class Change { Stay, Rest, Wake };
+
+    static constexpr int QUIET_FRAMES = 30;
+    static constexpr int REST_INTERVAL_MS = 250;
+
+    // After each frame: whether the loop is to start resting, or to wake, now.
+    Change after_frame(bool quiet);
+    // Input came: true when the loop was resting and is to run every animation frame again.
+    bool wake();
+    bool resting() const { return resting_; }
+
+private:
+    int quiet_frames_ = 0;
+    bool resting_ = false;
+};
+
 // Waits with SDL_Delay until each frame is due, on SDL's high-resolution counter.
 class SdlFrameClock : public FrameClock {
 public:

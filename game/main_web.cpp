@@ -1,5 +1,5 @@
 // Trivane in the browser: fix the screen size, print the banner, build the game, then run one
-// frame per animation frame of the page.
+// frame per animation frame of the page, and a few a second while the screen stands still.
 #include <memory>
 #include <utility>
 
@@ -16,6 +16,7 @@ namespace {
 
 std::unique_ptr<Game> web_game;
 FramePacer frame_pacer;
+FrameRest frame_rest;
 
 // The page is going away (closed or reloaded): the open session ends now, as when a native
 // window closes; saving it to storage is then up to the browser's last moments.
@@ -42,11 +43,18 @@ void stop_web_game() {
     release_media_library();
 }
 
-// One animation-frame callback: at most one frame, then control goes back to the page. The
+// Back to one frame per animation frame, with the steps counted afresh from the next one.
+void run_every_animation_frame() {
+    frame_pacer = FramePacer{};
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// One callback of the loop: at most one frame, then control goes back to the page. The
 // display sets how often it comes; the game steps at FPS by the time that has passed, so the
-// frame-counting timers last as long on a 75, 90 or 144 Hz display as on a 60 Hz one.
+// frame-counting timers last as long on a 75, 90 or 144 Hz display as on a 60 Hz one. While the
+// loop rests, no timer runs and each callback is one step.
 void run_web_frame() {
-    const int steps = frame_pacer.steps_due(emscripten_get_now(), FPS);
+    const int steps = frame_rest.resting() ? 1 : frame_pacer.steps_due(emscripten_get_now(), FPS);
     if (steps == 0) return;
 
     bool running = false;
@@ -55,8 +63,30 @@ void run_web_frame() {
     } catch (...) {
         running = false;
     }
-    if (!running) stop_web_game();
+    if (!running) {
+        stop_web_game();
+        return;
+    }
+    switch (frame_rest.after_frame(web_game->frame_quiet())) {
+    case FrameRest::Change::Rest:
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, FrameRest::REST_INTERVAL_MS);
+        break;
+    case FrameRest::Change::Wake: run_every_animation_frame(); break;
+    case FrameRest::Change::Stay: break;
+    }
 }
+
+// Every input the page takes, whichever element it goes to, wakes a resting loop before the
+// game's own handlers queue it, so the frame that answers it comes with the next animation
+// frame, as when the loop never rested.
+EM_JS(void, wake_loop_on_input, (), {
+    const types = ["keydown", "keyup", "pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
+                   "mousemove", "touchstart", "touchmove", "touchend", "wheel", "click", "focusin", "resize",
+                   "visibilitychange", "pageshow"];
+    for (const type of types) {
+        window.addEventListener(type, () => _trivane_wake(), {capture: true, passive: true});
+    }
+});
 
 // Builds the game and installs the browser overlay; false when that failed (everything is then
 // released again).
@@ -79,7 +109,9 @@ bool logs_loaded = false;
 
 // The frames start once both the game is built and the saved logs are back in place.
 void start_frames_when_ready() {
-    if (web_game && logs_loaded) emscripten_set_main_loop(run_web_frame, 0, 0);
+    if (!web_game || !logs_loaded) return;
+    wake_loop_on_input();
+    emscripten_set_main_loop(run_web_frame, 0, 0);
 }
 
 }  // namespace
@@ -92,6 +124,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivane_end_session_now() {
         web_game->_finish_session("stopped");
     } catch (...) {
     }
+}
+
+// Input came: a resting loop runs every animation frame again, starting with the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE void trivane_wake() {
+    if (!frame_rest.wake()) return;
+    // A pause and resume drops the rest's pending callback and schedules the next frame now.
+    emscripten_pause_main_loop();
+    run_every_animation_frame();
+    emscripten_resume_main_loop();
 }
 
 int main(int, char**) {

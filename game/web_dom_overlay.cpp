@@ -297,13 +297,16 @@ void WebDomOverlay::wrapped_draw() {
     // them, so its payload is the one already built; it is built again only while the page
     // had no host object to take it.
     const bool drawn = game_.draw();
-    if (drawn || !payload_settled_) {
+    // A payload the page could not take yet is sent again, so that frame is not quiet.
+    changed_last_frame_ = drawn || !payload_settled_;
+    if (changed_last_frame_) {
         payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
     }
     // The pile under the keyboard is not in the payload; the page hears it when it moves.
     if (game_.flow.answers_on_screen() && game_.keyboard_focus_index != focused_pile_sent_) {
         focused_pile_sent_ = game_.keyboard_focus_index;
         bridge.focused_pile(focused_pile_sent_);
+        changed_last_frame_ = true;
     }
 }
 

@@ -115,6 +115,7 @@ public:
 
     void wrapped_update() override;
     void wrapped_draw() override;
+    bool changed_last_frame() const override { return changed_last_frame_; }
 
     // Hands a page action to the game's flow; false when the current state drops it.
     bool _handle_action(const std::optional<std::string>& action);
@@ -126,6 +127,7 @@ private:
     bool payload_settled_ = false;
     // The pile index last told to the page (the first trial starts on 0, as the page knows).
     int focused_pile_sent_ = 0;
+    bool changed_last_frame_ = true;
 };
 
 // The overlay installed on the game, or null when there is none.

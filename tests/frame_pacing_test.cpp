@@ -87,3 +87,27 @@ TEST(FramePacing, native_frames_start_exactly_sixty_times_a_second) {
     EXPECT_EQ(schedule.wait_ns(now, FPS), 0u);
     EXPECT_NEAR(static_cast<double>(schedule.wait_ns(now + 1'000'000, FPS)), 1e9 / 60 - 1e6, 1.0);
 }
+
+TEST(FrameRest, rests_after_a_run_of_quiet_frames_and_wakes_on_input_or_change) {
+    using Change = FrameRest::Change;
+    FrameRest rest;
+    for (int k = 1; k < FrameRest::QUIET_FRAMES; ++k) ASSERT_EQ(rest.after_frame(true), Change::Stay) << k;
+    // A frame that changes something starts the count again.
+    EXPECT_EQ(rest.after_frame(false), Change::Stay);
+    for (int k = 1; k < FrameRest::QUIET_FRAMES; ++k) ASSERT_EQ(rest.after_frame(true), Change::Stay) << k;
+    EXPECT_EQ(rest.after_frame(true), Change::Rest);
+    EXPECT_TRUE(rest.resting());
+    EXPECT_EQ(rest.after_frame(true), Change::Stay) << "resting already";
+
+    // Something changed during a rest (a page action, the logs coming back): wake.
+    EXPECT_EQ(rest.after_frame(false), Change::Wake);
+    EXPECT_FALSE(rest.resting());
+    EXPECT_FALSE(rest.wake()) << "input while awake changes nothing";
+
+    for (int k = 0; k < FrameRest::QUIET_FRAMES; ++k) rest.after_frame(true);
+    ASSERT_TRUE(rest.resting());
+    EXPECT_TRUE(rest.wake());
+    EXPECT_FALSE(rest.resting());
+    // The count starts again after input.
+    EXPECT_EQ(rest.after_frame(true), Change::Stay);
+}

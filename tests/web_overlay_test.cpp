@@ -261,11 +261,28 @@ TEST(WebOverlay, an_unchanged_frame_draws_builds_and_sends_nothing_and_a_change_
     EXPECT_EQ(w.page().states, sent);
     EXPECT_EQ(corner_pixel(), mark) << "the still trial screen was drawn again";
     EXPECT_TRUE(w.capture().hud.has_value()) << "the last drawn frame's capture is kept";
+    EXPECT_TRUE(w.game().frame_quiet()) << "a still screen lets the browser's loop rest";
 
     w.click_option(0);
     ASSERT_EQ(w.page().states.size(), sent.size() + 1);
     EXPECT_EQ(member(w.payload(), "toastText"), json_string(w.game().feedback_text));
     EXPECT_NE(corner_pixel(), mark);
+    // The message's frames look the same, but its timer runs.
+    w.frames(3);
+    EXPECT_EQ(w.page().states.size(), sent.size() + 1);
+    EXPECT_FALSE(w.game().frame_quiet());
+}
+
+TEST(WebOverlay, a_payload_the_page_could_not_take_keeps_the_loop_awake_until_it_is_taken) {
+    GameHarness w(web_game());
+    w.page().game_ui = false;
+    w.frames(3);
+    EXPECT_FALSE(w.game().frame_quiet());
+    w.page().game_ui = true;
+    w.frames();
+    EXPECT_EQ(w.page().states.size(), 1u);
+    w.frames();
+    EXPECT_TRUE(w.game().frame_quiet());
 }
 
 TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
