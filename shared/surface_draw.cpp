@@ -122,10 +122,18 @@ void fill_rounded_rect(SDL_Surface* surface, const Rect& rect, Color color, int 
     const int y0 = std::max(rect.y, area.y);
     const int y1 = std::min(rect.bottom(), area.bottom());
     if (y0 >= y1) return;
+    // The rows between the corners are the whole width: one rectangle fill, SDL's fastest.
+    const int middle_top = rect.y + shape.radius;
+    const int middle_bottom = rect.bottom() - shape.radius;
+    if (middle_top < middle_bottom) fill_rect(surface, Rect{rect.x, middle_top, rect.w, middle_bottom - middle_top}, color);
     PixelLock lock(surface);
     if (!lock.ok()) return;
     SpanWriter writer(surface, color);
     for (int y = y0; y < y1; ++y) {
+        if (y >= middle_top && y < middle_bottom) {
+            y = middle_bottom - 1;
+            continue;
+        }
         const auto [x0, x1] = shape.row_span(y);
         writer.span(y, x0, x1);
     }
