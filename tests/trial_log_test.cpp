@@ -22,7 +22,7 @@ namespace {
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
     "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
-    "change_at_level_start\r\n";
+    "change_at_level_start,card_mode\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -209,8 +209,10 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_v2_trials.csv";
-    EXPECT_FALSE(fs::exists(h.logs.path() / "zemmik_69_trivane_trials.csv")) << "no row under the first version's header";
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v3_trials.csv";
+    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv"}) {
+        EXPECT_FALSE(fs::exists(h.logs.path() / older)) << "no row under an earlier version's header: " << older;
+    }
     const std::string bytes = read_file(file);
     ASSERT_EQ(bytes.rfind(HEADER, 0), 0u);
     EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos);
@@ -223,8 +225,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        // The reader drops a last field that is empty.
-        ASSERT_GE(row.size(), 22u);
+        ASSERT_EQ(row.size(), 24u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -251,7 +252,8 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
             EXPECT_GE(std::stoll(row[20]), std::stoll(rows[i - 1][20]) + (script[i - 1].correct == "0" ? 140 : 0));
         }
         EXPECT_EQ(row[21], std::to_string((pile_number(s.rule) + 4 - static_cast<int>(i % 4)) % 4));
-        EXPECT_EQ(row.size() > 22 ? row[22] : "", s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
+        EXPECT_EQ(row[22], s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
+        EXPECT_EQ(row[23], "words");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);
