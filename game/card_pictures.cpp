@@ -71,8 +71,8 @@ bool inside_shape(Shape shape, const std::vector<Point>& outline, double x, doub
 // Where the shapes of a count stand on the card, in fractions of its inner square: one in the
 // middle, two side by side, three as two over one, four in the corners.
 std::vector<Point> shape_places(int count) {
-    constexpr double near = 0.27;
-    constexpr double far = 0.73;
+    constexpr double near = 0.25;
+    constexpr double far = 0.75;
     switch (count) {
     case 1: return {{0.5, 0.5}};
     case 2: return {{near, 0.5}, {far, 0.5}};
@@ -113,9 +113,9 @@ IconSurface paint_card_picture(const Card& card, int size) {
     const double side = size;
     const double corner = side * 0.1;
     const double edge = std::max(2.0, side / 48.0);
-    const double pad = side * 0.09;
+    const double pad = side * 0.06;
     const double inner = side - 2 * pad;
-    const double radius = inner * 0.2;
+    const double radius = inner * 0.22;
     // The rim is drawn inside the shape's edge: the fill is the shape shrunk by the rim's width.
     const double rim_width = std::max(1.5, radius / 9.0);
     const double fill_scale = radius / (radius - rim_width);

@@ -89,16 +89,17 @@ void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::strin
 void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_name, const std::string& words) {
     using M = TrialScreenMetrics;
     draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
-    SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h) - 16);
     if (words.empty()) {
-        if (picture != nullptr) {
+        if (SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h) - 16)) {
             const Rect place = place_rect(picture->w, picture->h, Anchor::Center, rect.centerx(), rect.centery());
             blit_blended(screen, picture, place.x, place.y);
         }
         return;
     }
     // The picture with the words on its right, the two together in the middle of the button (the
-    // buttons are wide and low); without the picture the words alone.
+    // buttons are wide and low, so the picture takes nearly their height); without the picture
+    // the words alone.
+    SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h - 2 * M::PICTURE_OPTION_INSET));
     const int words_size = picture_words_size();
     UiFont& words_font = _sized_font(words_size);
     const int words_w = words_font.width(words);

@@ -10,6 +10,7 @@
 #include "game/constants.h"
 #include "game/levels.h"
 #include "game/report_logs.h"
+#include "game/report_page.h"
 #include "game/trial_record.h"
 #include "shared/log_files.h"
 #include "shared/trial_logger.h"
@@ -370,6 +371,39 @@ TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
         EXPECT_EQ(rows[i][12], role);
         EXPECT_EQ(rows[i][13], role == shown[i].rule ? "1" : "0");
         EXPECT_EQ(rows[i][16], "mouse");
+    }
+}
+
+// Each session's rows say how it showed the cards; the session file stays as it always was.
+TEST(TrialLog, each_session_logs_its_card_mode_and_the_report_names_it) {
+    GameHarness h({.overlay = true});
+    for (const auto& [mode, answers] : {std::pair{"pictures", 2}, std::pair{"words", 1}}) {
+        h.page().chosen_card_mode = mode;
+        h.act("start");
+        for (int i = 0; i < answers; ++i) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_v3_trials.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> modes;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 24u);
+        modes.push_back(row[23]);
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"pictures", "pictures", "words"}));
+
+    const std::string sessions = read_file(h.session_file());
+    EXPECT_EQ(sessions.rfind("game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+                             "correct_actions,wrong_actions,hints_used,restarts,score\r\n",
+                             0),
+              0u);
+    EXPECT_EQ(sessions.find("pictures"), std::string::npos);
+    for (const auto& row : h.session_rows()) EXPECT_EQ(row.size(), 12u);
+
+    const std::string html = report_html_from_dir(h.logs.path());
+    for (const char* label : {"그림", "글자"}) {
+        EXPECT_NE(html.find(std::string("<td class=\"card-mode\">") + label + "</td>"), std::string::npos) << label;
     }
 }
 
