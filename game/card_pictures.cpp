@@ -1,6 +1,7 @@
 #include "game/card_pictures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-// Samples per pixel along each axis: the share of the 16 samples inside a shape is the pixel's
-// coverage, which gives smooth edges at any size.
+// Samples per pixel along each axis for the pixels that an edge crosses: the share of the 16
+// samples inside a shape is the pixel's coverage, which gives smooth edges at any size.
 constexpr int SUPERSAMPLE = 4;
 // The card's white, its edge and the darkening of a shape's rim (which keeps yellow apart from
 // the white card).
@@ -124,21 +125,30 @@ IconSurface paint_card_picture(const Card& card, int size) {
         centres.push_back({pad + place.x * inner, pad + place.y * inner});
     }
 
-    // The colour of one sample point, and whether the card covers it.
-    const auto sample = [&](double x, double y, Color& out) {
-        if (!inside_rounded_square(side, corner, x, y)) return false;
-        out = inside_rounded_square(side - 2 * edge, std::max(0.0, corner - edge), x - edge, y - edge) ? CARD_FILL
-                                                                                                        : CARD_EDGE;
+    // What covers a point: nothing (0), the card's edge, its white, a shape's rim or its fill.
+    const std::array<Color, 5> layer_colors{Color{}, CARD_EDGE, CARD_FILL, rim, fill};
+    const auto layer_at = [&](double x, double y) {
+        if (!inside_rounded_square(side, corner, x, y)) return 0;
+        int layer = inside_rounded_square(side - 2 * edge, std::max(0.0, corner - edge), x - edge, y - edge) ? 2 : 1;
         for (const Point& centre : centres) {
             const double dx = (x - centre.x) / radius;
             const double dy = (y - centre.y) / radius;
             if (std::abs(dx) > 1.2 || std::abs(dy) > 1.2) continue;
             if (!inside_shape(shape, outline, dx, dy)) continue;
-            out = inside_shape(shape, outline, dx * fill_scale, dy * fill_scale) ? fill : rim;
+            layer = inside_shape(shape, outline, dx * fill_scale, dy * fill_scale) ? 4 : 3;
             break;
         }
-        return true;
+        return layer;
     };
+    // The layer at every pixel corner. A pixel whose four corners agree takes that layer whole;
+    // only pixels that an edge crosses are supersampled, which keeps painting quick.
+    const int corners = size + 1;
+    std::vector<std::uint8_t> corner_layer(static_cast<std::size_t>(corners * corners));
+    for (int y = 0; y < corners; ++y) {
+        for (int x = 0; x < corners; ++x) {
+            corner_layer[static_cast<std::size_t>(y * corners + x)] = static_cast<std::uint8_t>(layer_at(x, y));
+        }
+    }
 
     SDL_LockSurface(picture.get());
     auto* const pixels = static_cast<Uint8*>(picture->pixels);
@@ -146,14 +156,24 @@ IconSurface paint_card_picture(const Card& card, int size) {
     for (int py = 0; py < size; ++py) {
         auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(py) * picture->pitch);
         for (int px = 0; px < size; ++px) {
+            const auto corner_at = [&](int dx, int dy) {
+                return corner_layer[static_cast<std::size_t>((py + dy) * corners + px + dx)];
+            };
+            const int top_left = corner_at(0, 0);
+            if (top_left == corner_at(1, 0) && top_left == corner_at(0, 1) && top_left == corner_at(1, 1)) {
+                const Color c = layer_colors[static_cast<std::size_t>(top_left)];
+                row[px] = top_left == 0 ? 0 : 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+                continue;
+            }
             int r = 0, g = 0, b = 0, covered = 0;
             for (int sy = 0; sy < SUPERSAMPLE; ++sy) {
                 for (int sx = 0; sx < SUPERSAMPLE; ++sx) {
-                    Color color;
-                    if (!sample(px + (sx + 0.5) / SUPERSAMPLE, py + (sy + 0.5) / SUPERSAMPLE, color)) continue;
-                    r += color.r;
-                    g += color.g;
-                    b += color.b;
+                    const int layer = layer_at(px + (sx + 0.5) / SUPERSAMPLE, py + (sy + 0.5) / SUPERSAMPLE);
+                    if (layer == 0) continue;
+                    const Color c = layer_colors[static_cast<std::size_t>(layer)];
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
                     ++covered;
                 }
             }

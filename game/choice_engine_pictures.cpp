@@ -102,7 +102,16 @@ void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_na
     SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h - 2 * M::PICTURE_OPTION_INSET));
     const int words_size = picture_words_size();
     UiFont& words_font = _sized_font(words_size);
-    const int words_w = words_font.width(words);
+    // Natively the words are drawn as wrapped lines, re-joined with single spaces; the page keeps
+    // the text as it is.
+    int words_w = 0;
+    if (is_web) {
+        words_w = words_font.width(words);
+    } else {
+        for (const std::string& line : wrap_text(words, words_font, rect.w)) {
+            words_w = std::max(words_w, words_font.width(line));
+        }
+    }
     const int picture_w = picture != nullptr ? picture->w + M::PICTURE_OPTION_GAP : 0;
     const int left = rect.centerx() - Rect::floor_half(picture_w + words_w);
     if (picture != nullptr) {

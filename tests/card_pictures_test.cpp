@@ -50,7 +50,8 @@ std::vector<Patch> patches_of(SDL_Surface* surface, const Rect& rect, Color colo
                 const auto [x, y] = stack.back();
                 stack.pop_back();
                 ++patch.area;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
