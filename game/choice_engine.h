@@ -208,7 +208,7 @@ public:
     std::vector<ContentBlock> _build_web_content_blocks() const { return content_blocks.blocks(); }
 
     // Pictures and study screens. Other games of the family show pictures and study screens;
-    // this game's levels supply none, so it never reaches these branches.
+    // this game shows pictures only as its picture cards, and never a study screen.
     // The directory that picture files are read from.
     std::filesystem::path icon_directory_path() const { return pictures.directory_path(); }
     // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
