@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "game/card_pictures.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "game/levels.h"
@@ -87,3 +88,14 @@ void BM_WholeGame(benchmark::State& state) {
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// Painting one card picture at the sizes the layout asks for at 1440 x 900 (the board's and a
+// pile's): a trial that shows new cards paints five, once, on the frame that first shows them.
+void BM_PaintCardPicture(benchmark::State& state) {
+    const Card card{"노랑", "별", "4개"};
+    for (auto _ : state) {
+        IconSurface picture = paint_card_picture(card, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(picture.get());
+    }
+}
+BENCHMARK(BM_PaintCardPicture)->Arg(113)->Arg(103)->Unit(benchmark::kMillisecond);

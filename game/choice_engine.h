@@ -213,17 +213,19 @@ public:
     std::vector<ContentBlock> _build_web_content_blocks() const { return content_blocks.blocks(); }
 
     // Pictures and study screens. Other games of the family show pictures and study screens;
-    // this game's levels supply none, so it never reaches these branches.
+    // this game shows pictures only as its picture cards, and never a study screen.
     // The directory that picture files are read from.
     std::filesystem::path icon_directory_path() const { return pictures.directory_path(); }
     // The picture scaled down to fit a max_size square, or null; the cache keeps ownership.
     SDL_Surface* load_icon(const std::string& file_name, int max_size) { return pictures.load(file_name, max_size); }
     // The question as a row of pictures centred on the board; failed pictures are left out.
     void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
-    // The question as one picture centred on the board, or the prompt natively when it fails.
+    // The question as one picture centred on the board, or the prompt natively when it fails;
+    // with the trial's picture_words, the picture and the prompt small under it.
     void _draw_single_image(const Trial& trial);
-    // An answer shown as a picture on an empty button panel.
-    void _draw_image_option(const Rect& rect, const std::string& file_name);
+    // An answer shown as a picture on a button panel, with the words small on its right when
+    // they are given (the option text of a picture_words trial).
+    void _draw_image_option(const Rect& rect, const std::string& file_name, const std::string& words = {});
     // The trial's answer shown below the board before the answers appear.
     void _draw_study_panel(const Trial& trial);
     // The level study screen on show, in place of the whole trial screen.
@@ -233,10 +235,15 @@ public:
     void present() { game_window.present(); }
 
 protected:
+    // The pixel size of the words beside the pictures of a picture_words trial.
+    int picture_words_size() const;
     // Called after a single question picture is drawn; games may draw over it.
     virtual void _decorate_board(const Trial& trial, const Rect& icon_rect);
 
 private:
+    // The question picture of a picture_words trial with the prompt small under it; the prompt
+    // alone, fitted as a text card, when the picture fails.
+    void _draw_picture_with_words(const Trial& trial);
     // Turns a key press into the flow's key, if the game uses the key.
     void handle_key(SDL_Keycode key);
     // A description of everything the frame shows; an unchanged frame is not drawn again.

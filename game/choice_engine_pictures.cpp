@@ -3,6 +3,7 @@
 
 #include "game/choice_engine.h"
 #include "game/platform_utils.h"
+#include "game/trial_screen.h"
 #include "shared/senior_helpers.h"
 #include "shared/surface_draw.h"
 
@@ -19,6 +20,10 @@ int floor_div(int value, int divisor) {
 void ChoiceGame::_draw_single_image(const Trial& trial) {
     if (!board_rect) return;
     const Rect board = *board_rect;
+    if (trial.picture_words) {
+        _draw_picture_with_words(trial);
+        return;
+    }
     if (SDL_Surface* picture = load_icon(trial.image, std::min(300, board.h - 24))) {
         const Rect icon_rect = place_rect(picture->w, picture->h, Anchor::Center, board.centerx(), board.centery());
         blit_blended(screen, picture, icon_rect.x, icon_rect.y);
@@ -30,6 +35,33 @@ void ChoiceGame::_draw_single_image(const Trial& trial) {
         draw_wrapped_text(screen, trial.prompt, *ui_renderer->font_medium, COLORS.BLACK, *prompt_rect);
     }
 }
+
+void ChoiceGame::_draw_picture_with_words(const Trial& trial) {
+    using M = TrialScreenMetrics;
+    const Rect board = *board_rect;
+    const int words_size = picture_words_size();
+    UiFont& words_font = _sized_font(words_size);
+    const int line = words_font.line_size();
+    const int room = board.h - 2 * M::PICTURE_BOARD_INSET - line - M::PICTURE_WORDS_GAP;
+    SDL_Surface* picture = room > 0 ? load_icon(trial.image, std::min(300, room)) : nullptr;
+    if (picture == nullptr) {
+        // Without its picture the card is shown in words as in the words mode.
+        if (prompt_rect) _draw_fitted_text(*prompt_rect, trial.prompt);
+        return;
+    }
+    // The picture with the words under it, the two together in the middle of the board.
+    const int top = board.centery() - Rect::floor_half(picture->h + M::PICTURE_WORDS_GAP + line);
+    const Rect icon_rect = place_rect(picture->w, picture->h, Anchor::MidTop, board.centerx(), top);
+    blit_blended(screen, picture, icon_rect.x, icon_rect.y);
+    _decorate_board(trial, icon_rect);
+    const int words_middle = icon_rect.bottom() + M::PICTURE_WORDS_GAP + Rect::floor_half(line);
+    const int words_h = line + 2 * M::TEXT_PADDING_Y;
+    const Rect words{board.x + M::PROMPT_INSET_X, words_middle - Rect::floor_half(words_h),
+                     board.w - 2 * M::PROMPT_INSET_X, words_h};
+    _draw_center_text(words, trial.prompt, words_font, words_size, 800);
+}
+
+int ChoiceGame::picture_words_size() const { return FONT_SIZE_SMALL * 4 / 5; }
 
 void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::string>& images) {
     constexpr int gap = 12;
@@ -54,12 +86,45 @@ void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::strin
     }
 }
 
-void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_name) {
+void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_name, const std::string& words) {
+    using M = TrialScreenMetrics;
     draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
-    if (SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h) - 16)) {
-        const Rect place = place_rect(picture->w, picture->h, Anchor::Center, rect.centerx(), rect.centery());
+    if (words.empty()) {
+        if (SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h) - 16)) {
+            const Rect place = place_rect(picture->w, picture->h, Anchor::Center, rect.centerx(), rect.centery());
+            blit_blended(screen, picture, place.x, place.y);
+        }
+        return;
+    }
+    // The picture with the words on its right, the two together in the middle of the button (the
+    // buttons are wide and low, so the picture takes nearly their height); without the picture
+    // the words alone.
+    SDL_Surface* picture = load_icon(file_name, std::min(rect.w, rect.h - 2 * M::PICTURE_OPTION_INSET));
+    const int words_size = picture_words_size();
+    UiFont& words_font = _sized_font(words_size);
+    // Natively the words are drawn as wrapped lines, re-joined with single spaces; the page keeps
+    // the text as it is.
+    int words_w = 0;
+    if (is_web) {
+        words_w = words_font.width(words);
+    } else {
+        for (const std::string& line : wrap_text(words, words_font, rect.w)) {
+            words_w = std::max(words_w, words_font.width(line));
+        }
+    }
+    const int picture_w = picture != nullptr ? picture->w + M::PICTURE_OPTION_GAP : 0;
+    const int left = rect.centerx() - Rect::floor_half(picture_w + words_w);
+    if (picture != nullptr) {
+        const Rect place = place_rect(picture->w, picture->h, Anchor::MidLeft, left, rect.centery());
         blit_blended(screen, picture, place.x, place.y);
     }
+    // The block keeps the words' own width plus its padding and some slack, so that the page's
+    // font, a little wider or narrower, neither wraps them nor moves them off the picture.
+    const int words_h = words_font.line_size() + 2 * M::TEXT_PADDING_Y;
+    const Rect block{left + picture_w - M::TEXT_PADDING_X - M::PICTURE_WORDS_SLACK,
+                     rect.centery() - Rect::floor_half(words_h),
+                     words_w + 2 * (M::TEXT_PADDING_X + M::PICTURE_WORDS_SLACK), words_h};
+    _draw_center_text(block, words, words_font, words_size, 800);
 }
 
 void ChoiceGame::_draw_study_panel(const Trial& trial) {

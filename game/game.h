@@ -1,18 +1,21 @@
 #pragma once
 
+#include "game/card_mode.h"
 #include "game/choice_engine.h"
 
-// Trivane: the four-choice engine with this game's caption, session key and one column.
+// Trivane: the four-choice engine with this game's caption, session key and one column, and its
+// card pictures.
 class Game : public ChoiceGame {
 public:
     // This game's caption, session key and single option column.
     static GameSettings trivane_settings() { return {std::string(GAME_TITLE), std::string(GAME_KEY), 1}; }
 
-    // The engine built with this game's settings.
-    explicit Game(GameServices services = {}) : ChoiceGame(trivane_settings(), std::move(services)) {}
+    // The engine built with this game's settings. Each session shows the cards as the browser
+    // page chooses when there is one, else in card_mode (the command line's choice).
+    explicit Game(GameServices services = {}, CardMode card_mode = CardMode::Words);
 };
 
 // Builds the game and runs the native frame loop until the window closes. Any failure, in
 // building the game or inside a frame, ends the run in order: the open session is closed as
 // "stopped" and the game released. The exit status is then always 0.
-int run_native_game(GameServices services = {});
+int run_native_game(GameServices services = {}, CardMode card_mode = CardMode::Words);

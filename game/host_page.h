@@ -54,4 +54,7 @@ public:
     // `__kelvoGameUi.setFocusedPile(index)` where the page has it: the pile that the keyboard
     // moved to, for the page's screen-reader line. Never throws.
     virtual void set_focused_pile(int) {}
+    // `__kelvoGameUi.cardMode()` where the page has it: "pictures" or "words", the carer's choice
+    // for the next session; empty when the page gives none. Never throws.
+    virtual std::string card_mode() { return {}; }
 };

@@ -102,6 +102,18 @@ EM_JS(void, kelvo_set_focused_pile, (int index), {
     }
 });
 
+// 2 for "pictures", 1 for "words", 0 when the page gives no choice.
+EM_JS(int, kelvo_card_mode, (), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (!ui || typeof ui.cardMode !== "function") return 0;
+        const mode = ui.cardMode();
+        return mode === "pictures" ? 2 : mode === "words" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, kelvo_set_state, (const char* json), {
     try {
         globalThis.__kelvoGameUi.setState(UTF8ToString(json));
@@ -222,6 +234,14 @@ PageValue EmscriptenHostPage::consume_action() {
 }
 
 void EmscriptenHostPage::set_focused_pile(int index) { kelvo_set_focused_pile(index); }
+
+std::string EmscriptenHostPage::card_mode() {
+    switch (kelvo_card_mode()) {
+    case 2: return "pictures";
+    case 1: return "words";
+    default: return {};
+    }
+}
 
 void EmscriptenHostPage::set_state(const std::string& json) {
     if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");

@@ -16,6 +16,7 @@ public:
     PageValue consume_action() override;
     void set_state(const std::string& json) override;
     void set_focused_pile(int index) override;
+    std::string card_mode() override;
     // Starts saving the session_logs directory to IndexedDB; saves asked for meanwhile are
     // folded into one more save after it.
     void persist_logs() override;

@@ -14,7 +14,8 @@ struct Card {
     std::string count;
 };
 
-// One question. The picture and study members stay empty in this game.
+// One question. The study members stay empty in this game, and the picture members too unless
+// the cards are shown as pictures.
 struct Trial {
     // The text shown on the board: here the card's own text.
     std::string prompt;
@@ -36,8 +37,11 @@ struct Trial {
     std::vector<std::string> images;
     // A text to study before answering; when set, the trial opens with a study phase.
     std::string study_text;
-    // Absent in this game; read by presence.
+    // Pictures of the answers, one per option; absent unless the cards are shown as pictures.
     std::optional<std::vector<std::string>> option_images;
+    // The prompt and the option texts are shown small beside their pictures (image and
+    // option_images), for players who go by the words.
+    bool picture_words = false;
 };
 
 // What the heads-up lines show of the running level.
@@ -85,4 +89,7 @@ public:
     virtual int current_level_index() const = 0;
     // The level's study screens; empty when the generator has none.
     virtual std::vector<StudyScreen> study_screens() const { return {}; }
+    // A play session opens and its first level is about to be built: settings that hold for a
+    // whole session are taken now.
+    virtual void session_opened() {}
 };

@@ -95,6 +95,10 @@ LevelInfo LevelManager::get_level_info() const {
     return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
 }
 
+void LevelManager::session_opened() {
+    if (card_mode_choice) card_mode = card_mode_choice();
+}
+
 int LevelManager::get_total_levels() const { return TOTAL_LEVELS; }
 
 std::string LevelManager::_card_text(const Card& card) {
@@ -155,5 +159,11 @@ Trial LevelManager::_build_trial(const std::string& rule) {
         if (pile == rule_pile) trial.correct_index = position;
     }
     trial.answer = trial.options[static_cast<std::size_t>(trial.correct_index)];
+    if (card_mode == CardMode::Pictures) {
+        trial.image = card_picture_name(card);
+        trial.option_images.emplace();
+        for (const Card& pile : trial.piles) trial.option_images->push_back(card_picture_name(pile));
+        trial.picture_words = true;
+    }
     return trial;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/card_mode.h"
 #include "game/level_provider.h"
 #include "game/random_source.h"
 
@@ -38,6 +40,10 @@ public:
     std::vector<Trial> trials;
     // The trial at current_trial_index; after the level ends it stays on the last trial.
     const Trial* current_trial = nullptr;
+    // How the running session's trials show the card and the piles.
+    CardMode card_mode = CardMode::Words;
+    // Asked for the mode when a session opens; unset keeps card_mode as it is.
+    std::function<CardMode()> card_mode_choice;
 
     // Builds a fresh plan for the level and makes its first trial current.
     void start_level(int level_index) override;
@@ -55,6 +61,8 @@ public:
     LevelInfo get_level_info() const override;
     // Returns current_level.
     int current_level_index() const override { return current_level; }
+    // Takes the session's card mode from card_mode_choice.
+    void session_opened() override;
     // The number of levels in the game, TOTAL_LEVELS.
     int get_total_levels() const;
 

@@ -4,18 +4,20 @@
 // SDL.h renames main where SDL supplies the platform's own entry point (WinMain on Windows).
 #include <SDL.h>
 
+#include "game/card_mode.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "game/platform_utils.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // 1. The surface size is fixed before anything else, from the desktop's size.
     const auto [width, height] = get_optimal_screen_size();
     load_screen_constants(width, height);
     print_banner();
 
-    // 2. The loop; a failure inside it ends the run in order, and the exit status is 0.
-    const int status = run_native_game();
+    // 2. The loop; a failure inside it ends the run in order, and the exit status is 0. A carer
+    // asks for picture cards with --picture-cards; other arguments are ignored.
+    const int status = run_native_game({}, card_mode_from_args(argc, argv));
     release_media_library();
     return status;
 }

@@ -45,6 +45,11 @@ SDL_Surface* PictureCache::load(const std::string& file_name, int max_size) {
     const auto key = std::make_pair(file_name, max_size);
     if (const auto cached = entries.find(key); cached != entries.end()) return cached->second.get();
 
+    if (painter) {
+        if (std::optional<IconSurface> painted = painter(file_name, max_size)) {
+            return entries.emplace(key, std::move(*painted)).first->second.get();
+        }
+    }
     ++disk_loads;
     const std::filesystem::path name(std::u8string(file_name.begin(), file_name.end()));
     IconSurface picture = read_icon_file(directory_path() / name);

@@ -304,6 +304,10 @@ std::optional<TrialRecord> make_trial_row(const Fields& f) {
     r.input = f["input"];
     if (!r.input.empty() && r.input != "keyboard" && r.input != "mouse" && r.input != "touch") return std::nullopt;
     if (f.has("session_id") && !read_later_columns(f, r)) return std::nullopt;
+    if (f.has("card_mode")) {
+        r.card_mode = f["card_mode"];
+        if (r.card_mode != "words" && r.card_mode != "pictures") return std::nullopt;
+    }
     return r;
 }
 
@@ -321,18 +325,21 @@ LogRead<SessionRow> read_session_log(std::string_view text) {
 }
 
 LogRead<TrialRecord> read_trial_log(std::string_view text) {
-    // Read by the newest columns when the header names them all, else by the first version's.
+    // Read by the columns of the newest version whose last column the file names (a damaged
+    // header then costs one line, as with any file), else by the first version's.
     const auto columns_of = [](const std::vector<std::string>& game_columns) {
         std::vector<std::string> columns = TrialLogger::LEADING_COLUMNS();
         columns.insert(columns.end(), game_columns.begin(), game_columns.end());
         return columns;
     };
-    static const std::vector<std::string> latest = columns_of(TRIAL_LOG_COLUMNS());
-    static const std::vector<std::string> first = columns_of(TRIAL_LOG_COLUMNS_V1());
-    LogRead<TrialRecord> read = read_table<TrialRecord>(text, latest, make_trial_row);
-    const bool header_has_latest = text.find("change_at_level_start") != std::string_view::npos;
-    if (header_has_latest) return read;
-    return read_table<TrialRecord>(text, first, make_trial_row);
+    static const std::vector<std::vector<std::string>> versions{
+        columns_of(TRIAL_LOG_COLUMNS()), columns_of(TRIAL_LOG_COLUMNS_V2()), columns_of(TRIAL_LOG_COLUMNS_V1())};
+    for (const std::vector<std::string>& columns : versions) {
+        if (&columns == &versions.back() || text.find(columns.back()) != std::string_view::npos) {
+            return read_table<TrialRecord>(text, columns, make_trial_row);
+        }
+    }
+    return {};
 }
 
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key) {
@@ -365,6 +372,7 @@ std::vector<SessionSummary> summarize_sessions(std::vector<TrialRecord> trials,
         summary.started_at = std::get<0>(key);
         summary.session_seq = std::get<1>(key);
         summary.measures = measure_session(rows);
+        if (!rows.empty()) summary.card_mode = rows.front().card_mode;
         // Sessions of one run started in the same second share a start time: prefer the row
         // whose answer count is this session's, then the first one not yet taken.
         std::optional<std::size_t> match;

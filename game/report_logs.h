@@ -67,6 +67,8 @@ struct SessionSummary {
     SessionMeasures measures;
     // The session file's row of this session, when there is one.
     std::optional<SessionRow> session_row;
+    // How the session showed the cards, "words" or "pictures", as its first trial row says.
+    std::string card_mode = "words";
 };
 
 // The trial rows grouped by session, oldest first, each joined to the session row of the same

@@ -121,8 +121,11 @@ std::optional<double> perseverative_share(const ChangeMeasures& m) {
     return static_cast<double>(m.perseverative_errors) / cards;
 }
 
+// How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
+const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
+
 void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>센 카드<br>(미리 누름)</th>"
+    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th><th>센 카드<br>(미리 누름)</th>"
            "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
            "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
            "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
@@ -131,7 +134,7 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
         const ChangeMeasures& m = it->measures.all;
         out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
-            << "</td><td>" << m.trials << " (" << it->measures.early_presses << ")</td><td>"
+            << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " (" << it->measures.early_presses << ")</td><td>"
             << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
             << "</td><td>" << m.first_card_errors << "</td><td>" << m.nelson_perseverative_errors << "</td><td>"
             << m.unique_errors << "</td><td>" << m.other_errors << "</td><td>" << m.failures_to_maintain_set << " ("
@@ -190,6 +193,7 @@ dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
 void definitions(std::ostringstream& out) {
     out << R"(<h2>낱말 풀이</h2>
 <dl>
+<dt>카드 모양</dt><dd>회차가 카드를 보여 준 방식입니다. 글자는 "빨강  별  1개"처럼 글자로만, 그림은 색과 모양을 1~4개 그린 카드에 글자를 작게 곁들여 보여 준 것입니다. 두 방식의 기록은 서로 견주기 어려울 수 있습니다.</dd>
 <dt>센 카드, 미리 누름</dt><dd>카드가 화면에 나오기 전에 눌린 선택(반응 시간이 없는 선택)은 미리 누름으로 따로 세고, 정답률과 오류와 그 밖의 모든 측정값에서 뺍니다.</dd>
 <dt>정답률</dt><dd>센 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.</dd>
 <dt>바뀐 첫 카드의 오류</dt><dd>규칙이 바뀐 첫 카드에서 틀린 횟수입니다. 규칙은 알림 없이 바뀌므로 이 카드는 누구도 미리 알 수 없고, 보속 오류에 넣지 않습니다.</dd>
@@ -341,8 +345,8 @@ std::string build_report_html(std::string_view sessions_csv, const std::vector<s
     charts(out, sessions);
 
     const SessionSummary& latest = sessions.back();
-    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, 카드 "
-        << latest.trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
+    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, "
+        << card_mode_label(latest.card_mode) << " 카드 " << latest.trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
            "다릅니다. 위의 띠는 그때의 숨은 규칙, 막대 아래의 검은 표시는 틀린 카드, 점선은 규칙이 바뀐 곳입니다.</p>\n"
         << "<p class=\"legend\">";
     for (const char* match : {"color", "shape", "count", "none"}) {

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "game/card_mode.h"
+
 const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1() {
     static const std::vector<std::string> columns{
         "level", "question", "rule",    "previous_rule", "trials_since_switch", "color", "shape",
@@ -9,13 +11,22 @@ const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1() {
     return columns;
 }
 
-const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2() {
     static const std::vector<std::string> columns = [] {
         std::vector<std::string> all = TRIAL_LOG_COLUMNS_V1();
         for (const char* name :
              {"session_id", "app_version", "platform", "elapsed_ms", "correct_pile", "change_at_level_start"}) {
             all.emplace_back(name);
         }
+        return all;
+    }();
+    return columns;
+}
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V2();
+        all.emplace_back("card_mode");
         return all;
     }();
     return columns;
@@ -76,7 +87,8 @@ std::vector<std::string> trial_log_fields(const TrialRecord& record) {
             record.platform,
             record.elapsed_ms ? std::to_string(*record.elapsed_ms) : std::string(),
             record.correct_pile ? std::to_string(*record.correct_pile) : std::string(),
-            record.change_at_level_start ? (*record.change_at_level_start ? "1" : "0") : std::string()};
+            record.change_at_level_start ? (*record.change_at_level_start ? "1" : "0") : std::string(),
+            record.card_mode};
 }
 
 std::string shared_attribute(const Card& card, const Card& pile) {
@@ -137,5 +149,7 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
     record.correct_pile = trial.correct_index;
     // A change on a level's first question came as the level started; any other came inside it.
     if (record.trials_since_switch == 0) record.change_at_level_start = info.question == 1;
+    // A trial whose card is a picture was shown in the picture mode.
+    record.card_mode = card_mode_name(trial.image.empty() ? CardMode::Words : CardMode::Pictures);
     return record;
 }

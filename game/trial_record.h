@@ -53,15 +53,19 @@ struct TrialRecord {
     std::optional<int> correct_pile;
     // On the trial of a rule change: whether the change came at a level's start; empty otherwise.
     std::optional<bool> change_at_level_start;
+    // "words" or "pictures": how the session showed the cards; "words" in rows before the third
+    // log version, which had no picture cards.
+    std::string card_mode = "words";
 };
 
 // The trial log's version that this program writes; its file is trial_log_file_name(key, version).
-inline constexpr int TRIAL_LOG_VERSION = 2;
+inline constexpr int TRIAL_LOG_VERSION = 3;
 
 // The trial log's columns after the three that the logger puts first, as this version writes them.
 const std::vector<std::string>& TRIAL_LOG_COLUMNS();
-// The columns of the first version's file, a leading part of TRIAL_LOG_COLUMNS.
+// The columns of the first and the second version's files, each a leading part of the next.
 const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1();
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2();
 
 // A record's values in the order of TRIAL_LOG_COLUMNS.
 std::vector<std::string> trial_log_fields(const TrialRecord& record);

@@ -79,7 +79,9 @@ void ChoiceGame::_draw_gameplay() {
         const Rect& rect = option_rects[i];
         if (option_images != nullptr) {
             // A list shorter than the options leaves the remaining answers as empty panels.
-            _draw_image_option(rect, i < option_images->size() ? (*option_images)[i] : std::string());
+            const bool words = trial->picture_words && i < trial->options.size();
+            _draw_image_option(rect, i < option_images->size() ? (*option_images)[i] : std::string(),
+                               words ? trial->options[i] : std::string());
             continue;
         }
         const std::string text = trial != nullptr && i < trial->options.size() ? trial->options[i] : std::string();

@@ -49,6 +49,16 @@ struct TrialScreenMetrics {
     static constexpr int FITTED_TEXT_STEP = 2;
     static constexpr int FITTED_TEXT_MIN_SIZE = 20;
     static constexpr int FITTED_LINE_GAP = 8;
+
+    // Picture cards: the board keeps this much free above and below the picture and its words,
+    // which stand this far under the picture; an option keeps this much free above and below its
+    // picture, its words stand this far to the picture's right, in a text block this much wider
+    // on each side than the words themselves.
+    static constexpr int PICTURE_BOARD_INSET = 8;
+    static constexpr int PICTURE_OPTION_INSET = 6;
+    static constexpr int PICTURE_WORDS_GAP = 4;
+    static constexpr int PICTURE_OPTION_GAP = 20;
+    static constexpr int PICTURE_WORDS_SLACK = 6;
 };
 
 // Where the trial screen puts the card board, the prompt inside it and the options.

@@ -225,6 +225,47 @@ TEST(Report, columns_in_another_order_with_an_unknown_one_read_to_the_same_recor
     EXPECT_EQ(page, build_report_html(sessions, trials));
 }
 
+// The three versions of the trial log side by side: rows before the third version count as
+// shown in words, and the page says for each session how it showed the cards.
+TEST(Report, every_trial_log_version_is_read_and_each_sessions_card_mode_is_named) {
+    const std::string v2_header = TRIAL_HEADER.substr(0, TRIAL_HEADER.size() - 2) +
+                                  ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start\r\n";
+    const std::string v3_header = v2_header.substr(0, v2_header.size() - 2) + ",card_mode\r\n";
+    // Two answers of one session in the second version's columns; the rule changes on the second.
+    const auto later_rows = [](const std::string& started_at, const std::string& mode) {
+        const std::string start = started_at + ",1,";
+        const std::string id = "3f2b8c1e-9a4d-4b6e-8f0a-1c2d3e4f5a6b,1.0.0,linux,";
+        const std::string tail = mode.empty() ? "" : "," + mode;
+        return start + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse," + id + "900,0," + tail + "\r\n" + start +
+               "2,1,2,shape,color,0,파랑,별,3개,2,color,0,perseverative,1200,mouse," + id + "2100,1,0" + tail + "\r\n";
+    };
+    const std::string v2 = v2_header + later_rows("2024-03-07T11:00:00", "");
+    const std::string v3 = v3_header + later_rows("2024-03-08T12:00:00", "pictures") +
+                           later_rows("2024-03-08T13:00:00", "words") +
+                           later_rows("2024-03-08T14:00:00", "drawings");
+
+    const LogRead<TrialRecord> second = read_trial_log(v2);
+    ASSERT_EQ(second.rows.size(), 2u);
+    EXPECT_EQ(second.skipped, 0);
+    EXPECT_EQ(second.rows[1].correct_pile, 1);
+    EXPECT_EQ(second.rows[1].card_mode, "words");
+    const LogRead<TrialRecord> third = read_trial_log(v3);
+    ASSERT_EQ(third.rows.size(), 4u);
+    EXPECT_EQ(third.skipped, 2) << "a mode that is neither words nor pictures makes the row unreadable";
+    EXPECT_EQ(third.rows[0].card_mode, "pictures");
+    EXPECT_EQ(third.rows[2].card_mode, "words");
+    EXPECT_TRUE(third.unknown_columns.empty());
+
+    TempDir dir;
+    write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", TRIAL_HEADER + joined(GOOD_TRIALS));
+    write_bytes(dir.path() / "zemmik_69_trivane_v2_trials.csv", v2);
+    write_bytes(dir.path() / "zemmik_69_trivane_v3_trials.csv", v3);
+    const std::string html = report_html_from_dir(dir.path());
+    EXPECT_NE(html.find("읽은 기록: 회차 5개, 카드 15장"), std::string::npos);
+    EXPECT_EQ(count_of(html, "<td class=\"card-mode\">그림</td>"), 1u);
+    EXPECT_EQ(count_of(html, "<td class=\"card-mode\">글자</td>"), 4u);
+}
+
 TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
     for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
              {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {

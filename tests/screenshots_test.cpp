@@ -80,3 +80,21 @@ TEST(Screenshots, the_guide_at_both_sizes_from_its_first_line_to_its_last) {
         screenshot(h.game(), out / ("guide-" + size + "-end.png"));
     }
 }
+
+// The trial screen with the cards as words and as pictures, at both sizes the layout is made for.
+TEST(Screenshots, the_trial_in_both_card_modes_at_both_sizes) {
+    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
+    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path out(dir);
+    std::filesystem::create_directories(out);
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        for (const CardMode mode : {CardMode::Words, CardMode::Pictures}) {
+            GameHarness h({.width = width, .height = height, .card_mode = mode});
+            push_key(SDLK_SPACE);
+            h.frames();
+            const std::string name = "trial-" + std::string(card_mode_name(mode)) + "-" + std::to_string(width) +
+                                     "x" + std::to_string(height) + ".png";
+            screenshot(h.game(), out / name);
+        }
+    }
+}

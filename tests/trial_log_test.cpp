@@ -10,6 +10,7 @@
 #include "game/constants.h"
 #include "game/levels.h"
 #include "game/report_logs.h"
+#include "game/report_page.h"
 #include "game/trial_record.h"
 #include "shared/log_files.h"
 #include "shared/trial_logger.h"
@@ -22,7 +23,7 @@ namespace {
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
     "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
-    "change_at_level_start\r\n";
+    "change_at_level_start,card_mode\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -209,8 +210,10 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_v2_trials.csv";
-    EXPECT_FALSE(fs::exists(h.logs.path() / "zemmik_69_trivane_trials.csv")) << "no row under the first version's header";
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v3_trials.csv";
+    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv"}) {
+        EXPECT_FALSE(fs::exists(h.logs.path() / older)) << "no row under an earlier version's header: " << older;
+    }
     const std::string bytes = read_file(file);
     ASSERT_EQ(bytes.rfind(HEADER, 0), 0u);
     EXPECT_EQ(bytes.find(HEADER, 1), std::string::npos);
@@ -223,8 +226,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        // The reader drops a last field that is empty.
-        ASSERT_GE(row.size(), 22u);
+        ASSERT_EQ(row.size(), 24u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -251,7 +253,8 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
             EXPECT_GE(std::stoll(row[20]), std::stoll(rows[i - 1][20]) + (script[i - 1].correct == "0" ? 140 : 0));
         }
         EXPECT_EQ(row[21], std::to_string((pile_number(s.rule) + 4 - static_cast<int>(i % 4)) % 4));
-        EXPECT_EQ(row.size() > 22 ? row[22] : "", s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
+        EXPECT_EQ(row[22], s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
+        EXPECT_EQ(row[23], "words");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);
@@ -368,6 +371,39 @@ TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
         EXPECT_EQ(rows[i][12], role);
         EXPECT_EQ(rows[i][13], role == shown[i].rule ? "1" : "0");
         EXPECT_EQ(rows[i][16], "mouse");
+    }
+}
+
+// Each session's rows say how it showed the cards; the session file stays as it always was.
+TEST(TrialLog, each_session_logs_its_card_mode_and_the_report_names_it) {
+    GameHarness h({.overlay = true});
+    for (const auto& [mode, answers] : {std::pair{"pictures", 2}, std::pair{"words", 1}}) {
+        h.page().chosen_card_mode = mode;
+        h.act("start");
+        for (int i = 0; i < answers; ++i) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_v3_trials.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> modes;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 24u);
+        modes.push_back(row[23]);
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"pictures", "pictures", "words"}));
+
+    const std::string sessions = read_file(h.session_file());
+    EXPECT_EQ(sessions.rfind("game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+                             "correct_actions,wrong_actions,hints_used,restarts,score\r\n",
+                             0),
+              0u);
+    EXPECT_EQ(sessions.find("pictures"), std::string::npos);
+    for (const auto& row : h.session_rows()) EXPECT_EQ(row.size(), 12u);
+
+    const std::string html = report_html_from_dir(h.logs.path());
+    for (const char* label : {"그림", "글자"}) {
+        EXPECT_NE(html.find(std::string("<td class=\"card-mode\">") + label + "</td>"), std::string::npos) << label;
     }
 }
 

@@ -7,8 +7,14 @@
   const SURFACE_WIDTH = 1440;
   const SURFACE_HEIGHT = 900;
   const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
-  // The trial logs: the first version's and the current one's (version 2 of the columns).
-  const TRIAL_FILES = ["/session_logs/zemmik_69_trivane_trials.csv", "/session_logs/zemmik_69_trivane_v2_trials.csv"];
+  // The trial logs of every version of the columns, the current one (version 3) last.
+  const TRIAL_FILES = [
+    "/session_logs/zemmik_69_trivane_trials.csv",
+    "/session_logs/zemmik_69_trivane_v2_trials.csv",
+    "/session_logs/zemmik_69_trivane_v3_trials.csv",
+  ];
+  // Where this device remembers the carer's choice of picture cards.
+  const CARD_MODE_KEY = "trivane.cardMode";
   // The game's own right/wrong messages; the payload does not say which kind a message is.
   const RIGHT_MESSAGES = new Set(["맞았습니다."]);
   const WRONG_MESSAGES = new Set(["규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."]);
@@ -27,6 +33,7 @@
     menu: byId("menu"),
     startButton: byId("start-button"),
     guideButton: byId("guide-button"),
+    cardsToggle: byId("cards-toggle"),
     records: byId("records"),
     downloadButton: byId("download-button"),
     trialDownloadButton: byId("trial-download-button"),
@@ -125,7 +132,32 @@
       focusedPile = index;
       ui.trialAnnouncer.textContent = pileLine(index);
     },
+    // Asked by the game as each session opens: how that session shows the cards.
+    cardMode() {
+      return ui.cardsToggle.checked ? "pictures" : "words";
+    },
   };
+
+  // ---- Picture cards --------------------------------------------------------------------------
+
+  // ?cards=pictures (or words) in the address wins over the choice this device remembers.
+  function initialCardMode() {
+    const asked = new URLSearchParams(location.search).get("cards");
+    if (asked === "pictures" || asked === "words") return asked;
+    try {
+      return localStorage.getItem(CARD_MODE_KEY) === "pictures" ? "pictures" : "words";
+    } catch (e) {
+      return "words";
+    }
+  }
+
+  ui.cardsToggle.checked = initialCardMode() === "pictures";
+  ui.cardsToggle.addEventListener("change", () => {
+    try {
+      localStorage.setItem(CARD_MODE_KEY, ui.cardsToggle.checked ? "pictures" : "words");
+    } catch (e) {
+    }
+  });
 
   for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
     button.addEventListener("click", () => pushAction(button.dataset.action));

@@ -20,8 +20,8 @@ export const CHROMIUM_ARGS = [
 ];
 
 export const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
-// The trial log this version of the game writes (version 2 of its columns).
-export const TRIAL_FILE = "/session_logs/zemmik_69_trivane_v2_trials.csv";
+// The trial log this version of the game writes (version 3 of its columns).
+export const TRIAL_FILE = "/session_logs/zemmik_69_trivane_v3_trials.csv";
 export const RIGHT = "맞았습니다.";
 export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요.";
 export const PAYLOAD_KEYS = [

@@ -24,6 +24,13 @@ def install_copy(directory):
     return os.path.join(directory, "trivane")
 
 
+def trial_log_rows(directory):
+    """The data rows of the current trial log, split into fields."""
+    path = os.path.join(directory, "session_logs", "zemmik_69_trivane_v3_trials.csv")
+    with open(path, "rb") as f:
+        return [line.split(b",") for line in f.read().split(b"\r\n")[1:] if line]
+
+
 def session_rows(directory):
     path = os.path.join(directory, "session_logs", "zemmik_69_trivane_sessions.csv")
     if not os.path.exists(path):
@@ -56,14 +63,45 @@ class WindowedProgram(unittest.TestCase):
         return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                               timeout=30).stdout
 
+    def start(self, home, elsewhere, *args):
+        """Starts a copy of the program in a real window; returns the process and its window."""
+        program = install_copy(home)
+        env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        proc = subprocess.Popen([program, *args], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        try:
+            window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Trivane$").split()[0]
+        except BaseException:
+            proc.kill()
+            proc.communicate()
+            raise
+        return proc, window
+
+    def test_picture_cards_are_asked_for_on_the_command_line_and_other_arguments_are_ignored(self):
+        for args, mode in (((), b"words"), (("--unknown", "--picture-cards", "extra"), b"pictures")):
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as home, \
+                    tempfile.TemporaryDirectory() as elsewhere:
+                proc, window = self.start(home, elsewhere, *args)
+                try:
+                    self.xdotool("windowfocus", "--sync", window)
+                    self.xdotool("key", "space")
+                    time.sleep(0.5)
+                    self.xdotool("key", "space")
+                    time.sleep(0.5)
+                    rows = trial_log_rows(home)
+                    self.assertEqual(len(rows), 1)
+                    self.assertEqual(rows[0][-1], mode)
+                    proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(proc.wait(timeout=20), 0)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                    proc.communicate()
+
     def test_window_opens_and_a_left_level_writes_one_stopped_row_beside_the_program(self):
         with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
-            program = install_copy(home)
-            env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-            proc = subprocess.Popen([program], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE)
+            proc, window = self.start(home, elsewhere)
             try:
-                window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Trivane$").split()[0]
                 geometry = self.xdotool("getwindowgeometry", "--shell", window)
                 size = dict(line.split("=") for line in geometry.split())
                 display = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout

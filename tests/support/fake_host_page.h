@@ -28,6 +28,8 @@ public:
     int persist_calls = 0;
     // Every index passed to setFocusedPile.
     std::vector<int> focused_piles;
+    // What cardMode() returns: the carer's choice of cards for the next session.
+    std::string chosen_card_mode;
 
     std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
     bool has_game_ui() override { return game_ui; }
@@ -49,6 +51,7 @@ public:
         if (throw_on_set_state) throw std::runtime_error("setState failed");
     }
     void persist_logs() override { ++persist_calls; }
+    std::string card_mode() override { return chosen_card_mode; }
 
     // Queues a string action as the page's buttons give them.
     void push_action(const std::string& action) { actions.push_back(page_string(action)); }

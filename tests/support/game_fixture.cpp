@@ -140,7 +140,7 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
 
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) {
+GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode) {
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
     GameServices services = test_services(logs.path(), options.seed);
@@ -159,7 +159,7 @@ GameHarness::GameHarness(HarnessOptions options) {
         } else if (options.settings) {
             game_ = std::make_unique<ChoiceGame>(*options.settings, std::move(services));
         } else {
-            game_ = std::make_unique<Game>(std::move(services));
+            game_ = std::make_unique<Game>(std::move(services), options.card_mode);
         }
         if (options.icon_directory) game_->icon_directory = options.icon_directory;
         if (options.overlay) apply_web_dom_overlay(*game_);
@@ -230,5 +230,5 @@ int GameHarness::run_native() {
     if (!services_) throw std::logic_error("run_native needs native_loop, and runs once");
     GameServices services = std::move(*services_);
     services_.reset();
-    return run_native_game(std::move(services));
+    return run_native_game(std::move(services), card_mode_);
 }

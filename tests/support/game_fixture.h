@@ -90,6 +90,8 @@ struct HarnessOptions {
     std::optional<std::filesystem::path> icon_directory = std::nullopt;
     // Builds no game: run_native() hands the services to run_native_game instead.
     bool native_loop = false;
+    // How this game shows the cards when no page chooses (the command line's choice).
+    CardMode card_mode = CardMode::Words;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
@@ -147,6 +149,8 @@ private:
     std::shared_ptr<FakeHostPage> page_;
     // With native_loop, the services until run_native takes them.
     std::optional<GameServices> services_;
+    // The card mode that run_native hands on.
+    CardMode card_mode_;
     // The game; null with native_loop.
     std::unique_ptr<ChoiceGame> game_;
 };
