@@ -23,6 +23,10 @@ for (const {width, height, turn} of VIEWPORTS) {
       const heights = await page.$$eval("button", (buttons) =>
         buttons.filter((b) => b.checkVisibility()).map((b) => [b.id, b.getBoundingClientRect().height]));
       for (const [id, h] of heights) assert.ok(h >= 60, `${id} is ${h} px high`);
+      // The whole start screen fits without scrolling, the picture-card switch included.
+      const menu = await page.$eval("#menu", (m) => [m.scrollHeight, m.clientHeight]);
+      assert.ok(menu[0] <= menu[1], `the start screen needs ${menu[0]} px of ${menu[1]}`);
+      assert.ok((await page.locator("#cards-choice").boundingBox()).height >= 60);
 
       const since = await game.count();
       await page.tap("#start-button");
