@@ -125,7 +125,8 @@ std::optional<double> perseverative_share(const ChangeMeasures& m) {
 const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
 
 void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th><th>센 카드<br>(미리 누름)</th>"
+    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
+           "<th>센 카드<br>(미리 누름)</th>"
            "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
            "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
            "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
@@ -134,7 +135,8 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
         const ChangeMeasures& m = it->measures.all;
         out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
-            << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " (" << it->measures.early_presses << ")</td><td>"
+            << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " ("
+            << it->measures.early_presses << ")</td><td>"
             << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
             << "</td><td>" << m.first_card_errors << "</td><td>" << m.nelson_perseverative_errors << "</td><td>"
             << m.unique_errors << "</td><td>" << m.other_errors << "</td><td>" << m.failures_to_maintain_set << " ("
