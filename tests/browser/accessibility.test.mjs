@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
-import { openGame, questionOf } from "./harness.mjs";
+import { BASE_URL, openGame, questionOf } from "./harness.mjs";
 
 const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
@@ -122,4 +122,17 @@ test("a screen reader hears the card and the chosen pile, and follows the arrows
       {timeout: 5000}).catch(() => {});
     assert.equal(await spoken(), line);
   }
+});
+
+test("with picture cards on, no axe violations on the start screen and a picture trial", async () => {
+  const {page, game} = session;
+  await page.goto(BASE_URL + "?cards=pictures");
+  await game.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+  assert.equal(await page.getByRole("switch", {name: "카드를 그림으로 보기"}).isChecked(), true);
+  assert.deepEqual(await violations(page), [], "start screen, switch on");
+  const since = await game.count();
+  await page.locator("#start-button").click();
+  await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
+  assert.deepEqual(await violations(page), [], "picture trial");
+  assert.deepEqual(game.errors, []);
 });
