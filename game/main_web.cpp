@@ -32,6 +32,7 @@ int end_session_on_unload(void*, SDL_Event* event) {
 
 void stop_web_game() {
     emscripten_cancel_main_loop();
+    frame_rest = FrameRest{};
     SDL_DelEventWatch(end_session_on_unload, nullptr);
     if (web_game) {
         try {
@@ -128,7 +129,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivane_end_session_now() {
 
 // Input came: a resting loop runs every animation frame again, starting with the next one.
 extern "C" EMSCRIPTEN_KEEPALIVE void trivane_wake() {
-    if (!frame_rest.wake()) return;
+    if (!web_game || !frame_rest.wake()) return;
     // A pause and resume drops the rest's pending callback and schedules the next frame now.
     emscripten_pause_main_loop();
     run_every_animation_frame();
