@@ -34,13 +34,17 @@ CardMode card_mode_from_args(int argc, const char* const* argv) {
     return CardMode::Words;
 }
 
+std::optional<CardIndices> card_indices(const Card& card) {
+    const CardIndices at{index_in(COLORS_NAMES, card.color), index_in(SHAPES, card.shape), index_in(COUNTS, card.count)};
+    if (at.color < 0 || at.shape < 0 || at.count < 0) return std::nullopt;
+    return at;
+}
+
 std::string card_picture_name(const Card& card) {
-    const int color = index_in(COLORS_NAMES, card.color);
-    const int shape = index_in(SHAPES, card.shape);
-    const int count = index_in(COUNTS, card.count);
-    if (color < 0 || shape < 0 || count < 0) return {};
-    return std::string(NAME_PREFIX) + std::string(COLOR_WORDS[static_cast<std::size_t>(color)]) + ":" +
-           std::string(SHAPE_WORDS[static_cast<std::size_t>(shape)]) + ":" + std::to_string(count + 1);
+    const std::optional<CardIndices> at = card_indices(card);
+    if (!at) return {};
+    return std::string(NAME_PREFIX) + std::string(COLOR_WORDS[static_cast<std::size_t>(at->color)]) + ":" +
+           std::string(SHAPE_WORDS[static_cast<std::size_t>(at->shape)]) + ":" + std::to_string(at->count + 1);
 }
 
 std::optional<Card> card_of_picture_name(std::string_view name) {

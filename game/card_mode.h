@@ -20,6 +20,15 @@ CardMode card_mode_from_name(std::string_view name);
 // Pictures when the command line has --picture-cards; other arguments are ignored.
 CardMode card_mode_from_args(int argc, const char* const* argv);
 
+// Where a card's colour, shape and count stand in COLORS_NAMES, SHAPES and COUNTS.
+struct CardIndices {
+    int color;
+    int shape;
+    int count;
+};
+// The card's indices, or nothing for a card with a value outside the game's lists.
+std::optional<CardIndices> card_indices(const Card& card);
+
 // The picture name of a card, "card:<colour>:<shape>:<count>" in English words (for example
 // "card:red:star:3"), or empty for a card with a value outside the game's lists. A colon never
 // stands in a file name, so no picture file is mistaken for a card picture.

@@ -18,12 +18,6 @@ constexpr Color CARD_FILL{255, 255, 255};
 constexpr Color CARD_EDGE{186, 186, 202};
 constexpr double RIM_SHADE = 0.55;
 
-template <std::size_t N>
-int index_in(const std::array<std::string_view, N>& values, std::string_view value) {
-    const auto at = std::find(values.begin(), values.end(), value);
-    return at == values.end() ? -1 : static_cast<int>(at - values.begin());
-}
-
 enum class Shape { Circle, Triangle, Square, Star };
 
 struct Point {
@@ -98,16 +92,14 @@ Color shaded(Color color, double factor) {
 }  // namespace
 
 IconSurface paint_card_picture(const Card& card, int size) {
-    const int color_index = index_in(COLORS_NAMES, card.color);
-    const int shape_index = index_in(SHAPES, card.shape);
-    const int count_index = index_in(COUNTS, card.count);
-    if (color_index < 0 || shape_index < 0 || count_index < 0 || size < 16) return nullptr;
+    const std::optional<CardIndices> at = card_indices(card);
+    if (!at || size < 16) return nullptr;
     IconSurface picture(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!picture) return nullptr;
 
-    const Color fill = CARD_PICTURE_COLORS[static_cast<std::size_t>(color_index)];
+    const Color fill = CARD_PICTURE_COLORS[static_cast<std::size_t>(at->color)];
     const Color rim = shaded(fill, RIM_SHADE);
-    const auto shape = static_cast<Shape>(shape_index);
+    const auto shape = static_cast<Shape>(at->shape);
     const std::vector<Point> outline = unit_outline(shape);
 
     // The card's geometry in pixels.
@@ -121,7 +113,7 @@ IconSurface paint_card_picture(const Card& card, int size) {
     const double rim_width = std::max(1.5, radius / 9.0);
     const double fill_scale = radius / (radius - rim_width);
     std::vector<Point> centres;
-    for (const Point& place : shape_places(count_index + 1)) {
+    for (const Point& place : shape_places(at->count + 1)) {
         centres.push_back({pad + place.x * inner, pad + place.y * inner});
     }
 
