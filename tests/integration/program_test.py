@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs the real program as a carer would: from another working directory, headless and in a
 real X window under Xvfb, and checks its banner, exit status, window and session rows."""
+import contextlib
 import os
 import shutil
 import signal
@@ -63,26 +64,26 @@ class WindowedProgram(unittest.TestCase):
         return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                               timeout=30).stdout
 
-    def start(self, home, elsewhere, *args):
-        """Starts a copy of the program in a real window; returns the process and its window."""
+    @contextlib.contextmanager
+    def running(self, home, elsewhere, *args):
+        """A copy of the program in a real window, as (process, window); killed if still running
+        when the block ends."""
         program = install_copy(home)
         env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         proc = subprocess.Popen([program, *args], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
         try:
-            window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Trivane$").split()[0]
-        except BaseException:
-            proc.kill()
+            yield proc, self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Trivane$").split()[0]
+        finally:
+            if proc.poll() is None:
+                proc.kill()
             proc.communicate()
-            raise
-        return proc, window
 
     def test_picture_cards_are_asked_for_on_the_command_line_and_other_arguments_are_ignored(self):
         for args, mode in (((), b"words"), (("--unknown", "--picture-cards", "extra"), b"pictures")):
             with self.subTest(args=args), tempfile.TemporaryDirectory() as home, \
                     tempfile.TemporaryDirectory() as elsewhere:
-                proc, window = self.start(home, elsewhere, *args)
-                try:
+                with self.running(home, elsewhere, *args) as (proc, window):
                     self.xdotool("windowfocus", "--sync", window)
                     self.xdotool("key", "space")
                     time.sleep(0.5)
@@ -93,15 +94,10 @@ class WindowedProgram(unittest.TestCase):
                     self.assertEqual(rows[0][-1], mode)
                     proc.send_signal(signal.SIGTERM)
                     self.assertEqual(proc.wait(timeout=20), 0)
-                finally:
-                    if proc.poll() is None:
-                        proc.kill()
-                    proc.communicate()
 
     def test_window_opens_and_a_left_level_writes_one_stopped_row_beside_the_program(self):
         with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
-            proc, window = self.start(home, elsewhere)
-            try:
+            with self.running(home, elsewhere) as (proc, window):
                 geometry = self.xdotool("getwindowgeometry", "--shell", window)
                 size = dict(line.split("=") for line in geometry.split())
                 display = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
@@ -129,10 +125,6 @@ class WindowedProgram(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertEqual(session_rows(home), rows)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                proc.communicate()
 
 
 if __name__ == "__main__":
