@@ -94,7 +94,11 @@ void setup_sdl_environment() {
 #endif
 }
 
-std::filesystem::path game_log_dir() { return default_log_dir(PROGRAM_NAMES); }
+std::filesystem::path game_log_dir() {
+    // Chosen once: a folder that becomes writable later must not move the logs mid-run.
+    static const std::filesystem::path chosen = default_log_dir(PROGRAM_NAMES);
+    return chosen;
+}
 
 void release_media_library() {
     IMG_Quit();

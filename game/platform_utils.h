@@ -41,7 +41,7 @@ void release_media_library();
 // The names of this program's per-user data directory.
 inline constexpr UserDataNames PROGRAM_NAMES{GAME_TITLE.data(), GAME_TITLE.data()};
 
-// This program's log directory for the run (see default_log_dir).
+// This program's log directory, chosen by default_log_dir at the first call and kept for the run.
 std::filesystem::path game_log_dir();
 // The five-line start-up banner.
 std::string banner_text();

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::array<std::string, 3> ATTRIBUTES{"color", "shape", "count"};
 
 // The player who learns from the messages alone, and optionally from the schedule as well.
 class SortingPlayer {
@@ -44,15 +43,15 @@ public:
         }
         ruled_out_.push_back(current_);
         // Every attribute failed since the last right answer: the rule changed meanwhile.
-        if (ruled_out_.size() >= ATTRIBUTES.size()) ruled_out_ = {current_};
+        if (ruled_out_.size() >= DIMENSIONS.size()) ruled_out_ = {current_};
         current_ = pick();
     }
 
 private:
     std::string pick() {
         std::vector<std::string> open;
-        for (const std::string& a : ATTRIBUTES) {
-            if (std::find(ruled_out_.begin(), ruled_out_.end(), a) == ruled_out_.end()) open.push_back(a);
+        for (const std::string_view a : DIMENSIONS) {
+            if (std::find(ruled_out_.begin(), ruled_out_.end(), a) == ruled_out_.end()) open.emplace_back(a);
         }
         return open[static_cast<std::size_t>(random_.below(static_cast<int>(open.size())))];
     }

@@ -327,13 +327,9 @@ LogRead<SessionRow> read_session_log(std::string_view text) {
 LogRead<TrialRecord> read_trial_log(std::string_view text) {
     // Read by the columns of the newest version whose last column the file names (a damaged
     // header then costs one line, as with any file), else by the first version's.
-    const auto columns_of = [](const std::vector<std::string>& game_columns) {
-        std::vector<std::string> columns = TrialLogger::LEADING_COLUMNS();
-        columns.insert(columns.end(), game_columns.begin(), game_columns.end());
-        return columns;
-    };
-    static const std::vector<std::vector<std::string>> versions{
-        columns_of(TRIAL_LOG_COLUMNS()), columns_of(TRIAL_LOG_COLUMNS_V2()), columns_of(TRIAL_LOG_COLUMNS_V1())};
+    static const std::vector<std::vector<std::string>> versions{TrialLogger::columns(TRIAL_LOG_COLUMNS()),
+                                                                TrialLogger::columns(TRIAL_LOG_COLUMNS_V2()),
+                                                                TrialLogger::columns(TRIAL_LOG_COLUMNS_V1())};
     for (const std::vector<std::string>& columns : versions) {
         if (&columns == &versions.back() || text.find(columns.back()) != std::string_view::npos) {
             return read_table<TrialRecord>(text, columns, make_trial_row);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "game/reference_players.h"
 #include "game/report_charts.h"
 #include "game/report_logs.h"
+#include "shared/durable_file.h"
 
 namespace {
 
@@ -381,21 +381,6 @@ std::optional<std::filesystem::path> write_report(const std::filesystem::path& l
     std::error_code error;
     std::filesystem::create_directories(log_dir, error);
     // Written aside and moved over, so an open page is never seen half written.
-    const std::filesystem::path part = target.string() + ".part";
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        if (!file) return std::nullopt;
-        file << html;
-        file.close();
-        if (!file) {
-            std::filesystem::remove(part, error);
-            return std::nullopt;
-        }
-    }
-    std::filesystem::rename(part, target, error);
-    if (error) {
-        std::filesystem::remove(part, error);
-        return std::nullopt;
-    }
+    if (!replace_file(target, html)) return std::nullopt;
     return target;
 }

@@ -186,9 +186,7 @@ std::filesystem::path default_log_dir([[maybe_unused]] const UserDataNames& name
     // The browser build's directory is its own persistent storage, mounted at this path.
     return program_directory() / "session_logs";
 #else
-    static const std::filesystem::path chosen =
-        log_dir_for(program_directory(), [&names] { return user_data_directory(names); });
-    return chosen;
+    return log_dir_for(program_directory(), [&names] { return user_data_directory(names); });
 #endif
 }
 

@@ -179,6 +179,7 @@ std::filesystem::path log_dir_for(const std::filesystem::path& program_dir,
                                   const std::function<std::optional<std::filesystem::path>()>& user_data_dir);
 
 // The logs' directory for this run: beside the program's own files, or in the user's data
-// directory where an installed program's directory cannot be written. Decided once per run, so
-// every row of a run lands in the same file. The user's data directory is the one under `names`.
+// directory where an installed program's directory cannot be written; the caller keeps its
+// first answer for the run, so every row of a run lands in the same file. The user's data
+// directory is the one under `names`.
 std::filesystem::path default_log_dir(const UserDataNames& names);

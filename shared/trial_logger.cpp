@@ -4,25 +4,21 @@
 
 #include "shared/log_files.h"
 
-namespace {
-
-std::string header_of(const std::vector<std::string>& game_columns) {
-    std::vector<std::string> columns = TrialLogger::LEADING_COLUMNS();
-    columns.insert(columns.end(), game_columns.begin(), game_columns.end());
-    return csv_line(columns);
-}
-
-}  // namespace
-
 const std::vector<std::string>& TrialLogger::LEADING_COLUMNS() {
     static const std::vector<std::string> columns{"session_started_at", "session_seq", "trial"};
     return columns;
 }
 
+std::vector<std::string> TrialLogger::columns(const std::vector<std::string>& game_columns) {
+    std::vector<std::string> all = LEADING_COLUMNS();
+    all.insert(all.end(), game_columns.begin(), game_columns.end());
+    return all;
+}
+
 TrialLogger::TrialLogger(std::string game_key, std::filesystem::path log_dir,
                          std::vector<std::string> game_columns, int version)
     : game_column_count_(game_columns.size()),
-      appender_(log_dir / trial_log_file_name(game_key, version), header_of(game_columns)) {}
+      appender_(log_dir / trial_log_file_name(game_key, version), csv_line(columns(game_columns))) {}
 
 TrialLogger::~TrialLogger() { flush_pending(); }
 

@@ -45,6 +45,8 @@ public:
 
     // The three columns that lead every row.
     static const std::vector<std::string>& LEADING_COLUMNS();
+    // A trial log's columns: the leading ones, then the game's.
+    static std::vector<std::string> columns(const std::vector<std::string>& game_columns);
 
 private:
     // How many fields each answer's game part is cut or padded to.
