@@ -138,14 +138,6 @@ def library_index(archives):
     return owner
 
 
-def demangle(names):
-    try:
-        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
-        return out.split("\n")
-    except (FileNotFoundError, subprocess.CalledProcessError):
-        return names
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("wasm", nargs="?", default="build/web/trivane.wasm")
@@ -190,9 +182,8 @@ def main():
 
     functions.sort(reverse=True)
     top = functions[:args.top]
-    readable = [name for _, name, _ in top]
     print(f"\nlargest {len(top)} functions          bytes  library")
-    for (size, _, library), name in zip(top, readable):
+    for size, name, library in top:
         print(f"{size:>10}  {library:<16} {name[:110]}")
     return 0
 

@@ -192,6 +192,14 @@ public:
     void _pointer_pressed(std::pair<int, int> pointer_pos) { flow.pointer_pressed(pointer_pos.first, pointer_pos.second); }
     void _ensure_session_started() { flow.ensure_session_started(); }
     void _finish_session(const std::string& status) { flow.finish_session(status); }
+    // Ends the open session as "stopped" (a closed window or page, a failed frame), never throwing:
+    // it runs where nothing could handle a failure.
+    void stop_session_quietly() noexcept {
+        try {
+            flow.finish_session("stopped");
+        } catch (...) {
+        }
+    }
     void _advance_study() { flow.advance_study(); }
 
     // Trial screen.

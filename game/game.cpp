@@ -24,11 +24,6 @@ int run_native_game(GameServices services, CardMode card_mode) {
         game->run();
     } catch (...) {
     }
-    if (game) {
-        try {
-            game->_finish_session("stopped");
-        } catch (...) {
-        }
-    }
+    if (game) game->stop_session_quietly();
     return 0;
 }

@@ -21,12 +21,7 @@ FrameRest frame_rest;
 // The page is going away (closed or reloaded): the open session ends now, as when a native
 // window closes; saving it to storage is then up to the browser's last moments.
 int end_session_on_unload(void*, SDL_Event* event) {
-    if (event->type == SDL_APP_TERMINATING && web_game) {
-        try {
-            web_game->_finish_session("stopped");
-        } catch (...) {
-        }
-    }
+    if (event->type == SDL_APP_TERMINATING && web_game) web_game->stop_session_quietly();
     return 0;
 }
 
@@ -35,10 +30,7 @@ void stop_web_game() {
     frame_rest = FrameRest{};
     SDL_DelEventWatch(end_session_on_unload, nullptr);
     if (web_game) {
-        try {
-            web_game->_finish_session("stopped");
-        } catch (...) {
-        }
+        web_game->stop_session_quietly();
         web_game.reset();
     }
     release_media_library();
@@ -120,11 +112,7 @@ void start_frames_when_ready() {
 // The page is being hidden for good (pagehide): the open session ends now, as on a closed
 // window, so that its row is written while the page can still copy it to localStorage.
 extern "C" EMSCRIPTEN_KEEPALIVE void trivane_end_session_now() {
-    if (!web_game) return;
-    try {
-        web_game->_finish_session("stopped");
-    } catch (...) {
-    }
+    if (web_game) web_game->stop_session_quietly();
 }
 
 // Input came: a resting loop runs every animation frame again, starting with the next one.
@@ -142,10 +130,8 @@ int main(int, char**) {
     print_banner();
 
     // Keys reach the game only while the canvas has the focus, so the page's own buttons keep
-    // theirs; a finger press is one press, never also a mouse press made up from it.
+    // theirs. (The game's window sets the finger/mouse hints, as natively.)
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
     // The session file lies in browser storage. Loading it runs while the game is built; the
     // frames, which may write to it, start only when it is in place, and so does the row of a

@@ -41,9 +41,6 @@ std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surfac
             }
         }
     }
-    if (is_finger) {
-        return SurfacePos{static_cast<int>(_clamp(event.tfinger.x, 0.0, 1.0) * surface->w),
-                          static_cast<int>(_clamp(event.tfinger.y, 0.0, 1.0) * surface->h)};
-    }
+    if (is_finger) return finger_pos_in_window(event.tfinger.x, event.tfinger.y, surface->w, surface->h);
     return std::nullopt;
 }

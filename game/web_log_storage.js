@@ -163,7 +163,10 @@ var trivaneLogStorage = (function () {
     try {
       fileNames(logDir).forEach(function (name) {
         var bytes = readBytes(logDir + "/" + name);
-        FS.writeFile(STORE_DIR + "/" + name, bytes);
+        var copy = STORE_DIR + "/" + name;
+        // Only a file that changed is written: IDBFS stores again every file whose time moved.
+        // (A copy written by a save that then failed keeps its newer time, so it is stored.)
+        if (!sameBytes(bytes, readBytes(copy))) FS.writeFile(copy, bytes);
         lengths[name] = bytes.length;
       });
       FS.syncfs(false, function (error) {
@@ -193,8 +196,9 @@ var trivaneLogStorage = (function () {
       clearTimeout(timer);
       if (ok) {
         fileNames(STORE_DIR).forEach(function (name) {
-          FS.writeFile(logDir + "/" + name, readBytes(STORE_DIR + "/" + name));
-          stored[name] = readBytes(STORE_DIR + "/" + name).length;
+          var bytes = readBytes(STORE_DIR + "/" + name);
+          FS.writeFile(logDir + "/" + name, bytes);
+          stored[name] = bytes.length;
         });
         saving = true;
         var restored = false;

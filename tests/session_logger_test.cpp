@@ -38,11 +38,6 @@ public:
     std::chrono::steady_clock::time_point monotonic_now() override { return mono; }
 };
 
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
@@ -136,12 +131,12 @@ TEST_F(SessionLoggerTest, new_file_gets_header_then_rows_in_exact_bytes) {
     play(*logger, "completed", 201, 36, 495s);
     const std::string first = "zemmik_69_trivane,completed,2024-03-05T09:30:05,2024-03-05T09:38:20,495,ko,"
                               "0,201,36,0,0,201\r\n";
-    EXPECT_EQ(read_bytes(log_file()), HEADER + first);
+    EXPECT_EQ(read_file(log_file()), HEADER + first);
 
     play(*logger, "stopped", 2, 1, 61s);
     const std::string second = "zemmik_69_trivane,stopped,2024-03-05T09:38:20,2024-03-05T09:39:21,61,ko,"
                                "0,2,1,0,0,2\r\n";
-    EXPECT_EQ(read_bytes(log_file()), HEADER + first + second);
+    EXPECT_EQ(read_file(log_file()), HEADER + first + second);
     EXPECT_FALSE(logger->active);
     EXPECT_FALSE(logger->started_at.has_value());
     EXPECT_TRUE(logger->metrics.empty());
@@ -154,7 +149,7 @@ TEST_F(SessionLoggerTest, existing_file_gets_no_header_and_keeps_its_bytes) {
         write_bytes(log_file(), existing);
         auto logger = make_logger(log_dir());
         play(*logger, "stopped", 0, 0, 0s);
-        EXPECT_EQ(read_bytes(log_file()),
+        EXPECT_EQ(read_file(log_file()),
                   existing + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:05,0,ko,"
                              "0,0,0,0,0,0\r\n");
     }
@@ -176,10 +171,10 @@ TEST_F(SessionLoggerTest, finish_when_idle_writes_nothing) {
     EXPECT_FALSE(fs::exists(log_file()));
 
     play(*logger, "completed", 1, 0);
-    const std::string once = read_bytes(log_file());
+    const std::string once = read_file(log_file());
     logger->finish("completed");
     logger->finish("stopped");
-    EXPECT_EQ(read_bytes(log_file()), once);
+    EXPECT_EQ(read_file(log_file()), once);
 }
 
 TEST_F(SessionLoggerTest, counting_outside_a_session_is_lost_and_restart_drops_counts) {
@@ -207,7 +202,7 @@ TEST_F(SessionLoggerTest, counting_outside_a_session_is_lost_and_restart_drops_c
     clock->local.minute = 46;
     clock->mono += 60s;
     logger->finish("stopped");
-    EXPECT_EQ(read_bytes(log_file()),
+    EXPECT_EQ(read_file(log_file()),
               HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:45:05,2024-03-05T09:46:05,60,ko,0,2,0,0,0,0\r\n");
 }
 
@@ -219,7 +214,7 @@ TEST_F(SessionLoggerTest, language_column_and_quoting_in_a_row) {
     logger->start("ko");
     logger->metadata.clear();  // no language entry: written as ko
     logger->finish("stopped");
-    EXPECT_EQ(read_bytes(log_file()),
+    EXPECT_EQ(read_file(log_file()),
               HEADER +
                   "zemmik_69_trivane,\"sto\"\"pped\",2024-03-05T09:30:05,2024-03-05T09:30:05,0,\"k,o\",0,0,0,0,0,0\r\n"
                   "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:05,0,ko,0,0,0,0,0,0\r\n");
@@ -242,7 +237,7 @@ TEST_F(SessionLoggerTest, duration_is_whole_monotonic_seconds) {
         clock->mono += c.elapsed;
         clock->local = c.ended;
         logger->finish("stopped");
-        EXPECT_EQ(read_bytes(log_file()), HEADER + "zemmik_69_trivane,stopped," + started.iso() + "," +
+        EXPECT_EQ(read_file(log_file()), HEADER + "zemmik_69_trivane,stopped," + started.iso() + "," +
                                               c.ended.iso() + "," + c.duration + ",ko,0,0,0,0,0,0\r\n");
     }
 }
@@ -265,9 +260,9 @@ TEST_F(SessionLoggerTest, unwritable_directory_keeps_rows_until_it_can_be_writte
     const std::string first = "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:10,5,ko,0,1,0,0,0,1\r\n";
     const std::string second =
         "zemmik_69_trivane,completed,2024-03-05T09:30:10,2024-03-05T09:30:17,7,ko,0,2,0,0,0,2\r\n";
-    EXPECT_EQ(read_bytes(file), HEADER + first + second);
+    EXPECT_EQ(read_file(file), HEADER + first + second);
     EXPECT_TRUE(logger->flush_pending());
-    EXPECT_EQ(read_bytes(file), HEADER + first + second);
+    EXPECT_EQ(read_file(file), HEADER + first + second);
 }
 
 TEST_F(SessionLoggerTest, flush_pending_writes_a_kept_row_once_the_directory_can_be_made) {
@@ -277,7 +272,7 @@ TEST_F(SessionLoggerTest, flush_pending_writes_a_kept_row_once_the_directory_can
     play(*logger, "stopped", 0, 1, 2s);
     fs::remove(blocker);
     EXPECT_TRUE(logger->flush_pending());
-    EXPECT_EQ(read_bytes(blocker / "logs" / "zemmik_69_trivane_sessions.csv"),
+    EXPECT_EQ(read_file(blocker / "logs" / "zemmik_69_trivane_sessions.csv"),
               HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:07,2,ko,0,0,1,0,0,0\r\n");
 }
 
@@ -345,12 +340,12 @@ TEST_F(SessionLoggerTest, full_disk_loses_neither_rows_nor_the_header) {
         if (c.before == "-") {
             EXPECT_FALSE(fs::exists(file));
         } else {
-            EXPECT_EQ(read_bytes(file), c.before);
+            EXPECT_EQ(read_file(file), c.before);
         }
         // Space again.
         appender.append("3,z\r\n");
         EXPECT_EQ(appender.pending(), 0u);
-        EXPECT_EQ(read_bytes(file), (c.before == "-" ? header : c.before) + "1,x\r\n2,y\r\n3,z\r\n");
+        EXPECT_EQ(read_file(file), (c.before == "-" ? header : c.before) + "1,x\r\n2,y\r\n3,z\r\n");
     }
 }
 
@@ -372,8 +367,8 @@ TEST_F(SessionLoggerTest, a_row_after_a_cut_last_line_starts_a_line_of_its_own) 
         write_bytes(log_file(), kept + c.cut);
         auto logger = make_logger(log_dir());
         play(*logger, "stopped", 0, 0, 5s);
-        EXPECT_EQ(read_bytes(log_file()), kept + c.cut + c.ending + row);
-        const LogRead<SessionRow> read = read_session_log(read_bytes(log_file()));
+        EXPECT_EQ(read_file(log_file()), kept + c.cut + c.ending + row);
+        const LogRead<SessionRow> read = read_session_log(read_file(log_file()));
         EXPECT_EQ(read.skipped, c.damaged);
         ASSERT_EQ(read.rows.size(), 2u);
         EXPECT_EQ(read.rows[1].started_at, "2024-03-05T09:30:05");
@@ -412,9 +407,9 @@ TEST_F(SessionLoggerTest, rows_never_go_under_another_header) {
             const fs::path file = log_dir() / name(i);
             const std::string before = i < c.files.size() && c.files[i] != "-" ? c.files[i] : "";
             if (name(i) != c.target) {
-                EXPECT_EQ(read_bytes(file), before) << name(i);
+                EXPECT_EQ(read_file(file), before) << name(i);
             } else {
-                EXPECT_EQ(read_bytes(file), (before.empty() ? header : before) + "9,9\r\n") << name(i);
+                EXPECT_EQ(read_file(file), (before.empty() ? header : before) + "9,9\r\n") << name(i);
             }
         }
     }
@@ -429,17 +424,17 @@ TEST_F(SessionLoggerTest, the_journal_of_a_killed_session_becomes_one_stopped_ro
         HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0,1,1,0,0,1\r\n";
     {
         SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
-        EXPECT_EQ(read_bytes(log_file()), recovered);
+        EXPECT_EQ(read_file(log_file()), recovered);
         EXPECT_FALSE(fs::exists(journal_file()));
     }
     // Another start of the program adds nothing, and the next session follows as usual.
     SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
-    EXPECT_EQ(read_bytes(log_file()), recovered);
+    EXPECT_EQ(read_file(log_file()), recovered);
     recording.session_started("ko");
     EXPECT_TRUE(fs::exists(journal_file()));
     recording.session_ended("completed");
     EXPECT_FALSE(fs::exists(journal_file()));
-    EXPECT_EQ(read_bytes(log_file()),
+    EXPECT_EQ(read_file(log_file()),
               recovered + "zemmik_69_trivane,completed,2024-03-05T14:00:00,2024-03-05T14:00:00,0,ko,0,0,0,0,0,0\r\n");
 }
 
@@ -468,14 +463,14 @@ TEST_F(SessionLoggerTest, a_journal_adds_no_row_for_a_session_that_has_one_or_wh
         const fs::path sibling = log_dir() / "zemmik_69_trivane_sessions.2.csv";
         if (!c.siblings.empty()) write_bytes(sibling, c.siblings);
         if (c.damage_journal) {
-            const std::string text = read_bytes(journal_file());
+            const std::string text = read_file(journal_file());
             write_bytes(journal_file(), text.substr(0, text.size() / 2));
         }
         SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
         const std::string added =
             c.row_added ? "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0,1,1,0,0,1\r\n" : "";
-        EXPECT_EQ(read_bytes(log_file()), c.sessions + added);
-        EXPECT_EQ(read_bytes(sibling), c.siblings);
+        EXPECT_EQ(read_file(log_file()), c.sessions + added);
+        EXPECT_EQ(read_file(sibling), c.siblings);
         // A whole journal goes once its session has a row; a damaged one is written over by the next start.
         EXPECT_EQ(fs::exists(journal_file()), c.damage_journal);
     }

@@ -43,8 +43,7 @@ test("a still screen rests, and a button, a key and a tap each wake it and are a
 
   await waitForRest(page);
   since = await game.count();
-  const block = next.payload.contentBlocks[2];
-  const point = await game.clientPoint(block.x + block.w / 2, block.y + block.h / 2);
+  const point = await game.optionPoint(next.payload, 1);
   await page.touchscreen.tap(point.x, point.y);
   await game.waitFor((p) => p.toastText !== "", {since});
   assert.deepEqual(game.errors, []);
