@@ -1,5 +1,7 @@
 #include "game/session_recording.h"
 
+#include <chrono>
+
 #include "game/platform_utils.h"
 
 SessionRecording::SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
@@ -31,7 +33,6 @@ void SessionRecording::session_started(const std::string& language) {
     trial_logger->start_session(session_logger->started_at.value_or(LocalDateTime{}));
     trial_recorder.reset();
     session_id_ = new_session_id();
-    session_start_ = std::chrono::steady_clock::now();
 }
 
 void SessionRecording::trial_prepared() { trial_shown_at_.reset(); }
@@ -58,9 +59,7 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
     record.session_id = session_id_;
     record.app_version = app_version();
     record.platform = log_platform_name();
-    record.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              session_start_)
-                            .count();
+    record.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(session_logger->elapsed()).count();
     trial_logger->log(trial_log_fields(record));
     persist();
 }

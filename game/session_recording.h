@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,6 +71,4 @@ private:
     std::optional<std::uint64_t> trial_shown_at_;
     // The open session's random id, written in each of its rows.
     std::string session_id_;
-    // When the open session started, on a clock that never goes back.
-    std::chrono::steady_clock::time_point session_start_;
 };

@@ -255,9 +255,8 @@ long long SessionLogger::metric(const std::string& key) const {
 
 SessionJournal SessionLogger::snapshot() const {
     // The duration comes from the monotonic clock, so a wall-clock jump cannot make it negative.
-    const auto elapsed = clock_->monotonic_now() - started_monotonic_;
     return {started_at.value_or(LocalDateTime{}), clock_->local_now(),
-            std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()), metadata,
+            std::max<long long>(0, std::chrono::duration_cast<std::chrono::seconds>(elapsed()).count()), metadata,
             metrics};
 }
 

@@ -142,6 +142,9 @@ public:
     // already there; true when such a row was written now.
     bool recover_journal();
 
+    // Time since the open session started, on the logger's monotonic clock.
+    std::chrono::steady_clock::duration elapsed() const { return clock_->monotonic_now() - started_monotonic_; }
+
     // The session file's header names, in the order of a row's fields.
     static const std::vector<std::string>& COLUMNS();
     // The path of `<game key>_sessions.csv` in log_dir.
