@@ -195,14 +195,8 @@ std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const O
     const DialogRecord* modal = capture.modal ? &*capture.modal : nullptr;
     const HudRecord hud = capture.hud.value_or(HudRecord{});
 
-    std::vector<ContentBlock> blocks;
-    if (active) {
-        try {
-            blocks = game._build_web_content_blocks();
-        } catch (...) {
-            blocks.clear();
-        }
-    }
+    static const std::vector<ContentBlock> no_blocks;
+    const std::vector<ContentBlock>& blocks = active ? game.content_blocks.blocks() : no_blocks;
     std::string blocks_json = "[";
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0) blocks_json += ", ";
