@@ -13,9 +13,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "game/constants.h"
+#include "game/content/constants.h"
 #include "game/game.h"
-#include "game/platform_utils.h"
+#include "game/platform/platform_utils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # the game's sources contain, so every text renders even where no Korean font is installed.
 set(TRIVANE_FONT_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
     CACHE FILEPATH "Font collection holding Noto Sans CJK KR")
-file(GLOB EMBEDDED_FONT_TEXT_SOURCES CONFIGURE_DEPENDS
+file(GLOB_RECURSE EMBEDDED_FONT_TEXT_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
      ${CMAKE_SOURCE_DIR}/shared/*.cpp ${CMAKE_SOURCE_DIR}/shared/*.h)
 # The browser's SDL_ttf is built without HarfBuzz, so its font needs no layout tables.

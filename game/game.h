@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/card_mode.h"
-#include "game/choice_engine.h"
+#include "game/content/card_mode.h"
+#include "game/engine/choice_engine.h"
 
 // Trivane: the four-choice engine with this game's caption, session key and one column, and its
 // card pictures.

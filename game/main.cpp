@@ -4,10 +4,10 @@
 // SDL.h renames main where SDL supplies the platform's own entry point (WinMain on Windows).
 #include <SDL.h>
 
-#include "game/card_mode.h"
-#include "game/constants.h"
+#include "game/content/card_mode.h"
+#include "game/content/constants.h"
 #include "game/game.h"
-#include "game/platform_utils.h"
+#include "game/platform/platform_utils.h"
 
 int main(int argc, char** argv) {
     // 1. The surface size is fixed before anything else, from the desktop's size.

@@ -48,7 +48,7 @@ def subset_font(collection_path, face_name, text, without_layout=False):
 
 def write_cpp(data, path):
     lines = ["// Generated at build time by scripts/make_default_font.py; do not edit.",
-             "#include \"game/default_font.h\"", "", "namespace {",
+             "#include \"game/platform/default_font.h\"", "", "namespace {",
              f"const unsigned char FONT_BYTES[{len(data)}] = {{"]
     for i in range(0, len(data), 20):
         lines.append("  " + ",".join(str(b) for b in data[i:i + 20]) + ",")

@@ -5,9 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "game/constants.h"
-#include "game/levels.h"
-#include "game/trial_record.h"
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/records/trial_record.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"

@@ -15,10 +15,10 @@
 
 #include <SDL_ttf.h>
 
-#include "game/constants.h"
-#include "game/default_font.h"
-#include "game/language.h"
-#include "game/platform_utils.h"
+#include "game/content/constants.h"
+#include "game/platform/default_font.h"
+#include "game/content/language.h"
+#include "game/platform/platform_utils.h"
 #include "shared/utf8.h"
 #include "support/surface_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <map>
 
-#include "game/constants.h"
-#include "game/frame_clock.h"
-#include "game/game_flow.h"
-#include "game/language.h"
+#include "game/content/constants.h"
+#include "game/engine/frame_clock.h"
+#include "game/flow/game_flow.h"
+#include "game/content/language.h"
 #include "support/fixed_levels.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/constants.h"
+#include "game/content/constants.h"
 #include "shared/surface_draw.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"

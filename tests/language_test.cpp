@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/language.h"
+#include "game/content/language.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/constants.h"
-#include "game/levels.h"
-#include "game/random_source.h"
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/content/random_source.h"
 
 namespace {
 

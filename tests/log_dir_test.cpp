@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "game/platform_utils.h"
+#include "game/platform/platform_utils.h"
 #include "shared/program_dir.h"
 #include "shared/shared_session_logger.h"
 

@@ -7,8 +7,8 @@
 
 #include <SDL_image.h>
 
-#include "game/constants.h"
-#include "game/platform_utils.h"
+#include "game/content/constants.h"
+#include "game/platform/platform_utils.h"
 #include "shared/senior_helpers.h"
 #include "shared/surface_draw.h"
 #include "support/game_fixture.h"

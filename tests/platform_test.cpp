@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "game/constants.h"
-#include "game/platform_utils.h"
+#include "game/content/constants.h"
+#include "game/platform/platform_utils.h"
 #include "shared/program_dir.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/report_logs.h"
-#include "game/report_page.h"
+#include "game/report/report_logs.h"
+#include "game/report/report_page.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;

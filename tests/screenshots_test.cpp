@@ -8,7 +8,7 @@
 
 #include <SDL_syswm.h>
 
-#include "game/constants.h"
+#include "game/content/constants.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "game/platform_utils.h"
-#include "game/report_logs.h"
-#include "game/session_recording.h"
+#include "game/platform/platform_utils.h"
+#include "game/report/report_logs.h"
+#include "game/records/session_recording.h"
 #include "shared/durable_file.h"
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"

@@ -13,9 +13,9 @@
 
 #include <SDL.h>
 
-#include "game/constants.h"
-#include "game/language.h"
-#include "game/ui.h"
+#include "game/content/constants.h"
+#include "game/content/language.h"
+#include "game/screens/ui.h"
 #include "shared/rect.h"
 #include "shared/surface_draw.h"
 #include "support/surface_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/host_page.h"
+#include "game/platform/host_page.h"
 
 // A host page that records what the game hands it and answers from queues the test fills.
 class FakeHostPage : public HostPage {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/level_provider.h"
+#include "game/content/level_provider.h"
 
 // A level generator with one fixed trial per level, for screens that need a chosen prompt.
 class FixedLevels : public LevelProvider {

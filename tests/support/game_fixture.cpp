@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/constants.h"
-#include "game/levels.h"
-#include "game/web_dom_overlay.h"
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/browser/web_dom_overlay.h"
 
 TempDir::TempDir() {
     std::random_device device;

@@ -10,11 +10,11 @@
 
 #include <SDL.h>
 
-#include "game/choice_engine.h"
+#include "game/engine/choice_engine.h"
 #include "game/game.h"
 #include "support/fake_host_page.h"
 
-// What the browser overlay records during a draw (game/web_dom_overlay.h).
+// What the browser overlay records during a draw (game/browser/web_dom_overlay.h).
 struct OverlayCapture;
 
 // A temporary directory removed with the object.

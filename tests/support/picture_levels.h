@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/level_provider.h"
+#include "game/content/level_provider.h"
 
 // A level generator whose trials and study screens the test chooses, for the engine's picture
 // and study branches: every level plays the same trials in order.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "game/platform_utils.h"
+#include "game/platform/platform_utils.h"
 #include "shared/surface_draw.h"
 
 namespace test_support {

@@ -1,0 +1,250 @@
+#include "game/browser/host_page_emscripten.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include <emscripten.h>
+
+#include "game/platform/platform_utils.h"
+#include "game/report/report_page.h"
+
+// Every JS function below looks the page's globals up again on each call, since the page may
+// replace them at any time, and catches whatever the page throws: a failure comes back as a
+// status code and becomes an exception (or an absent value) on the C++ side.
+
+// Writes the eight metric fields into values[] and which of them are numbers into present[];
+// 0 when the page has no metrics object or it cannot be read.
+EM_JS(int, kelvo_read_canvas_metrics, (double* values, int* present), {
+    try {
+        var metrics = globalThis.__kelvoCanvasMetrics;
+        if (metrics === undefined || metrics === null) return 0;
+        var names = ["left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight"];
+        var found = [];
+        for (var i = 0; i < names.length; i++) {
+            var value = metrics[names[i]];
+            found.push(typeof value === "number" && isFinite(value) ? value : null);
+        }
+        for (var j = 0; j < found.length; j++) {
+            HEAP32[(present >> 2) + j] = found[j] === null ? 0 : 1;
+            HEAPF64[(values >> 3) + j] = found[j] === null ? 0 : found[j];
+        }
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, kelvo_has_game_ui, (), {
+    try {
+        var ui = globalThis.__kelvoGameUi;
+        return ui !== undefined && ui !== null ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, kelvo_focus_canvas, (), {
+    try {
+        globalThis.__kelvoGameUi.focusCanvas();
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Classifies the result of consumeAction(): kind 0 undefined, 1 null, 2 string, 3 boolean,
+// 4 number, 5 anything else; -1 when the call (or turning the result into text) failed. The
+// text comes back in a malloc'ed buffer that the caller frees, or 0 for undefined and null.
+EM_JS(char*, kelvo_consume_action, (int* kind, int* boolean, double* number), {
+    var code;
+    var text = null;
+    try {
+        var value = globalThis.__kelvoGameUi.consumeAction();
+        if (value === undefined) {
+            code = 0;
+        } else if (value === null) {
+            code = 1;
+        } else if (typeof value === "string") {
+            code = 2;
+            text = value;
+        } else if (typeof value === "boolean") {
+            code = 3;
+            HEAP32[boolean >> 2] = value ? 1 : 0;
+            text = String(value);
+        } else if (typeof value === "number") {
+            code = 4;
+            HEAPF64[number >> 3] = value;
+            text = String(value);
+        } else {
+            code = 5;
+            text = String(value);
+        }
+    } catch (e) {
+        HEAP32[kind >> 2] = -1;
+        return 0;
+    }
+    HEAP32[kind >> 2] = code;
+    if (text === null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+
+EM_JS(void, kelvo_set_focused_pile, (int index), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (ui && typeof ui.setFocusedPile === "function") ui.setFocusedPile(index);
+    } catch (e) {
+    }
+});
+
+// 2 for "pictures", 1 for "words", 0 when the page gives no choice.
+EM_JS(int, kelvo_card_mode, (), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (!ui || typeof ui.cardMode !== "function") return 0;
+        const mode = ui.cardMode();
+        return mode === "pictures" ? 2 : mode === "words" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, kelvo_set_state, (const char* json), {
+    try {
+        globalThis.__kelvoGameUi.setState(UTF8ToString(json));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Saving and loading live in web_log_storage.js (linked in as --pre-js), which keeps the rows
+// safe also when the tab closes before IndexedDB has them.
+EM_JS(void, kelvo_persist_logs, (), {
+    try {
+        trivaneLogStorage.persist();
+    } catch (e) {
+    }
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void trivane_persistent_directory_ready();
+
+EM_JS(void, kelvo_mount_persistent_directory, (const char* directory), {
+    var started = false;
+    var ready = function() {
+        if (started) return;
+        started = true;
+        _trivane_persistent_directory_ready();
+    };
+    try {
+        trivaneLogStorage.mount(UTF8ToString(directory), ready);
+    } catch (e) {
+        ready();
+    }
+});
+
+namespace {
+
+std::function<void()>& pending_ready() {
+    static std::function<void()> ready;
+    return ready;
+}
+
+}  // namespace
+
+extern "C" void trivane_persistent_directory_ready() {
+    std::function<void()> ready = std::exchange(pending_ready(), nullptr);
+    if (ready) ready();
+}
+
+// Both logs as the results page, or null when it could not be made; the text stays valid until
+// the next call, and the page copies it out at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
+    static std::string html;
+    try {
+        html = report_html_from_dir(game_log_dir());
+    } catch (...) {
+        return nullptr;
+    }
+    return html.c_str();
+}
+
+void mount_persistent_directory(const std::string& directory, std::function<void()> ready) {
+    pending_ready() = std::move(ready);
+    kelvo_mount_persistent_directory(directory.c_str());
+}
+
+std::optional<CanvasMetrics> EmscriptenHostPage::canvas_metrics() {
+    std::array<double, 8> values{};
+    std::array<int, 8> present{};
+    if (kelvo_read_canvas_metrics(values.data(), present.data()) == 0) return std::nullopt;
+    const auto field = [&](std::size_t i) -> std::optional<double> {
+        if (present[i] == 0) return std::nullopt;
+        return values[i];
+    };
+    CanvasMetrics metrics;
+    metrics.left = field(0);
+    metrics.top = field(1);
+    metrics.width = field(2);
+    metrics.height = field(3);
+    metrics.clientX = field(4);
+    metrics.clientY = field(5);
+    metrics.viewportWidth = field(6);
+    metrics.viewportHeight = field(7);
+    return metrics;
+}
+
+bool EmscriptenHostPage::has_game_ui() { return kelvo_has_game_ui() != 0; }
+
+void EmscriptenHostPage::focus_canvas() {
+    if (kelvo_focus_canvas() == 0) throw std::runtime_error("__kelvoGameUi.focusCanvas failed");
+}
+
+PageValue EmscriptenHostPage::consume_action() {
+    int kind = 0;
+    int boolean = 0;
+    double number = 0.0;
+    char* text = kelvo_consume_action(&kind, &boolean, &number);
+    PageValue value;
+    if (text != nullptr) {
+        value.text = text;
+        std::free(text);
+    }
+    switch (kind) {
+    case 0: value.kind = PageValue::Kind::Undefined; break;
+    case 1: value.kind = PageValue::Kind::Null; break;
+    case 2: value.kind = PageValue::Kind::String; break;
+    case 3:
+        value.kind = PageValue::Kind::Boolean;
+        value.boolean = boolean != 0;
+        break;
+    case 4:
+        value.kind = PageValue::Kind::Number;
+        value.number = number;
+        break;
+    case 5: value.kind = PageValue::Kind::Other; break;
+    default: throw std::runtime_error("__kelvoGameUi.consumeAction failed");
+    }
+    return value;
+}
+
+void EmscriptenHostPage::set_focused_pile(int index) { kelvo_set_focused_pile(index); }
+
+std::string EmscriptenHostPage::card_mode() {
+    switch (kelvo_card_mode()) {
+    case 2: return "pictures";
+    case 1: return "words";
+    default: return {};
+    }
+}
+
+void EmscriptenHostPage::set_state(const std::string& json) {
+    if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");
+}
+
+void EmscriptenHostPage::persist_logs() { kelvo_persist_logs(); }

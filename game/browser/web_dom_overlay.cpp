@@ -1,0 +1,322 @@
+#include "game/browser/web_dom_overlay.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "game/content/constants.h"
+#include "shared/utf8.h"
+
+namespace {
+
+void append_unit_escape(std::string& out, char32_t unit) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xFu];
+}
+
+std::string json_bool(bool value) { return value ? "true" : "false"; }
+
+std::string json_string_array(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += json_string(items[i]);
+    }
+    out += "]";
+    return out;
+}
+
+// Writes a JSON object member by member, in the order they are added.
+class JsonObject {
+public:
+    JsonObject& add(std::string_view name, const std::string& value_json) {
+        text_ += text_.size() > 1 ? ", " : "";
+        text_ += json_string(std::string(name));
+        text_ += ": ";
+        text_ += value_json;
+        return *this;
+    }
+    std::string close() { return text_ + "}"; }
+
+private:
+    std::string text_ = "{";
+};
+
+std::string json_style_value(const StyleValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return json_number(v);
+            } else {
+                return json_string(v);
+            }
+        },
+        value);
+}
+
+std::string json_content_block(const ContentBlock& block) {
+    JsonObject object;
+    object.add("x", std::to_string(block.rect.x))
+        .add("y", std::to_string(block.rect.y))
+        .add("w", std::to_string(block.rect.w))
+        .add("h", std::to_string(block.rect.h))
+        .add("text", json_string(block.text));
+    for (const auto& [name, value] : block.style) object.add(name, json_style_value(value));
+    return object.close();
+}
+
+// The trial screen shows, with its heads-up lines and message.
+bool is_active_state(GameState state) { return state == GameState::Playing || state == GameState::Feedback; }
+
+}  // namespace
+
+std::string json_string(const std::string& utf8) {
+    std::string out = "\"";
+    out.reserve(utf8.size() + 2);
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const char32_t code = next_code_point(utf8, at);
+        switch (code) {
+        case U'"': out += "\\\""; break;
+        case U'\\': out += "\\\\"; break;
+        case U'\b': out += "\\b"; break;
+        case U'\f': out += "\\f"; break;
+        case U'\n': out += "\\n"; break;
+        case U'\r': out += "\\r"; break;
+        case U'\t': out += "\\t"; break;
+        default:
+            if (code >= 0x20 && code <= 0x7E) {
+                out += static_cast<char>(code);
+            } else if (code > 0xFFFF) {
+                const char32_t offset = code - 0x10000;
+                append_unit_escape(out, 0xD800 + (offset >> 10));
+                append_unit_escape(out, 0xDC00 + (offset & 0x3FF));
+            } else {
+                append_unit_escape(out, code);
+            }
+        }
+    }
+    out += "\"";
+    return out;
+}
+
+std::string json_number(double value) {
+    // JSON has no spelling for these; the payload never carries one.
+    if (!std::isfinite(value)) return "null";
+    if (value == 0.0) return "0";
+    // Fixed notation keeps the decimal point that scientific notation would drop (1e-07), and
+    // its shortest form still reads back as the same double.
+    // The fewest decimals that read back as the same double (what std::to_chars gives in
+    // fixed notation, which the browser toolchain's library lacks for doubles).
+    char text[1200];
+    for (int decimals = 0; decimals <= 1100; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+BrowserOverlayBridge::BrowserOverlayBridge(HostPage* page) : page_(page) {}
+
+void BrowserOverlayBridge::focused_pile(int index) {
+    if (!host_present()) return;
+    try {
+        page_->set_focused_pile(index);
+    } catch (...) {
+    }
+}
+
+bool BrowserOverlayBridge::host_present() const {
+    if (page_ == nullptr) return false;
+    try {
+        return page_->has_game_ui();
+    } catch (...) {
+        return false;
+    }
+}
+
+void BrowserOverlayBridge::focus() {
+    if (!host_present()) return;
+    try {
+        page_->focus_canvas();
+    } catch (...) {
+    }
+}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action() {
+    if (!host_present()) return std::nullopt;
+    PageValue value;
+    try {
+        value = page_->consume_action();
+    } catch (...) {
+        return std::nullopt;
+    }
+    switch (value.kind) {
+    case PageValue::Kind::Undefined:
+    case PageValue::Kind::Null: return std::nullopt;
+    case PageValue::Kind::String:
+        if (value.text.empty()) return std::nullopt;
+        return value.text;
+    case PageValue::Kind::Boolean:
+        if (!value.boolean) return std::nullopt;
+        return value.text.empty() ? std::string("true") : value.text;
+    case PageValue::Kind::Number:
+        // NaN is not 0, so like any other number it stands as its text.
+        if (value.number == 0.0) return std::nullopt;
+        return value.text.empty() ? json_number(value.number) : value.text;
+    case PageValue::Kind::Other: return value.text;
+    }
+    return std::nullopt;
+}
+
+bool BrowserOverlayBridge::sync(const std::string& payload_json) {
+    if (!host_present()) return false;
+    if (payload_json == _cache) return true;
+    // Kept before the call: a text that the page failed to take is not sent again.
+    _cache = payload_json;
+    try {
+        page_->set_state(payload_json);
+    } catch (...) {
+    }
+    return true;
+}
+
+std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
+    const GameState state = game.flow.fields().state;
+    const bool active = is_active_state(state);
+    const bool menu = state == GameState::Menu;
+    const DialogRecord* modal = capture.modal ? &*capture.modal : nullptr;
+    const HudRecord hud = capture.hud.value_or(HudRecord{});
+
+    static const std::vector<ContentBlock> no_blocks;
+    const std::vector<ContentBlock>& blocks = active ? game.content_blocks.blocks() : no_blocks;
+    std::string blocks_json = "[";
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0) blocks_json += ", ";
+        blocks_json += json_content_block(blocks[i]);
+    }
+    blocks_json += "]";
+
+    const DialogRecord none;
+    const DialogRecord& dialog = modal != nullptr ? *modal : none;
+    return JsonObject()
+        .add("menuVisible", json_bool(menu))
+        .add("hudVisible", json_bool(active))
+        .add("modalVisible", json_bool(modal != nullptr))
+        .add("blockPointer", json_bool(menu || modal != nullptr))
+        .add("leftLines", json_string_array(hud.left_lines))
+        .add("rightLines", json_string_array(hud.right_lines))
+        .add("centerLine", json_string(hud.center_line))
+        .add("contentBlocks", blocks_json)
+        .add("toastText", json_string(active ? capture.toast : std::string()))
+        .add("modalKicker", json_string(dialog.modalKicker))
+        .add("modalTitle", json_string(dialog.modalTitle))
+        .add("modalBody", json_string(dialog.modalBody))
+        .add("modalLines", json_string_array(dialog.modalLines))
+        .add("primaryAction", json_string(dialog.primaryAction))
+        .add("primaryLabel", json_string(dialog.primaryLabel))
+        .add("secondaryAction", json_string(dialog.secondaryAction))
+        .add("secondaryLabel", json_string(dialog.secondaryLabel))
+        .close();
+}
+
+DialogRecord _capture_license(std::string_view guide_text) {
+    // The guide's own lines, without the blank ones that only space its sections on the canvas.
+    std::vector<std::string> lines;
+    for (std::string& line : split_lines(guide_text)) {
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", std::move(lines), "menu",
+            "메인으로", "", ""};
+}
+
+DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    if (is_last_level) {
+        return {"ROUND CLEAR", "마지막 단계를 마쳤습니다", "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.",
+                summary_lines, "next", "마무리 보기", "menu", "메인으로"};
+    }
+    return {"ROUND CLEAR", "단계를 마쳤습니다", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+            summary_lines, "next", "다음 단계", "menu", "메인으로"};
+}
+
+DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
+    return {"COMPLETE", "모든 단계를 마쳤습니다", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+            summary_lines, "menu", "메인으로", "", ""};
+}
+
+CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const LanguageManager& language,
+                                     UIRenderer&& replaced, std::shared_ptr<OverlayCapture> capture_record)
+    : UIRenderer(screen_surface, language, std::move(replaced)), capture(std::move(capture_record)) {}
+
+void CapturingRenderer::begin_frame() { *capture = OverlayCapture{}; }
+
+void CapturingRenderer::draw_menu() {}
+
+void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
+                                     const std::optional<std::string>& center_line,
+                                     const std::optional<std::vector<std::string>>& right_lines) {
+    capture->hud = HudRecord{left_lines, center_line.value_or(std::string()),
+                             right_lines.value_or(std::vector<std::string>{})};
+}
+
+void CapturingRenderer::draw_feedback(const std::string& text, Color) { capture->toast = text; }
+
+void CapturingRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    capture->modal = _capture_level_complete(summary_lines, is_last_level);
+}
+
+void CapturingRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+    capture->modal = _capture_game_complete(summary_lines);
+}
+
+void CapturingRenderer::draw_license(int) { capture->modal = _capture_license(lang.get_license_text()); }
+
+WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::shared_ptr<OverlayCapture> capture)
+    : bridge(game.host_page.get()), _kelvo_overlay_capture(std::move(capture)), game_(game) {}
+
+void WebDomOverlay::wrapped_update() {
+    if (_handle_action(bridge.consume_action())) bridge.focus();
+    game_.update();
+}
+
+void WebDomOverlay::wrapped_draw() {
+    // A skipped draw leaves the capture and the content blocks as the last drawn frame left
+    // them, so its payload is the one already built; it is built again only while the page
+    // had no host object to take it.
+    const bool drawn = game_.draw();
+    // A payload the page could not take yet is sent again, so that frame is not quiet.
+    changed_last_frame_ = drawn || !payload_settled_;
+    if (changed_last_frame_) {
+        payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
+    }
+    // The pile under the keyboard is not in the payload; the page hears it when it moves.
+    if (game_.flow.answers_on_screen() && game_.keyboard_focus_index != focused_pile_sent_) {
+        focused_pile_sent_ = game_.keyboard_focus_index;
+        bridge.focused_pile(focused_pile_sent_);
+        changed_last_frame_ = true;
+    }
+}
+
+bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
+    return action && game_.flow.page_action(*action, static_cast<std::uint32_t>(game_.event_clock()));
+}
+
+WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {
+    return dynamic_cast<WebDomOverlay*>(game.frame_wrapper.get());
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game) {
+    if (!game.host_page || !game.is_web) return game;
+    auto capture = std::make_shared<OverlayCapture>();
+    game.ui_renderer =
+        std::make_unique<CapturingRenderer>(game.screen, game.language_manager, std::move(*game.ui_renderer), capture);
+    game.frame_wrapper = std::make_unique<WebDomOverlay>(game, std::move(capture));
+    return game;
+}

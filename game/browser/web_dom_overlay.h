@@ -1,0 +1,139 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/engine/choice_engine.h"
+#include "game/platform/host_page.h"
+#include "game/screens/ui.h"
+
+// The lines of the frame's top bar.
+struct HudRecord {
+    std::vector<std::string> left_lines;
+    std::string center_line;
+    std::vector<std::string> right_lines;
+
+    bool operator==(const HudRecord&) const = default;
+};
+
+// A dialog that the host page shows over the canvas.
+struct DialogRecord {
+    std::string modalKicker;
+    std::string modalTitle;
+    std::string modalBody;
+    std::vector<std::string> modalLines;
+    std::string primaryAction;
+    std::string primaryLabel;
+    std::string secondaryAction;
+    std::string secondaryLabel;
+
+    bool operator==(const DialogRecord&) const = default;
+};
+
+// What the replaced screen operations recorded during one draw.
+struct OverlayCapture {
+    std::optional<HudRecord> hud;
+    std::string toast;
+    std::optional<DialogRecord> modal;
+};
+
+// The channel to the page's `__kelvoGameUi`: takes actions, sends the state, gives the
+// focus back to the canvas. Every page failure is swallowed.
+class BrowserOverlayBridge {
+public:
+    explicit BrowserOverlayBridge(HostPage* page);
+
+    // The JSON text last handed to setState; empty until something was sent.
+    std::string _cache;
+
+    // Asks the page to give the input focus back to the canvas.
+    void focus();
+    // Tells the page which pile the keyboard is on.
+    void focused_pile(int index);
+    // The next page action as text, or nothing.
+    std::optional<std::string> consume_action();
+    // Sends the payload's JSON text when it differs from the last one sent; false when the
+    // page's host object was absent, so that nothing was settled.
+    bool sync(const std::string& payload_json);
+    // The 17-member state payload of the game's state, the frame's captures and content blocks.
+    static std::string _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
+
+private:
+    // Whether the page's host object can be reached now; a failing lookup counts as absent.
+    bool host_present() const;
+
+    HostPage* page_;
+};
+
+// JSON text of a string: ASCII only, lower-case \uXXXX escapes, surrogate pairs for astral
+// characters; bytes that are not UTF-8 stand for U+FFFD.
+std::string json_string(const std::string& utf8);
+// JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
+std::string json_number(double value);
+
+// The guide dialog, listing the guide text's lines.
+DialogRecord _capture_license(std::string_view guide_text);
+// The level-complete dialog, in its last-level variant when is_last_level is set.
+DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+// The game-complete dialog.
+DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines);
+
+// The renderer of the browser build: the six screen operations draw nothing, and all but the
+// menu record what they were given for the page.
+class CapturingRenderer : public UIRenderer {
+public:
+    // Takes over the fonts of the renderer it replaces.
+    CapturingRenderer(SDL_Surface* screen, const LanguageManager& lang, UIRenderer&& replaced,
+                      std::shared_ptr<OverlayCapture> capture);
+
+    // Shared with the overlay, which resets and reads it around every draw.
+    std::shared_ptr<OverlayCapture> capture;
+
+    // Empties the capture record before a frame is drawn anew.
+    void begin_frame() override;
+    void draw_menu() override;
+    void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
+                      const std::optional<std::vector<std::string>>& right_lines) override;
+    void draw_feedback(const std::string& text, Color color) override;
+    void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
+    void draw_game_complete(const std::vector<std::string>& summary_lines) override;
+    void draw_license(int scroll_offset) override;
+};
+
+// The installed overlay: takes one page action before each update and sends the state after
+// each draw. The game owns it as its frame wrapper.
+class WebDomOverlay : public FrameWrapper {
+public:
+    WebDomOverlay(ChoiceGame& game, std::shared_ptr<OverlayCapture> capture);
+
+    BrowserOverlayBridge bridge;
+    // The capture record of the current frame, filled by the capturing renderer.
+    std::shared_ptr<OverlayCapture> _kelvo_overlay_capture;
+
+    void wrapped_update() override;
+    void wrapped_draw() override;
+    bool changed_last_frame() const override { return changed_last_frame_; }
+
+    // Hands a page action to the game's flow; false when the current state drops it.
+    bool _handle_action(const std::optional<std::string>& action);
+
+private:
+    ChoiceGame& game_;
+    // Whether the page holds the payload of the frame last drawn: an unchanged frame then
+    // builds and sends nothing.
+    bool payload_settled_ = false;
+    // The pile index last told to the page (the first trial starts on 0, as the page knows).
+    int focused_pile_sent_ = 0;
+    bool changed_last_frame_ = true;
+};
+
+// The overlay installed on the game, or null when there is none.
+WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game);
+
+// Installs the browser overlay on the game: a capturing renderer in place of the six screen
+// operations, and the wrapped update and draw. Natively (no host page) the game is returned
+// untouched.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game);

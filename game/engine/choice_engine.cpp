@@ -1,0 +1,152 @@
+#include "game/engine/choice_engine.h"
+
+#include <SDL_ttf.h>
+
+#include "game/content/levels.h"
+#include "game/platform/platform_utils.h"
+#include "game/platform/pointer_position.h"
+
+namespace {
+
+std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_i: return FlowKey::Guide;
+    case SDLK_ESCAPE: return FlowKey::Back;
+    case SDLK_SPACE:
+    case SDLK_RETURN: return FlowKey::Confirm;
+    case SDLK_LEFT: return FlowKey::Left;
+    case SDLK_RIGHT: return FlowKey::Right;
+    case SDLK_UP: return FlowKey::Up;
+    case SDLK_DOWN: return FlowKey::Down;
+    case SDLK_PAGEUP: return FlowKey::PageUp;
+    case SDLK_PAGEDOWN: return FlowKey::PageDown;
+    case SDLK_HOME: return FlowKey::Home;
+    case SDLK_END: return FlowKey::End;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
+    : settings(std::move(game_settings)),
+      is_web(services.web_platform),
+      event_clock(services.event_clock ? std::move(services.event_clock) : [] { return SDL_GetTicks64(); }),
+      host_page(std::move(services.host_page)),
+      game_window(settings.CAPTION),
+      window(game_window.window),
+      screen(game_window.screen),
+      clock(services.clock ? std::move(services.clock) : std::make_unique<SdlFrameClock>()),
+      level_manager(services.level_manager ? std::move(services.level_manager) : std::make_unique<LevelManager>()),
+      ui_renderer(std::make_unique<UIRenderer>(screen, language_manager)),
+      recording(settings.SESSION_NAME, std::move(services.log_dir), std::move(services.session_clock),
+                host_page.get()),
+      flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
+    flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+}
+
+ChoiceGame::~ChoiceGame() {
+    frame_wrapper.reset();
+    recording.flush_pending();
+    ui_renderer.reset();
+    _font_cache.clear();
+}
+
+bool ChoiceGame::handle_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        note_press(event);
+        switch (event.type) {
+        case SDL_QUIT:
+            flow.finish_session("stopped");
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                flow.finish_session("stopped");
+                return false;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                presented_frame_key_.reset();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) handle_key(event.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // A mouse press that the platform made up from a finger press is that finger press
+            // again, which arrives (or arrived) as a finger event of its own.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                if (const auto position = get_touch_pos(event, screen, host_page.get())) {
+                    flow.pointer_pressed(position->first, position->second, event.button.timestamp);
+                }
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (const auto position = finger_position(event)) {
+                flow.pointer_pressed(position->first, position->second, event.tfinger.timestamp);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            flow.scroll_guide(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<long long>(event.wheel.y)
+                                                                              : event.wheel.y);
+            break;
+        default:
+            break;
+        }
+    }
+    recording.clear_press();
+    return true;
+}
+
+std::optional<std::pair<int, int>> ChoiceGame::finger_position(const SDL_Event& event) const {
+    // In the browser the page knows where the canvas lies; natively the window is all there is.
+    if (host_page) return get_touch_pos(event, screen, host_page.get());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0) return get_touch_pos(event, screen, nullptr);
+    return finger_pos_in_window(event.tfinger.x, event.tfinger.y, width, height);
+}
+
+void ChoiceGame::handle_key(SDL_Keycode key) {
+    if (const auto flow_key = flow_key_of(key)) flow.key(*flow_key);
+}
+
+void ChoiceGame::note_press(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN: recording.note_press("keyboard", event.key.timestamp); break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A touch that the platform also delivers as a mouse press is still a touch.
+        recording.note_press(event.button.which == SDL_TOUCH_MOUSEID ? "touch" : "mouse", event.button.timestamp);
+        break;
+    case SDL_FINGERDOWN: recording.note_press("touch", event.tfinger.timestamp); break;
+    default: recording.clear_press(); break;
+    }
+}
+
+void ChoiceGame::update() { flow.tick(); }
+
+bool ChoiceGame::run_frame(int steps) {
+    const bool running = handle_events();
+    if (frame_wrapper) {
+        frame_wrapper->wrapped_update();
+        for (int step = 1; step < steps; ++step) update();
+        frame_wrapper->wrapped_draw();
+        frame_changed_ = frame_wrapper->changed_last_frame();
+    } else {
+        for (int step = 0; step < steps; ++step) update();
+        frame_changed_ = draw();
+    }
+    // The first frame that shows a trial's answers is when that trial was shown.
+    if (flow.answers_on_screen()) recording.trial_presented(event_clock());
+    return running;
+}
+
+void ChoiceGame::run() {
+    bool running = true;
+    while (running) {
+        running = run_frame();
+        clock->tick(FPS);
+    }
+}

@@ -1,0 +1,328 @@
+#include "game/flow/game_flow.h"
+
+#include <algorithm>
+
+#include "game/content/constants.h"
+#include "game/screens/trial_screen.h"
+#include "shared/keyboard_nav.h"
+
+std::string_view state_key(GameState state) {
+    switch (state) {
+    case GameState::Menu: return GAME_STATES::MENU;
+    case GameState::Playing: return GAME_STATES::PLAYING;
+    case GameState::Feedback: return GAME_STATES::FEEDBACK;
+    case GameState::LevelComplete: return GAME_STATES::LEVEL_COMPLETE;
+    case GameState::GameComplete: return GAME_STATES::GAME_COMPLETE;
+    case GameState::License: return GAME_STATES::LICENSE;
+    }
+    return GAME_STATES::MENU;
+}
+
+bool operator==(GameState state, std::string_view key) { return state_key(state) == key; }
+
+std::ostream& operator<<(std::ostream& out, GameState state) { return out << state_key(state); }
+
+namespace {
+
+std::optional<ArrowKey> arrow_of(FlowKey key) {
+    switch (key) {
+    case FlowKey::Left: return ArrowKey::Left;
+    case FlowKey::Right: return ArrowKey::Right;
+    case FlowKey::Up: return ArrowKey::Up;
+    case FlowKey::Down: return ArrowKey::Down;
+    case FlowKey::Guide:
+    case FlowKey::Back:
+    case FlowKey::Confirm:
+    case FlowKey::PageUp:
+    case FlowKey::PageDown:
+    case FlowKey::Home:
+    case FlowKey::End: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+GameFlow::GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool web,
+                   FlowListener* listener)
+    : levels_(levels), language_(language), option_columns_(option_columns), web_(web), listener_(listener) {
+    f_.feedback_color = COLORS.SUCCESS;
+}
+
+bool GameFlow::level_study_active() const {
+    return !f_.study_screens.empty() && f_.study_index < static_cast<int>(f_.study_screens.size());
+}
+
+bool GameFlow::answers_on_screen() const {
+    return f_.state == GameState::Playing && !f_.study_phase && !level_study_active();
+}
+
+void GameFlow::key(FlowKey key) {
+    const bool confirm = key == FlowKey::Confirm;
+    switch (f_.state) {
+    case GameState::Menu:
+        if (key == FlowKey::Guide) {
+            f_.state = GameState::License;
+        } else if (confirm) {
+            start_new_game();
+        }
+        break;
+    case GameState::Playing:
+        if (key == FlowKey::Back) {
+            leave_level();
+        } else if (level_study_active()) {
+            if (confirm) advance_study();
+        } else if (f_.study_phase) {
+            if (confirm) f_.study_phase = false;
+        } else if (const auto arrow = arrow_of(key)) {
+            f_.keyboard_focus_index = move_rect_focus(f_.option_rects, f_.keyboard_focus_index, *arrow);
+        } else if (confirm) {
+            answer(f_.keyboard_focus_index);
+        }
+        break;
+    case GameState::Feedback:
+        if (key == FlowKey::Back) leave_level();
+        break;
+    case GameState::LevelComplete:
+        if (confirm) go_next_level();
+        break;
+    case GameState::GameComplete:
+        if (confirm) f_.state = GameState::Menu;
+        break;
+    case GameState::License:
+        switch (key) {
+        case FlowKey::Back: f_.state = GameState::Menu; break;
+        case FlowKey::Up: scroll_guide_to(f_.license_scroll_offset - 1LL); break;
+        case FlowKey::Down: scroll_guide_to(f_.license_scroll_offset + 1LL); break;
+        case FlowKey::PageUp: scroll_guide_to(f_.license_scroll_offset - static_cast<long long>(guide_page_lines_)); break;
+        case FlowKey::PageDown: scroll_guide_to(f_.license_scroll_offset + static_cast<long long>(guide_page_lines_)); break;
+        case FlowKey::Home: scroll_guide_to(0); break;
+        case FlowKey::End: scroll_guide_to(guide_last_offset_); break;
+        case FlowKey::Guide:
+        case FlowKey::Confirm:
+        case FlowKey::Left:
+        case FlowKey::Right: break;
+        }
+        break;
+    }
+}
+
+template <typename Handle>
+void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle) {
+    const GameState state_before = f_.state;
+    const int study_before = f_.study_index;
+    const bool panel_before = f_.study_phase;
+    handle();
+    // An answer only brings the message, which takes no press; the next trial comes after it,
+    // later than any double press.
+    const bool changed =
+        f_.state != state_before || f_.study_index != study_before || f_.study_phase != panel_before;
+    if (at_ms && changed && f_.state != GameState::Feedback) pointer_changed_screen_at_ = at_ms;
+}
+
+void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms) {
+    if (at_ms && pointer_changed_screen_at_) {
+        // Event times are the event clock cut to 32 bits; the difference survives its wrap. A
+        // press from before the change (negative) was meant for the screen before too.
+        const auto since = static_cast<std::int32_t>(*at_ms - *pointer_changed_screen_at_);
+        if (since < PRESS_GUARD_MS) return;
+    }
+    changing_screen(at_ms, [&] { handle_pointer(x, y); });
+}
+
+void GameFlow::handle_pointer(int x, int y) {
+    switch (f_.state) {
+    case GameState::Menu: start_new_game(); break;
+    case GameState::Playing:
+        if (level_study_active()) {
+            advance_study();
+        } else if (f_.study_phase) {
+            f_.study_phase = false;
+        } else {
+            const auto hit = std::find_if(f_.option_rects.begin(), f_.option_rects.end(),
+                                          [&](const Rect& rect) { return rect.contains(x, y); });
+            if (hit != f_.option_rects.end()) answer(static_cast<int>(hit - f_.option_rects.begin()));
+        }
+        break;
+    case GameState::Feedback: break;
+    case GameState::LevelComplete: go_next_level(); break;
+    case GameState::GameComplete:
+    case GameState::License: f_.state = GameState::Menu; break;
+    }
+}
+
+void GameFlow::scroll_guide(long long lines) {
+    if (f_.state != GameState::License) return;
+    scroll_guide_to(f_.license_scroll_offset - lines);
+}
+
+void GameFlow::scroll_guide_to(long long offset) {
+    f_.license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(guide_last_offset_)));
+}
+
+void GameFlow::set_guide_extent(int last_offset, int page_lines) {
+    guide_last_offset_ = std::max(0, last_offset);
+    guide_page_lines_ = std::max(1, page_lines);
+    f_.license_scroll_offset = std::min(f_.license_scroll_offset, guide_last_offset_);
+}
+
+void GameFlow::tick() {
+    if (f_.feedback_timer <= 0) return;
+    --f_.feedback_timer;
+    if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
+}
+
+bool GameFlow::page_action(std::string_view action, std::optional<std::uint32_t> at_ms) {
+    bool taken = false;
+    changing_screen(at_ms, [&] { taken = handle_page_action(action); });
+    return taken;
+}
+
+bool GameFlow::handle_page_action(std::string_view action) {
+    const GameState state = f_.state;
+    if (action == "start" && state == GameState::Menu) {
+        // The page's start also clears what the last game left on the dialogs and the message.
+        f_.license_scroll_offset = 0;
+        f_.summary_lines.clear();
+        f_.feedback_text.clear();
+        f_.feedback_timer = 0;
+        start_new_game();
+        return true;
+    }
+    if (action == "next" && state == GameState::LevelComplete) {
+        page_next();
+        return true;
+    }
+    if (action == "menu" &&
+        (state == GameState::LevelComplete || state == GameState::GameComplete || state == GameState::License)) {
+        page_menu();
+        return true;
+    }
+    return false;
+}
+
+void GameFlow::page_next() {
+    bool last = false;
+    try {
+        last = levels_.is_last_level();
+    } catch (...) {
+    }
+    if (last) {
+        f_.state = GameState::GameComplete;
+        try {
+            finish_session("completed");
+        } catch (...) {
+        }
+        return;
+    }
+    go_next_level();
+}
+
+void GameFlow::page_menu() {
+    // Entering game-complete already ended the session as completed.
+    if (f_.state != GameState::GameComplete) {
+        try {
+            finish_session("stopped");
+        } catch (...) {
+        }
+    }
+    f_.license_scroll_offset = 0;
+    f_.feedback_text.clear();
+    f_.feedback_timer = 0;
+    f_.summary_lines.clear();
+    f_.state = GameState::Menu;
+}
+
+void GameFlow::leave_level() {
+    finish_session("stopped");
+    f_.state = GameState::Menu;
+}
+
+void GameFlow::start_new_game() {
+    f_.total_score = 0;
+    f_.total_trials = 0;
+    start_level(0);
+}
+
+void GameFlow::go_next_level() {
+    levels_.next_level();
+    start_level(levels_.current_level_index());
+}
+
+void GameFlow::start_level(int level_index) {
+    ensure_session_started();
+    levels_.start_level(level_index);
+    f_.study_screens = levels_.study_screens();
+    f_.study_index = 0;
+    prepare_trial();
+}
+
+void GameFlow::prepare_trial() {
+    const Trial* trial = levels_.get_current_trial();
+    layout(trial ? static_cast<int>(trial->options.size()) : 0);
+    f_.keyboard_focus_index = 0;
+    f_.study_phase = trial != nullptr && !trial->study_text.empty();
+    f_.state = GameState::Playing;
+    if (listener_ != nullptr) listener_->trial_prepared();
+}
+
+void GameFlow::layout(int option_count) {
+    const Trial* trial = levels_.get_current_trial();
+    const std::string prompt = trial ? trial->prompt : std::string();
+    const auto lines = static_cast<int>(std::count(prompt.begin(), prompt.end(), '\n')) + 1;
+    TrialLayout placed = trial_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, option_columns_, lines);
+    f_.board_rect = placed.board;
+    f_.prompt_rect = placed.prompt;
+    f_.option_rects = std::move(placed.options);
+}
+
+void GameFlow::answer(int option_index) {
+    if (!answers_on_screen()) return;
+    if (option_index < 0 || option_index >= static_cast<int>(f_.option_rects.size())) return;
+    const bool correct = levels_.check_answer(option_index);
+    f_.total_trials += 1;
+    if (correct) f_.total_score += 1;
+    set_feedback(correct ? "correct" : "wrong", correct ? COLORS.SUCCESS : COLORS.ERROR);
+    if (listener_ != nullptr) {
+        if (const Trial* trial = levels_.get_current_trial()) {
+            listener_->answered(*trial, levels_.get_level_info(), option_index, correct, f_.total_score);
+        }
+    }
+    f_.state = GameState::Feedback;
+}
+
+void GameFlow::set_feedback(const std::string& message_key, Color color) {
+    f_.feedback_text = language_.get_text(message_key);
+    f_.feedback_color = color;
+    f_.feedback_timer = web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+}
+
+void GameFlow::advance_after_feedback() {
+    if (levels_.next_trial()) {
+        prepare_trial();
+        return;
+    }
+    const LevelInfo info = levels_.get_level_info();
+    f_.summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " + std::to_string(info.total_questions)};
+    if (levels_.is_last_level()) {
+        f_.state = GameState::GameComplete;
+        finish_session("completed");
+    } else {
+        f_.state = GameState::LevelComplete;
+    }
+}
+
+void GameFlow::ensure_session_started() {
+    if (f_.session_active) return;
+    levels_.session_opened();
+    if (listener_ != nullptr) listener_->session_started(language_.get_current_language());
+    f_.session_active = true;
+}
+
+void GameFlow::finish_session(const std::string& status) {
+    if (!f_.session_active) return;
+    if (listener_ != nullptr) listener_->session_ended(status);
+    f_.session_active = false;
+}
+
+void GameFlow::advance_study() { f_.study_index += 1; }

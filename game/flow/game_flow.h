@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/content/language.h"
+#include "game/content/level_provider.h"
+#include "shared/color.h"
+#include "shared/rect.h"
+
+// The six states of the game.
+enum class GameState { Menu, Playing, Feedback, LevelComplete, GameComplete, License };
+
+// The state's name, as GAME_STATES spells it ("menu", "playing", ...).
+std::string_view state_key(GameState state);
+// Compares a state with a name of GAME_STATES.
+bool operator==(GameState state, std::string_view key);
+// Prints the state's name.
+std::ostream& operator<<(std::ostream& out, GameState state);
+
+// The keys of the game, by what they mean (the caller maps the keyboard onto them).
+enum class FlowKey {
+    Guide,    // I: opens the guide from the menu
+    Back,     // Escape
+    Confirm,  // Space or the main Return
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+};
+
+// Hears what happens in the flow; the recording of sessions and answers is one.
+class FlowListener {
+public:
+    // Listeners are deleted through this interface.
+    virtual ~FlowListener() = default;
+    // A play session opened (a level started while none was open).
+    virtual void session_started(const std::string& language) = 0;
+    // A trial was prepared; its answers have not been presented yet.
+    virtual void trial_prepared() = 0;
+    // `trial` was answered with `option`; `info` is the level after the answer was counted and
+    // total_score the game's total.
+    virtual void answered(const Trial& trial, const LevelInfo& info, int option, bool correct, int total_score) = 0;
+    // The open session ended with this status ("completed" or "stopped").
+    virtual void session_ended(const std::string& status) = 0;
+};
+
+// Everything the flow holds; readers get it as a whole, only the flow changes it.
+struct FlowFields {
+    // The screen on show.
+    GameState state = GameState::Menu;
+    // Frames left of the right/wrong message.
+    int feedback_timer = 0;
+    // The message and its colour.
+    std::string feedback_text;
+    Color feedback_color;
+    // The current trial's option buttons, in option order.
+    std::vector<Rect> option_rects;
+    // The option that the arrow keys have moved to and Space answers.
+    int keyboard_focus_index = 0;
+    // The lines of the level-complete screen.
+    std::vector<std::string> summary_lines;
+    // The first line of the guide on show.
+    int license_scroll_offset = 0;
+    // Right answers and all answers in the current game.
+    int total_score = 0;
+    int total_trials = 0;
+    // The trial's study panel shows instead of its answers.
+    bool study_phase = false;
+    // The level's study screens and the one on show.
+    std::vector<StudyScreen> study_screens;
+    int study_index = 0;
+    // A play session is open.
+    bool session_active = false;
+    // The card board and the prompt area inside it; none before the first layout.
+    std::optional<Rect> board_rect;
+    std::optional<Rect> prompt_rect;
+};
+
+// The game's flow: the only place where the state changes. Keys, pointer presses, the page's
+// actions and the message timer all come here; what happened goes out to the listener.
+class GameFlow {
+public:
+    // The flow reads trials from `levels` and texts from `language`; `web` gives the browser's
+    // message length. The listener may be null.
+    GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool web,
+             FlowListener* listener);
+
+    // What the flow holds now.
+    const FlowFields& fields() const { return f_; }
+    // True while one of the level's study screens shows.
+    bool level_study_active() const;
+    // True while the current trial's answers are on the screen and can be chosen.
+    bool answers_on_screen() const;
+
+    // A key press, handled as the current state says.
+    void key(FlowKey key);
+    // A pointer press at a surface position, handled as the current state says. With its event
+    // time (ms on the event clock) a press that comes within PRESS_GUARD_MS of a screen change
+    // made by a pointer press or a page button is dropped: it was meant for the screen before.
+    void pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms = std::nullopt);
+    // Mouse-wheel lines on the guide (positive: away from the user, towards the top).
+    void scroll_guide(long long lines);
+    // How far the guide can scroll (the offset that brings its last line into view) and how
+    // many lines one page key moves it.
+    void set_guide_extent(int last_offset, int page_lines);
+    // One frame of the message timer; moves on when the message has run out.
+    void tick();
+
+    // The page's buttons: "start" on the menu, "next" on level-complete, "menu" on the
+    // dialogs. False (and nothing changes) when the state does not take the action. at_ms is
+    // when it was taken, on the event clock.
+    bool page_action(std::string_view action, std::optional<std::uint32_t> at_ms = std::nullopt);
+
+    // A new game from zero, at the first level.
+    void start_new_game();
+    // The next level after level-complete.
+    void go_next_level();
+    // Opens the session if none is open, starts the 0-based level and prepares its first trial.
+    void start_level(int level_index);
+    // Lays out and shows the level manager's current trial.
+    void prepare_trial();
+    // Places the board, the prompt and option_count options for the current trial.
+    void layout(int option_count);
+    // Answers the current trial; ignored unless its answers are on the screen.
+    void answer(int option_index);
+    // Sets the message by text key and colour and starts its timer.
+    void set_feedback(const std::string& message_key, Color color);
+    // After the message: the next trial, level-complete or game-complete.
+    void advance_after_feedback();
+    // Opens a play session unless one is open.
+    void ensure_session_started();
+    // Ends the open session with the status; nothing when none is open.
+    void finish_session(const std::string& status);
+    // Shows the next level study screen.
+    void advance_study();
+
+private:
+    // A pointer press that was not dropped.
+    void handle_pointer(int x, int y);
+    // A page action, taken or dropped by the state.
+    bool handle_page_action(std::string_view action);
+    // Escape in a running level: the session ends as stopped and the menu shows.
+    void leave_level();
+    // The page's menu button: also clears what the dialogs and the message showed.
+    void page_menu();
+    // The page's next button.
+    void page_next();
+    // Moves the guide to an offset, kept between 0 and the last offset.
+    void scroll_guide_to(long long offset);
+    // Handles a press or a page button and, when it changed the screen, remembers when.
+    template <typename Handle>
+    void changing_screen(std::optional<std::uint32_t> at_ms, Handle handle);
+
+    // Where the trials come from and the texts of the message.
+    LevelProvider& levels_;
+    const LanguageManager& language_;
+    // How many columns the options stand in.
+    int option_columns_;
+    // The browser's shorter message.
+    bool web_;
+    // Hears sessions and answers; may be null.
+    FlowListener* listener_;
+    // Everything the flow holds.
+    FlowFields f_;
+    // The guide's last offset and page size.
+    int guide_last_offset_ = 0;
+    int guide_page_lines_ = 1;
+    // When a pointer press or a page button last changed the screen (event clock, ms).
+    std::optional<std::uint32_t> pointer_changed_screen_at_;
+};

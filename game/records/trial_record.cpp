@@ -1,0 +1,162 @@
+#include "game/records/trial_record.h"
+
+#include <random>
+
+#include "game/content/card_mode.h"
+#include "shared/trial_logger.h"
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1() {
+    static const std::vector<std::string> columns{
+        "level", "question", "rule",    "previous_rule", "trials_since_switch", "color", "shape",
+        "count", "chosen",   "chosen_match", "correct",  "error_type",          "rt_ms", "input"};
+    return columns;
+}
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V1();
+        for (const char* name :
+             {"session_id", "app_version", "platform", "elapsed_ms", "correct_pile", "change_at_level_start"}) {
+            all.emplace_back(name);
+        }
+        return all;
+    }();
+    return columns;
+}
+
+const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V2();
+        all.emplace_back("card_mode");
+        return all;
+    }();
+    return columns;
+}
+
+std::vector<std::string> trial_log_header(int version) {
+    if (version <= 1) return TrialLogger::columns(TRIAL_LOG_COLUMNS_V1());
+    if (version == 2) return TrialLogger::columns(TRIAL_LOG_COLUMNS_V2());
+    return TrialLogger::columns(TRIAL_LOG_COLUMNS());
+}
+
+std::string uuid_v4(std::uint64_t high, std::uint64_t low) {
+    // Version 4 in the 13th hex digit, variant 10xx in the 17th.
+    high = (high & ~0xF000ULL) | 0x4000ULL;
+    low = (low & ~(0xC000ULL << 48)) | (0x8000ULL << 48);
+    static const char* HEX = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 32; ++i) {
+        const std::uint64_t word = i < 16 ? high : low;
+        const int shift = 60 - 4 * (i % 16);
+        if (i == 8 || i == 12 || i == 16 || i == 20) text += '-';
+        text += HEX[(word >> shift) & 0xF];
+    }
+    return text;
+}
+
+std::string new_session_id() {
+    std::random_device device;
+    const auto draw = [&] { return (static_cast<std::uint64_t>(device()) << 32) ^ device(); };
+    const std::uint64_t high = draw();
+    return uuid_v4(high, draw());
+}
+
+bool is_uuid_v4(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return text[14] == '4' && (text[19] == '8' || text[19] == '9' || text[19] == 'a' || text[19] == 'b');
+}
+
+std::vector<std::string> trial_log_fields(const TrialRecord& record) {
+    return {std::to_string(record.level),
+            std::to_string(record.question),
+            record.rule,
+            record.previous_rule,
+            record.trials_since_switch ? std::to_string(*record.trials_since_switch) : std::string(),
+            record.card.color,
+            record.card.shape,
+            record.card.count,
+            std::to_string(record.chosen),
+            record.chosen_match,
+            record.correct ? "1" : "0",
+            record.error_type,
+            record.rt_ms ? std::to_string(*record.rt_ms) : std::string(),
+            record.input,
+            record.session_id,
+            record.app_version,
+            record.platform,
+            record.elapsed_ms ? std::to_string(*record.elapsed_ms) : std::string(),
+            record.correct_pile ? std::to_string(*record.correct_pile) : std::string(),
+            record.change_at_level_start ? (*record.change_at_level_start ? "1" : "0") : std::string(),
+            record.card_mode};
+}
+
+std::string shared_attribute(const Card& card, const Card& pile) {
+    std::string shared = "none";
+    int matches = 0;
+    const std::pair<bool, const char*> attributes[] = {
+        {card.color == pile.color, "color"}, {card.shape == pile.shape, "shape"}, {card.count == pile.count, "count"}};
+    for (const auto& [same, name] : attributes) {
+        if (!same) continue;
+        shared = name;
+        ++matches;
+    }
+    return matches <= 1 ? shared : std::string();
+}
+
+std::string error_type_of(bool correct, const std::string& chosen_match, const std::string& previous_rule) {
+    if (correct) return {};
+    if (!previous_rule.empty() && chosen_match == previous_rule) return "perseverative";
+    if (chosen_match == "none") return "unique";
+    return "other";
+}
+
+void TrialRecorder::reset() {
+    last_rule_.clear();
+    previous_rule_.clear();
+    trials_since_switch_.reset();
+}
+
+TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
+                                  std::optional<long long> rt_ms, const std::string& input) {
+    // A change is a trial whose rule differs from the one answered just before it in the
+    // session, whether or not a level ended in between.
+    if (!last_rule_.empty() && trial.rule != last_rule_) {
+        previous_rule_ = last_rule_;
+        trials_since_switch_ = 0;
+    } else if (trials_since_switch_) {
+        ++*trials_since_switch_;
+    }
+    last_rule_ = trial.rule;
+
+    TrialRecord record;
+    record.level = info.level;
+    record.question = info.question;
+    record.rule = trial.rule;
+    record.previous_rule = previous_rule_;
+    record.trials_since_switch = trials_since_switch_;
+    record.chosen = chosen;
+    if (trial.card) {
+        record.card = *trial.card;
+        if (chosen >= 0 && chosen < static_cast<int>(trial.piles.size())) {
+            record.chosen_match = shared_attribute(*trial.card, trial.piles[static_cast<std::size_t>(chosen)]);
+        }
+    }
+    record.correct = correct;
+    record.error_type = error_type_of(correct, record.chosen_match, record.previous_rule);
+    record.rt_ms = rt_ms;
+    record.input = input;
+    record.correct_pile = trial.correct_index;
+    // A change on a level's first question came as the level started; any other came inside it.
+    if (record.trials_since_switch == 0) record.change_at_level_start = info.question == 1;
+    // A trial whose card is a picture was shown in the picture mode.
+    record.card_mode = card_mode_name(trial.image.empty() ? CardMode::Words : CardMode::Pictures);
+    return record;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/content/level_provider.h"
+#include "game/content/levels.h"
+
+// One answer as a row of the trial log describes it.
+struct TrialRecord {
+    // The session's start time, "YYYY-MM-DDTHH:MM:SS"; the logger fills it in.
+    std::string session_started_at;
+    // The session's number within its run of the game; the logger fills it in.
+    int session_seq = 0;
+    // The answer's 1-based number within the session; the logger fills it in.
+    int trial = 0;
+    // The 1-based level number.
+    int level = 0;
+    // The 1-based question number within the level.
+    int question = 0;
+    // The attribute that decided the right pile: "color", "shape" or "count".
+    std::string rule;
+    // The rule in force before the session's latest rule change; empty before the first.
+    std::string previous_rule;
+    // 0 on the trial of a rule change; empty before the session's first change.
+    std::optional<int> trials_since_switch;
+    // The card that was sorted.
+    Card card;
+    // The 0-based index of the pile chosen.
+    int chosen = 0;
+    // "color", "shape", "count" or "none"; empty when the trial carries no cards.
+    std::string chosen_match;
+    // Whether the chosen pile was the right one.
+    bool correct = false;
+    // Empty, "perseverative", "unique" or "other".
+    std::string error_type;
+    // Empty when the press came before the trial was on the screen.
+    std::optional<long long> rt_ms;
+    // "keyboard", "mouse" or "touch"; empty when the answer came from no press.
+    std::string input;
+    // A random UUID (version 4) of the session; empty in rows of the first log version.
+    std::string session_id;
+    // The program's version, as its package names it; empty in first-version rows.
+    std::string app_version;
+    // The operating system's name ("linux", "win32", "darwin", ...) or "web"; empty in first-version rows.
+    std::string platform;
+    // Milliseconds from the session's start to the answer, on a clock that never goes back.
+    std::optional<long long> elapsed_ms;
+    // The 0-based index of the right pile; empty in first-version rows.
+    std::optional<int> correct_pile;
+    // On the trial of a rule change: whether the change came at a level's start; empty otherwise.
+    std::optional<bool> change_at_level_start;
+    // "words" or "pictures": how the session showed the cards; "words" in rows before the third
+    // log version, which had no picture cards.
+    std::string card_mode = "words";
+};
+
+// The trial log's version that this program writes; its file is trial_log_file_name(key, version).
+inline constexpr int TRIAL_LOG_VERSION = 3;
+
+// The trial log's columns after the three that the logger puts first, as this version writes them.
+const std::vector<std::string>& TRIAL_LOG_COLUMNS();
+// The columns of the first and the second version's files, each a leading part of the next.
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1();
+const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2();
+
+// The whole header of a trial log version (1 to TRIAL_LOG_VERSION): the logger's leading
+// columns, then the game's.
+std::vector<std::string> trial_log_header(int version);
+
+// A record's values in the order of TRIAL_LOG_COLUMNS.
+std::vector<std::string> trial_log_fields(const TrialRecord& record);
+
+// The one attribute that a pile shares with the card: "color", "shape", "count", "none", or
+// empty when it shares more than one (no pile of this game does).
+std::string shared_attribute(const Card& card, const Card& pile);
+
+// How an answer is classed: empty when right; "perseverative" when it follows the rule before
+// the latest change, "unique" when the pile shares nothing, otherwise "other".
+std::string error_type_of(bool correct, const std::string& chosen_match, const std::string& previous_rule);
+
+// A random UUID, version 4 and variant 1, from two 64-bit draws: "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
+std::string uuid_v4(std::uint64_t high, std::uint64_t low);
+// A fresh UUID version 4 from the operating system's random device.
+std::string new_session_id();
+// Whether text has the form that uuid_v4 writes.
+bool is_uuid_v4(std::string_view text);
+
+// Follows the rule changes of one session and turns each answer into a record.
+class TrialRecorder {
+public:
+    // Forgets the rules seen: a new session has had no change yet.
+    void reset();
+    // The record of an answer to `trial` (the three leading columns are left for the logger).
+    TrialRecord record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
+                       std::optional<long long> rt_ms, const std::string& input);
+
+private:
+    // The rule of the answer recorded last; empty at the session's start.
+    std::string last_rule_;
+    // The rule before the latest change, copied into each record.
+    std::string previous_rule_;
+    // Trials since the latest change; empty until the session's first change.
+    std::optional<int> trials_since_switch_;
+};

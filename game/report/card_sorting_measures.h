@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "game/records/trial_record.h"
+
+// An error on a card that follows at least this many right answers in a row within one run is a
+// failure to maintain set; each card so placed is one opportunity to fail.
+inline constexpr int SET_MAINTENANCE_STREAK = 3;
+
+// The recovery curve's positions: cards since the change 0, 1, ..., the last one also holding all later cards.
+inline constexpr int RECOVERY_POSITIONS = 5;
+
+// Which changes a set of measures covers.
+enum class ChangeKind {
+    Any,         // every card (cards before the session's first change included)
+    InsideLevel, // the cards from a change inside a level up to the next change
+    LevelStart,  // the cards from a change on a level's first card up to the next change
+};
+
+// Right answers out of cards counted, at one position of the recovery curve.
+struct Tally {
+    // Cards counted.
+    int cards = 0;
+    // Of them, right.
+    int correct = 0;
+    // correct / cards; nothing without cards.
+    std::optional<double> rate() const;
+};
+
+// The card-sorting measures of the cards of one kind of change. Presses made before the card
+// was on the screen (no response time) are left out of every count here.
+struct ChangeMeasures {
+    // Cards counted.
+    int trials = 0;
+    // Of them, right.
+    int correct = 0;
+    // correct / trials; nothing without trials.
+    std::optional<double> accuracy;
+    // Errors on the second and later cards after a change that follow the rule before it.
+    int perseverative_errors = 0;
+    // Errors on the first card after a change, which the player cannot know to avoid.
+    int first_card_errors = 0;
+    // Errors on a pile that shares the same attribute as the player's own previous answer (Nelson's count).
+    int nelson_perseverative_errors = 0;
+    // Errors on the pile that shares nothing, on cards other than a change's first.
+    int unique_errors = 0;
+    // The remaining errors on cards other than a change's first.
+    int other_errors = 0;
+    // Errors after SET_MAINTENANCE_STREAK or more right answers in a row within a run.
+    int failures_to_maintain_set = 0;
+    // Cards answered with such a streak standing: the chances to fail.
+    int set_maintenance_opportunities = 0;
+    // Rule changes.
+    int changes = 0;
+    // Changes followed by a right answer before the next change.
+    int solved_changes = 0;
+    // Changes whose run was over (all its cards answered) without a right answer.
+    int unsolved_changes = 0;
+    // Changes whose run the session's end cut short before a right answer.
+    int censored_changes = 0;
+    // Mean over the solved changes of the cards from the change to the first right one, both
+    // counted (1: the change's own card was right).
+    std::optional<double> mean_trials_to_first_correct;
+    // Right answers by cards since the change (the recovery curve); position 0 is the change's own
+    // card, whose right answers show a schedule being anticipated.
+    std::array<Tally, RECOVERY_POSITIONS> recovery{};
+    // Median response time of cards after a right answer, first cards of a level left out.
+    std::optional<double> median_rt_after_correct_ms;
+    // Median response time of cards after a wrong answer, first cards of a level left out.
+    std::optional<double> median_rt_after_error_ms;
+    // Median response time of the first cards of a level.
+    std::optional<double> median_rt_level_first_ms;
+};
+
+// The measures of one session: all cards and each kind of change apart.
+struct SessionMeasures {
+    // Every card of the session.
+    ChangeMeasures all;
+    // The cards after changes inside a level.
+    ChangeMeasures inside_level;
+    // The cards after changes at a level's start.
+    ChangeMeasures level_start;
+    // Presses made before the card was on the screen, left out of the measures.
+    int early_presses = 0;
+    // The measures of one kind.
+    const ChangeMeasures& of(ChangeKind kind) const;
+};
+
+// The measures of one session's answers, given in the order they were answered.
+SessionMeasures measure_session(const std::vector<TrialRecord>& trials);
+
+// Whether a card at this 1-based level and question is its planned run's last (the game's schedule).
+bool ends_planned_run(int level, int question);
+
+// The middle value (the mean of the two middle ones for an even count); nothing when empty.
+std::optional<double> median(std::vector<long long> values);

@@ -1,0 +1,145 @@
+#include "game/report/reference_players.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/content/random_source.h"
+
+namespace {
+
+
+// The player who learns from the messages alone, and optionally from the schedule as well.
+class SortingPlayer {
+public:
+    SortingPlayer(ReferencePlayer kind, RandomSource& random) : kind_(kind), random_(random) {}
+
+    // The attribute ("color", "shape", "count" or "none") whose pile the player takes.
+    std::string choose(int level_index, int question_index) {
+        if (kind_ == ReferencePlayer::Random) {
+            static const std::array<std::string, 4> all{"color", "shape", "count", "none"};
+            return all[static_cast<std::size_t>(random_.below(4))];
+        }
+        const int run_length = get_level_config(level_index).run_length;
+        if (kind_ == ReferencePlayer::ScheduleKnowing && question_index > 0 && question_index % run_length == 0 &&
+            !current_.empty()) {
+            // A run ends here: the next rule is another one, so the rule held so far is ruled out.
+            ruled_out_ = {current_};
+            current_.clear();
+        }
+        // At a level's start any rule may follow, the last one included: keeping it is as good as any.
+        if (current_.empty()) current_ = pick();
+        return current_;
+    }
+
+    // The message after the answer.
+    void told(bool correct) {
+        if (kind_ == ReferencePlayer::Random) return;
+        if (correct) {
+            ruled_out_.clear();
+            return;
+        }
+        ruled_out_.push_back(current_);
+        // Every attribute failed since the last right answer: the rule changed meanwhile.
+        if (ruled_out_.size() >= DIMENSIONS.size()) ruled_out_ = {current_};
+        current_ = pick();
+    }
+
+private:
+    std::string pick() {
+        std::vector<std::string> open;
+        for (const std::string_view a : DIMENSIONS) {
+            if (std::find(ruled_out_.begin(), ruled_out_.end(), a) == ruled_out_.end()) open.emplace_back(a);
+        }
+        return open[static_cast<std::size_t>(random_.below(static_cast<int>(open.size())))];
+    }
+
+    ReferencePlayer kind_;
+    RandomSource& random_;
+    // The attribute followed now; empty before the first answer.
+    std::string current_;
+    // Attributes that were wrong since the last right answer.
+    std::vector<std::string> ruled_out_;
+};
+
+}  // namespace
+
+const char* reference_player_name(ReferencePlayer player) {
+    switch (player) {
+    case ReferencePlayer::Random: return "무작위";
+    case ReferencePlayer::FeedbackIdeal: return "알림만 보고 바로 바꾸는 풀이";
+    default: return "일정까지 아는 풀이";
+    }
+}
+
+std::vector<TrialRecord> play_reference_game(ReferencePlayer player, std::uint64_t plan_seed,
+                                             std::uint64_t player_seed) {
+    LevelManager levels(std::make_shared<EngineRandomSource>(plan_seed));
+    EngineRandomSource player_random(player_seed);
+    SortingPlayer sorter(player, player_random);
+    TrialRecorder recorder;
+    std::vector<TrialRecord> rows;
+    for (int level = 0; level < TOTAL_LEVELS; ++level) {
+        levels.start_level(level);
+        do {
+            const Trial& trial = *levels.get_current_trial();
+            const std::string wanted = sorter.choose(level, levels.current_trial_index);
+            int chosen = 0;
+            for (std::size_t j = 0; j < trial.piles.size(); ++j) {
+                if (shared_attribute(*trial.card, trial.piles[j]) == wanted) chosen = static_cast<int>(j);
+            }
+            const bool correct = levels.check_answer(chosen);
+            sorter.told(correct);
+            TrialRecord row = recorder.record(trial, levels.get_level_info(), chosen, correct, 1000, "keyboard");
+            row.trial = static_cast<int>(rows.size()) + 1;
+            rows.push_back(std::move(row));
+        } while (levels.next_trial());
+    }
+    return rows;
+}
+
+ReferenceMeans reference_means(ReferencePlayer player, int games, std::uint64_t base_seed) {
+    ReferenceMeans means;
+    Tally inside_first, start_first;
+    std::array<Tally, RECOVERY_POSITIONS> recovery{};
+    long long cards = 0, correct = 0, solved = 0;
+    double to_correct_sum = 0;
+    for (int g = 0; g < games; ++g) {
+        const std::uint64_t seed = base_seed + static_cast<std::uint64_t>(g);
+        const SessionMeasures m = measure_session(play_reference_game(player, seed, seed * 7919 + 17));
+        cards += m.all.trials;
+        correct += m.all.correct;
+        means.perseverative_errors += m.all.perseverative_errors;
+        means.first_card_errors += m.all.first_card_errors;
+        means.nelson_perseverative_errors += m.all.nelson_perseverative_errors;
+        means.failures_to_maintain_set += m.all.failures_to_maintain_set;
+        means.set_maintenance_opportunities += m.all.set_maintenance_opportunities;
+        means.unsolved_changes += m.all.unsolved_changes + m.all.censored_changes;
+        if (m.all.mean_trials_to_first_correct) {
+            to_correct_sum += *m.all.mean_trials_to_first_correct * m.all.solved_changes;
+            solved += m.all.solved_changes;
+        }
+        inside_first.cards += m.inside_level.recovery[0].cards;
+        inside_first.correct += m.inside_level.recovery[0].correct;
+        start_first.cards += m.level_start.recovery[0].cards;
+        start_first.correct += m.level_start.recovery[0].correct;
+        for (std::size_t p = 0; p < recovery.size(); ++p) {
+            recovery[p].cards += m.all.recovery[p].cards;
+            recovery[p].correct += m.all.recovery[p].correct;
+        }
+    }
+    const double n = games > 0 ? games : 1;
+    means.accuracy = cards > 0 ? static_cast<double>(correct) / static_cast<double>(cards) : 0;
+    for (double* per_game : {&means.perseverative_errors, &means.first_card_errors, &means.nelson_perseverative_errors,
+                             &means.failures_to_maintain_set, &means.set_maintenance_opportunities,
+                             &means.unsolved_changes}) {
+        *per_game /= n;
+    }
+    means.trials_to_first_correct = solved > 0 ? to_correct_sum / static_cast<double>(solved) : 0;
+    means.first_card_correct_inside = inside_first.rate().value_or(0);
+    means.first_card_correct_level_start = start_first.rate().value_or(0);
+    for (const Tally& t : recovery) means.recovery.push_back(t.rate().value_or(0));
+    return means;
+}

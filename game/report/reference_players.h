@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/report/card_sorting_measures.h"
+
+// The simulated players whose results the report shows as reference points (not norms).
+enum class ReferencePlayer {
+    Random,          // presses one of the four piles at random
+    FeedbackIdeal,   // keeps what was last right; after a wrong answer tries an attribute not yet ruled out
+    ScheduleKnowing, // the same, and also switches where the schedule says a run ends
+};
+
+// The player's name as the report shows it.
+const char* reference_player_name(ReferencePlayer player);
+
+// The rows of one whole game (every level) played by `player` on the real level generator:
+// the plans come from `plan_seed`, the player's own random choices from `player_seed`. Every
+// press is made with the card on the screen.
+std::vector<TrialRecord> play_reference_game(ReferencePlayer player, std::uint64_t plan_seed,
+                                             std::uint64_t player_seed);
+
+// The mean of each measure over the games, as the report and the tests use it.
+struct ReferenceMeans {
+    // Share of right answers.
+    double accuracy = 0;
+    // Perseverative errors (second and later cards after a change) per game.
+    double perseverative_errors = 0;
+    // Errors on a change's first card per game.
+    double first_card_errors = 0;
+    // Nelson's count per game.
+    double nelson_perseverative_errors = 0;
+    // Failures to maintain set and their opportunities per game.
+    double failures_to_maintain_set = 0;
+    double set_maintenance_opportunities = 0;
+    // Mean cards to the first right answer after a change, over the solved changes of all games.
+    double trials_to_first_correct = 0;
+    // Changes never solved per game.
+    double unsolved_changes = 0;
+    // Share right on a change's first card, inside a level and at a level's start.
+    double first_card_correct_inside = 0;
+    double first_card_correct_level_start = 0;
+    // Share right by cards since the change.
+    std::vector<double> recovery;
+};
+
+// The means over `games` games, game g with plan seed base_seed + g.
+ReferenceMeans reference_means(ReferencePlayer player, int games, std::uint64_t base_seed = 1);

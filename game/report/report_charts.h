@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/report/report_logs.h"
+
+// Text safe inside HTML: markup characters escaped, control bytes dropped.
+std::string escape(std::string_view text);
+// The value with the given number of decimals.
+std::string fixed(double value, int decimals);
+// "42%" from 0.42.
+std::string percent(double fraction);
+
+// A horizontal line across a chart at a value, for a simulated player.
+struct ReferenceLine {
+    // The player's name.
+    std::string name;
+    // Where the line stands, on the chart's scale.
+    double value = 0;
+    // Its stroke colour.
+    const char* color = "#888";
+};
+
+// One value of each session on a 0..1 scale (a session without it is left out of the line);
+// stopped sessions are drawn hollow and marked, the reference lines dashed.
+void session_share_chart(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
+                         const std::vector<std::optional<double>>& values, std::string_view label,
+                         std::string_view css_class, const std::vector<ReferenceLine>& references);
+
+// One curve of the recovery chart: share right by cards since the change.
+struct RecoveryCurve {
+    // The curve's name.
+    std::string name;
+    // Share right at each position; nothing where no card was counted.
+    std::vector<std::optional<double>> shares;
+    // Its stroke colour.
+    const char* color = "#888";
+    // Dashed for a simulated player.
+    bool dashed = false;
+};
+
+// Share right by cards since a change (0, 1, ...), one line per curve.
+void recovery_chart(std::ostringstream& out, const std::vector<RecoveryCurve>& curves);

@@ -1,0 +1,386 @@
+#include "game/report/report_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "game/report/reference_players.h"
+#include "game/report/report_charts.h"
+#include "game/report/report_logs.h"
+#include "shared/durable_file.h"
+
+namespace {
+
+// Games per simulated player behind the reference lines.
+constexpr int REPORT_REFERENCE_GAMES = 40;
+
+std::string seconds(std::optional<double> ms) { return ms ? fixed(*ms / 1000.0, 1) + "초" : "—"; }
+
+// "2024-03-05 09:30" from "2024-03-05T09:30:05".
+std::string short_time(const std::string& iso) { return iso.substr(0, 10) + " " + iso.substr(11, 5); }
+
+const char* attribute_color(const std::string& match) {
+    if (match == "color") return "#e0a020";
+    if (match == "shape") return "#3b7dd8";
+    if (match == "count") return "#2e9e6a";
+    return "#9a9aa6";
+}
+
+const char* attribute_name(const std::string& match) {
+    if (match == "color") return "색";
+    if (match == "shape") return "모양";
+    if (match == "count") return "개수";
+    return "아무것도 아님";
+}
+
+const char* status_name(const std::optional<SessionRow>& row) {
+    if (!row) return "기록 없음";
+    return row->status == "completed" ? "끝까지 함" : "중간에 멈춤";
+}
+
+// The label of a session, with its number when another session began in the same second.
+std::string session_label(const std::vector<SessionSummary>& sessions, const SessionSummary& s) {
+    const auto same_second = std::count_if(sessions.begin(), sessions.end(),
+                                           [&](const SessionSummary& o) { return o.started_at == s.started_at; });
+    std::string label = short_time(s.started_at);
+    if (same_second > 1) label += " (" + std::to_string(s.session_seq) + ")";
+    return label;
+}
+
+std::string swatch(const char* color) {
+    return std::string("<span class=\"swatch\" style=\"background:") + color + "\"></span>";
+}
+
+void trial_strip(std::ostringstream& out, const SessionSummary& session) {
+    const double width = 1100, height = 270, left = 20, right = 20;
+    const double plot_w = width - left - right;
+    const auto& trials = session.trials;
+    const double slot = plot_w / static_cast<double>(trials.size());
+    const double mark_w = std::max(1.5, slot * 0.78);
+    const double rule_y = 34, rule_h = 18, mark_y = 64, mark_h = 96, miss_y = 168, level_y = 232;
+
+    out << "<svg class=\"trial-strip\" viewBox=\"0 0 " << width << ' ' << height
+        << "\" role=\"img\" aria-label=\"가장 최근 회차의 카드별 선택\">\n";
+    out << "<text class=\"axis small\" x=\"" << left << "\" y=\"" << rule_y - 8 << "\">규칙</text>\n";
+    int last_level = 0;
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        const TrialRecord& t = trials[i];
+        const double x = left + slot * static_cast<double>(i);
+        const double mx = x + (slot - mark_w) / 2;
+        out << "<rect class=\"rule-band\" x=\"" << fixed(x, 2) << "\" y=\"" << rule_y << "\" width=\""
+            << fixed(slot, 2) << "\" height=\"" << rule_h << "\" fill=\"" << attribute_color(t.rule) << "\"/>";
+        out << "<rect class=\"mark-trial\" data-match=\"" << escape(t.chosen_match) << "\" data-correct=\""
+            << (t.correct ? 1 : 0) << "\" x=\"" << fixed(mx, 2) << "\" y=\"" << mark_y << "\" width=\""
+            << fixed(mark_w, 2) << "\" height=\"" << mark_h << "\" fill=\"" << attribute_color(t.chosen_match)
+            << "\"><title>" << t.trial << "번째 · " << t.level << "단계 " << t.question << "번 · 규칙 "
+            << attribute_name(t.rule) << " · 고른 더미: " << attribute_name(t.chosen_match) << " 같음 · "
+            << (t.correct ? "맞음" : "틀림") << "</title></rect>";
+        if (!t.correct) {
+            out << "<rect class=\"miss\" x=\"" << fixed(mx, 2) << "\" y=\"" << miss_y << "\" width=\""
+                << fixed(mark_w, 2) << "\" height=\"14\" fill=\"#30323e\"/>";
+        }
+        if (t.trials_since_switch == 0) {
+            out << "<line class=\"mark-switch\" x1=\"" << fixed(x, 2) << "\" x2=\"" << fixed(x, 2) << "\" y1=\""
+                << rule_y - 6 << "\" y2=\"" << miss_y + 20
+                << "\" stroke=\"#30323e\" stroke-width=\"3\" stroke-dasharray=\"6 4\"/>";
+        }
+        if (t.level != last_level) {
+            out << "<line class=\"level-tick\" x1=\"" << fixed(x, 2) << "\" x2=\"" << fixed(x, 2) << "\" y1=\""
+                << level_y - 22 << "\" y2=\"" << level_y - 8 << "\" stroke=\"#6a6e80\" stroke-width=\"2\"/>";
+            if (trials.size() <= 60 || t.level % 2 == 1) {
+                out << "<text class=\"axis small\" x=\"" << fixed(x + 2, 2) << "\" y=\"" << level_y + 16 << "\">"
+                    << t.level << "</text>";
+            }
+            last_level = t.level;
+        }
+        out << '\n';
+    }
+    out << "<text class=\"axis small\" x=\"" << width - right << "\" y=\"" << level_y + 16
+        << "\" text-anchor=\"end\">단계</text>\n";
+    out << "</svg>\n";
+}
+
+std::string count_or_dash(const std::optional<double>& value, int decimals) {
+    return value ? fixed(*value, decimals) : "—";
+}
+
+std::string share_of(const Tally& tally) {
+    return tally.cards > 0 ? percent(*tally.rate()) + " (" + std::to_string(tally.correct) + "/" +
+                                 std::to_string(tally.cards) + ")"
+                           : "—";
+}
+
+// Perseverative errors as a share of the cards after a change's first one.
+std::optional<double> perseverative_share(const ChangeMeasures& m) {
+    int cards = 0;
+    for (std::size_t p = 1; p < m.recovery.size(); ++p) cards += m.recovery[p].cards;
+    if (cards == 0) return std::nullopt;
+    return static_cast<double>(m.perseverative_errors) / cards;
+}
+
+// How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
+const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
+
+void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
+           "<th>센 카드<br>(미리 누름)</th>"
+           "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
+           "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
+           "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
+           "<th>반응 시간 중앙값<br>맞힌 다음 / 틀린 다음</th><th>단계 첫 카드<br>반응 시간</th></tr></thead>\n<tbody>\n";
+    // The newest session first: that is the one looked for.
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        const ChangeMeasures& m = it->measures.all;
+        out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
+            << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " ("
+            << it->measures.early_presses << ")</td><td>"
+            << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
+            << "</td><td>" << m.first_card_errors << "</td><td>" << m.nelson_perseverative_errors << "</td><td>"
+            << m.unique_errors << "</td><td>" << m.other_errors << "</td><td>" << m.failures_to_maintain_set << " ("
+            << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
+            << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td><td>"
+            << seconds(m.median_rt_after_correct_ms) << " / " << seconds(m.median_rt_after_error_ms) << "</td><td>"
+            << seconds(m.median_rt_level_first_ms) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+// Each session's measures for the changes inside a level and those at a level's start, apart.
+void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    out << "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
+           "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
+           "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
+           "</tr></thead>\n<tbody>\n";
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
+                                         std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
+            const ChangeMeasures& m = it->measures.of(kind);
+            out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << name << "</td><td>"
+                << m.changes << "</td><td>" << share_of(m.recovery[0]) << "</td><td>"
+                << (m.accuracy ? percent(*m.accuracy) : "—") << "</td><td>" << m.perseverative_errors << "</td><td>"
+                << m.nelson_perseverative_errors << "</td><td>" << m.failures_to_maintain_set << " ("
+                << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
+                << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td></tr>\n";
+        }
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+const char* PAGE_STYLE = R"(<style>
+body { margin: 0 auto; max-width: 1200px; padding: 28px 40px 60px; background: #faf7fa; color: #30323e;
+  font-family: "Noto Sans CJK KR", "Noto Sans KR", "Malgun Gothic", "Apple SD Gothic Neo", sans-serif;
+  font-size: 24px; line-height: 1.6; }
+h1 { font-size: 42px; color: #94689a; margin: 0 0 12px; }
+h2 { font-size: 32px; margin: 40px 0 12px; }
+.notice { background: #f4ecf6; border: 2px solid #c6a6ca; border-radius: 16px; padding: 14px 20px; }
+.skipped { font-weight: 700; }
+svg { width: 100%; height: auto; display: block; background: #ffffff; border: 2px solid #c6a6ca; border-radius: 16px; }
+svg text { font-family: inherit; fill: #30323e; }
+.axis { font-size: 22px; } .axis.small { font-size: 18px; } .axis-title { font-size: 22px; font-weight: 700; }
+.grid { stroke: #eceef6; stroke-width: 2; }
+.legend { margin: 8px 0 16px; }
+.legend span.item { margin-right: 28px; white-space: nowrap; }
+.swatch { display: inline-block; width: 26px; height: 26px; border-radius: 6px; vertical-align: -4px; margin-right: 8px; }
+table { border-collapse: collapse; width: 100%; font-size: 21px; background: #ffffff; }
+th, td { border: 2px solid #c6a6ca; padding: 8px 10px; text-align: center; }
+th { background: #f4ecf6; font-size: 18px; line-height: 1.3; }
+th, td, p, dd { word-break: keep-all; }
+dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
+</style>
+)";
+
+void definitions(std::ostringstream& out) {
+    out << R"(<h2>낱말 풀이</h2>
+<dl>
+<dt>카드 모양</dt><dd>회차가 카드를 보여 준 방식입니다. 글자는 "빨강  별  1개"처럼 글자로만, 그림은 색과 모양을 1~4개 그린 카드에 글자를 작게 곁들여 보여 준 것입니다. 두 방식의 기록은 서로 견주기 어려울 수 있습니다.</dd>
+<dt>센 카드, 미리 누름</dt><dd>카드가 화면에 나오기 전에 눌린 선택(반응 시간이 없는 선택)은 미리 누름으로 따로 세고, 정답률과 오류와 그 밖의 모든 측정값에서 뺍니다.</dd>
+<dt>정답률</dt><dd>센 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.</dd>
+<dt>바뀐 첫 카드의 오류</dt><dd>규칙이 바뀐 첫 카드에서 틀린 횟수입니다. 규칙은 알림 없이 바뀌므로 이 카드는 누구도 미리 알 수 없고, 보속 오류에 넣지 않습니다.</dd>
+<dt>바뀐 첫 카드 정답</dt><dd>규칙이 바뀐 첫 카드에서 맞힌 비율입니다. 바뀌는 때를 미리 짐작한다는 표시일 수 있습니다(단계마다 규칙이 이어지는 장 수가 정해져 있고, 문제 번호가 화면에 보입니다).</dd>
+<dt>보속 오류</dt><dd>규칙이 바뀐 뒤 둘째 카드부터, 바뀌기 전의 규칙을 그대로 따른 틀린 선택입니다.</dd>
+<dt>직전 선택 반복 오류</dt><dd>바로 앞에서 자기가 고른 것과 같은 기준(색, 모양, 개수)으로 고른 틀린 선택입니다(Nelson의 방식).</dd>
+<dt>특이 오류, 기타 오류</dt><dd>바뀐 첫 카드가 아닌 카드의 틀린 선택 가운데, 아무것도 같지 않은 더미를 고른 것과 그 밖의 것입니다.</dd>
+<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에는 기회가 없습니다.</dd>
+<dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수의 평균입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다. 맞히지 못하고 다음 변경이 온 경우와, 회차가 중간에 끝나 끊긴 경우는 따로 셉니다.</dd>
+<dt>반응 시간 중앙값</dt><dd>카드가 화면에 나온 때부터 더미를 누른 때까지 걸린 시간의 가운데 값을, 바로 앞 카드를 맞혔을 때와 틀렸을 때로 나누어 봅니다. 단계의 첫 카드는 안내 화면 뒤에 오므로 따로 봅니다.</dd>
+<dt>바뀐 곳</dt><dd>규칙은 단계 안에서 바뀌기도 하고, 새 단계가 시작할 때 바뀌기도 합니다. 두 경우를 나누어 셉니다.</dd>
+</dl>
+<p>틀리면 "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."라는 말이 나오므로, 이 게임의 규칙 변경은 틀린 뒤에 알려지는 셈입니다.</p>
+<p>이 게임은 규준 점수, 나이별 비교, 검사 결과를 내지 않습니다. 하루하루의 기록은 컨디션, 피로, 시력, 화면에 익숙한 정도에 따라서도 달라집니다. 걱정되는 변화가 있으면 이 기록으로 판단하지 마시고 의사 등 전문가와 상의해 주세요.</p>
+)";
+}
+
+// The simulated players' means, worked out once: the same seeds give the same page.
+const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references() {
+    static const auto means = [] {
+        std::vector<std::pair<ReferencePlayer, ReferenceMeans>> all;
+        for (ReferencePlayer p :
+             {ReferencePlayer::Random, ReferencePlayer::FeedbackIdeal, ReferencePlayer::ScheduleKnowing}) {
+            all.emplace_back(p, reference_means(p, REPORT_REFERENCE_GAMES));
+        }
+        return all;
+    }();
+    return means;
+}
+
+const char* reference_color(ReferencePlayer player) {
+    switch (player) {
+    case ReferencePlayer::Random: return "#d75f5f";
+    case ReferencePlayer::FeedbackIdeal: return "#3b7dd8";
+    default: return "#2e9e6a";
+    }
+}
+
+void reference_legend(std::ostringstream& out) {
+    out << "<p class=\"legend\"><span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
+           "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;border:3px "
+           "solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+    for (const auto& [player, means] : references()) {
+        out << "<span class=\"item\">" << swatch(reference_color(player)) << "점선: " << reference_player_name(player)
+            << "</span>";
+    }
+    out << "</p>\n";
+}
+
+void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    out << "<p class=\"reference-note\">점선은 컴퓨터가 이 게임의 실제 카드 배치로 흉내 낸 세 가지 풀이 방식의 평균입니다"
+           "(무작위로 누르기, 틀렸다는 알림만 보고 바로 다른 기준으로 바꾸기, 규칙이 바뀌는 때까지 알고 바꾸기). "
+           "사람의 규준이 아니며, 견줄 만한 눈금으로만 보여 드립니다.</p>\n";
+    reference_legend(out);
+    std::vector<std::optional<double>> accuracy, perseveration;
+    for (const SessionSummary& s : sessions) {
+        accuracy.push_back(s.measures.all.accuracy);
+        perseveration.push_back(perseverative_share(s.measures.all));
+    }
+    std::vector<ReferenceLine> accuracy_refs, perseveration_refs;
+    for (const auto& [player, means] : references()) {
+        accuracy_refs.push_back({reference_player_name(player), means.accuracy, reference_color(player)});
+    }
+    out << "<h2>회차별 정답률</h2>\n";
+    session_share_chart(out, sessions, accuracy, "정답률", "session-chart", accuracy_refs);
+    // Only the random presser makes perseverative errors; the other two make none.
+    perseveration_refs.push_back({reference_player_name(ReferencePlayer::Random), 0.25,
+                                  reference_color(ReferencePlayer::Random)});
+    out << "<h2>회차별 보속 오류 비율</h2>\n<p>규칙이 바뀐 뒤 둘째 카드부터의 카드 가운데 바뀌기 전 규칙을 따른 틀린 "
+           "선택의 비율입니다. 알림만 보고 바꾸는 풀이와 일정까지 아는 풀이는 0%입니다.</p>\n";
+    session_share_chart(out, sessions, perseveration, "보속 오류 비율", "perseveration-chart", perseveration_refs);
+
+    std::array<Tally, RECOVERY_POSITIONS> pooled{};
+    for (const SessionSummary& s : sessions) {
+        for (std::size_t p = 0; p < pooled.size(); ++p) {
+            pooled[p].cards += s.measures.all.recovery[p].cards;
+            pooled[p].correct += s.measures.all.recovery[p].correct;
+        }
+    }
+    const auto shares = [](const std::array<Tally, RECOVERY_POSITIONS>& tallies) {
+        std::vector<std::optional<double>> out_shares;
+        for (const Tally& t : tallies) out_shares.push_back(t.rate());
+        return out_shares;
+    };
+    std::vector<RecoveryCurve> curves{{"가장 최근 회차", shares(sessions.back().measures.all.recovery), "#30323e", false},
+                                      {"모든 회차", shares(pooled), "#94689a", false}};
+    for (const auto& [player, means] : references()) {
+        if (player == ReferencePlayer::Random) continue;
+        std::vector<std::optional<double>> ideal(means.recovery.begin(), means.recovery.end());
+        curves.push_back({reference_player_name(player), ideal, reference_color(player), true});
+        break;
+    }
+    out << "<h2>규칙이 바뀐 뒤의 회복</h2>\n<p>규칙이 바뀐 뒤 몇 번째 카드인지에 따른 정답률입니다.</p>\n"
+        << "<p class=\"legend\"><span class=\"item\">" << swatch("#30323e") << "가장 최근 회차</span><span class=\"item\">"
+        << swatch("#94689a") << "모든 회차</span><span class=\"item\">" << swatch(reference_color(ReferencePlayer::FeedbackIdeal))
+        << "점선: " << reference_player_name(ReferencePlayer::FeedbackIdeal) << "</span></p>\n";
+    recovery_chart(out, curves);
+}
+
+}  // namespace
+
+std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
+    return build_report_html(sessions_csv, std::vector<std::string_view>{trials_csv});
+}
+
+std::string build_report_html(std::string_view sessions_csv, const std::vector<std::string_view>& trial_texts) {
+    const LogRead<SessionRow> session_read = read_session_log(sessions_csv);
+    LogRead<TrialRecord> trial_read;
+    for (std::string_view text : trial_texts) {
+        LogRead<TrialRecord> one = read_trial_log(text);
+        trial_read.rows.insert(trial_read.rows.end(), one.rows.begin(), one.rows.end());
+        trial_read.skipped += one.skipped;
+        trial_read.unknown_columns.insert(trial_read.unknown_columns.end(), one.unknown_columns.begin(),
+                                          one.unknown_columns.end());
+    }
+    int duplicates = 0;
+    const std::vector<SessionSummary> sessions =
+        summarize_sessions(std::move(trial_read.rows), session_read.rows, duplicates);
+    const int trial_skipped = trial_read.skipped + duplicates;
+    std::size_t trial_count = 0;
+    for (const auto& s : sessions) trial_count += s.trials.size();
+
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>트리베인 기록 보고서</title>\n"
+        << PAGE_STYLE << "</head>\n<body>\n<h1>트리베인 기록 보고서</h1>\n";
+    out << "<p class=\"notice\">이 보고서는 게임 기록을 정리해 보여 줄 뿐이며, 진단이나 검사 결과가 아닙니다. "
+           "비교할 기준 자료(규준)가 없습니다.</p>\n";
+    out << "<p class=\"read-summary\">읽은 기록: 회차 " << sessions.size() << "개, 카드 " << trial_count
+        << "장, 회차 기록 줄 " << session_read.rows.size() << "개</p>\n";
+    out << "<p class=\"skipped\">읽지 못해 건너뛴 줄: " << session_read.skipped + trial_skipped << "줄 (회차 기록 "
+        << session_read.skipped << "줄, 카드 기록 " << trial_skipped << "줄)</p>\n";
+    std::vector<std::string> unknown = session_read.unknown_columns;
+    unknown.insert(unknown.end(), trial_read.unknown_columns.begin(), trial_read.unknown_columns.end());
+    if (!unknown.empty()) {
+        out << "<p class=\"unknown-columns\">알 수 없는 열 " << unknown.size() << "개는 읽지 않았습니다: ";
+        for (std::size_t i = 0; i < unknown.size(); ++i) out << (i ? ", " : "") << escape(unknown[i]);
+        out << "</p>\n";
+    }
+
+    if (sessions.empty()) {
+        out << "<p class=\"empty\">아직 보여 드릴 카드 기록이 없습니다. 게임을 한 번 하고 나면 여기에 나타납니다.</p>\n";
+        definitions(out);
+        out << "</body>\n</html>\n";
+        return out.str();
+    }
+
+    charts(out, sessions);
+
+    const SessionSummary& latest = sessions.back();
+    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, "
+        << card_mode_label(latest.card_mode) << " 카드 " << latest.trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
+           "다릅니다. 위의 띠는 그때의 숨은 규칙, 막대 아래의 검은 표시는 틀린 카드, 점선은 규칙이 바뀐 곳입니다.</p>\n"
+        << "<p class=\"legend\">";
+    for (const char* match : {"color", "shape", "count", "none"}) {
+        out << "<span class=\"item\">" << swatch(attribute_color(match)) << attribute_name(match) << "</span>";
+    }
+    out << "</p>\n";
+    trial_strip(out, latest);
+
+    out << "<h2>회차별 측정값</h2>\n";
+    measures_table(out, sessions);
+    out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
+    change_kind_table(out, sessions);
+    definitions(out);
+    out << "</body>\n</html>\n";
+    return out.str();
+}
+
+std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
+    return log_dir / (std::string(game_key) + "_report.html");
+}
+
+std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
+    const LogTexts logs = read_log_texts(log_dir, game_key);
+    return build_report_html(logs.sessions, std::vector<std::string_view>(logs.trials.begin(), logs.trials.end()));
+}
+
+std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {
+    const std::string html = report_html_from_dir(log_dir, game_key);
+    const std::filesystem::path target = report_path(log_dir, game_key);
+    std::error_code error;
+    std::filesystem::create_directories(log_dir, error);
+    // Written aside and moved over, so an open page is never seen half written.
+    if (!replace_file(target, html)) return std::nullopt;
+    return target;
+}

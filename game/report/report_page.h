@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/content/constants.h"
+
+// The whole results page, self-contained, from the texts of the two files (either may be empty).
+std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv);
+// The same page from the session file and the trial logs of every version (any may be empty).
+std::string build_report_html(std::string_view sessions_csv, const std::vector<std::string_view>& trial_texts);
+
+// The results page from the game's logs (the session file, every trial log version) in log_dir, a missing one counting as empty; the
+// page that write_report saves and that the browser build hands to its page.
+std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
+
+// Where write_report puts the page: `<game key>_report.html` in log_dir.
+std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key);
+
+// Reads both logs in log_dir (a missing one counts as empty) and writes the page beside them;
+// the page's path, or nothing when it could not be written. The logs are only read.
+std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir,
+                                                  std::string_view game_key = GAME_KEY);

@@ -1,0 +1,164 @@
+#include "game/screens/ui.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "game/content/constants.h"
+#include "game/platform/platform_utils.h"
+#include "shared/rect.h"
+#include "shared/surface_draw.h"
+
+namespace {
+
+// The guide's first line top at offset 0, and the band that a line's top must lie in to be drawn.
+constexpr int GUIDE_FIRST_TOP = 110;
+constexpr int GUIDE_BAND_TOP = 80;
+// The bottom line's centre, above the surface's bottom edge.
+constexpr int GUIDE_BOTTOM_LINE_RISE = 26;
+
+constexpr int SUMMARY_LINE_STEP = 42;
+constexpr int TOP_BAR_LINE_STEP = 30;
+
+}  // namespace
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language)
+    : screen(screen_surface), lang(language) {
+    font_large = load_ui_font(FONT_SIZE_LARGE);
+    font_medium = load_ui_font(FONT_SIZE_MEDIUM);
+    font_small = load_ui_font(FONT_SIZE_SMALL);
+}
+
+UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language, UIRenderer&& fonts_from)
+    : screen(screen_surface),
+      lang(language),
+      font_large(std::move(fonts_from.font_large)),
+      font_medium(std::move(fonts_from.font_medium)),
+      font_small(std::move(fonts_from.font_small)) {}
+
+void UIRenderer::draw_menu() {
+    const int cx = SCREEN_WIDTH / 2;
+    const int h = SCREEN_HEIGHT;
+    draw_text(screen, *font_large, lang.get_title(), COLORS.BLACK, Anchor::Center, cx, 120);
+    draw_text(screen, *font_medium, lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::Center, cx, 190);
+    draw_text(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, Anchor::Center, cx, h - 170);
+    draw_text(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 120);
+    draw_text(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 85);
+}
+
+void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
+                              const std::optional<std::string>& center_line,
+                              const std::optional<std::vector<std::string>>& right_lines) {
+    const Rect panel{20, 16, SCREEN_WIDTH - 40, 96};
+    fill_rounded_rect(screen, panel, COLORS.WHITE, 18);
+    draw_rounded_outline(screen, panel, COLORS.PANEL_BORDER, 2, 18);
+
+    int y = 30;
+    for (const std::string& line : left_lines) {
+        draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopLeft, 40, y);
+        y += TOP_BAR_LINE_STEP;
+    }
+
+    if (center_line && !center_line->empty()) {
+        draw_text(screen, *font_medium, *center_line, COLORS.HEADER, Anchor::Center, SCREEN_WIDTH / 2, 54);
+    }
+
+    if (right_lines) {
+        y = 30;
+        for (const std::string& line : *right_lines) {
+            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, SCREEN_WIDTH - 40, y);
+            y += TOP_BAR_LINE_STEP;
+        }
+    }
+}
+
+void UIRenderer::draw_feedback(const std::string& text, Color color) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int cy = SCREEN_HEIGHT - 52;
+    const auto [w, h] = font_medium->size(text);
+    const Rect box = place_rect(w, h, Anchor::Center, cx, cy).inflate(36, 20);
+    fill_rounded_rect(screen, box, COLORS.WHITE, 14);
+    draw_rounded_outline(screen, box, color, 3, 14);
+    draw_text(screen, *font_medium, text, color, Anchor::Center, cx, cy);
+}
+
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    draw_completion_overlay(215, "complete", summary_lines, is_last_level ? "press_space" : "next_level", -80, -20,
+                            110);
+}
+
+void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+    draw_completion_overlay(225, "all_complete", summary_lines, "menu", -70, -10, 115);
+}
+
+void UIRenderer::draw_completion_overlay(std::uint8_t alpha, const std::string& title_key,
+                                         const std::vector<std::string>& summary_lines, const std::string& hint_key,
+                                         int title_dy, int lines_dy, int hint_dy) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int cy = SCREEN_HEIGHT / 2;
+    blend_white_layer(screen, alpha);
+    draw_text(screen, *font_large, lang.get_text(title_key), COLORS.SUCCESS, Anchor::Center, cx, cy + title_dy);
+    int y = cy + lines_dy;
+    for (const std::string& line : summary_lines) {
+        draw_text(screen, *font_medium, line, COLORS.BLACK, Anchor::Center, cx, y);
+        y += SUMMARY_LINE_STEP;
+    }
+    draw_text(screen, *font_small, lang.get_text(hint_key), COLORS.DARK_GRAY, Anchor::Center, cx, cy + hint_dy);
+}
+
+void UIRenderer::draw_license(int scroll_offset) {
+    const int cx = SCREEN_WIDTH / 2;
+    const int h = SCREEN_HEIGHT;
+    draw_text(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, Anchor::Center, cx, 54);
+
+    // Lines stand a whole line of the small font apart, so their ink never meets.
+    const int step = guide_line_step();
+    // Wide enough that no offset overflows.
+    long long y = GUIDE_FIRST_TOP - step * static_cast<long long>(scroll_offset);
+    for (const std::string& line : split_lines(lang.get_license_text())) {
+        if (GUIDE_BAND_TOP <= y && y <= guide_band_bottom()) {
+            draw_text(screen, *font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK, Anchor::TopLeft,
+                      42, static_cast<int>(y));
+        }
+        y += step;
+    }
+
+    draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx,
+              h - GUIDE_BOTTOM_LINE_RISE);
+}
+
+int UIRenderer::guide_line_step() const { return std::max(1, font_small->line_size()); }
+
+int UIRenderer::guide_last_offset() const {
+    const int step = guide_line_step();
+    const auto lines = static_cast<int>(split_lines(lang.get_license_text()).size());
+    const int last_top = GUIDE_FIRST_TOP + step * std::max(0, lines - 1);
+    const int band_bottom = guide_band_bottom();
+    return last_top <= band_bottom ? 0 : (last_top - band_bottom + step - 1) / step;
+}
+
+int UIRenderer::guide_page_lines() const {
+    const int band_lines = (guide_band_bottom() - GUIDE_BAND_TOP) / guide_line_step() + 1;
+    return std::max(1, band_lines - 1);
+}
+
+int UIRenderer::guide_band_bottom() const {
+    // The lowest line ends where the bottom line's own line box begins.
+    const int step = guide_line_step();
+    return SCREEN_HEIGHT - GUIDE_BOTTOM_LINE_RISE - step / 2 - step;
+}

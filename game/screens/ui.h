@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game/content/language.h"
+#include "shared/color.h"
+#include "shared/ui_font.h"
+
+// The text's lines between line breaks; a break at the very end closes the last line rather
+// than opening another.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Draws the screens that every game of the family shares. The six operations are virtual so
+// that the browser overlay can take them over; callers always reach them through the game's
+// renderer object.
+class UIRenderer {
+public:
+    // Loads the three fonts, large, medium and small.
+    UIRenderer(SDL_Surface* screen, const LanguageManager& lang);
+    // Takes over the fonts of another renderer instead of opening them again.
+    UIRenderer(SDL_Surface* screen, const LanguageManager& lang, UIRenderer&& fonts_from);
+    // Lets the browser overlay's renderer be destroyed through this base.
+    virtual ~UIRenderer() = default;
+
+    // The surface every screen is drawn onto; the renderer does not own it.
+    SDL_Surface* screen;
+    // Where the screens' texts come from.
+    const LanguageManager& lang;
+    // The font of titles.
+    std::unique_ptr<UiFont> font_large;
+    // The font of prompts, buttons and messages.
+    std::unique_ptr<UiFont> font_medium;
+    // The font of hints, heads-up lines and the guide.
+    std::unique_ptr<UiFont> font_small;
+
+    // Called before a frame is drawn anew (never for a frame that is skipped as unchanged).
+    virtual void begin_frame() {}
+    // The start menu.
+    virtual void draw_menu();
+    // The heads-up bar at the top of the trial screen.
+    virtual void draw_top_bar(const std::vector<std::string>& left_lines,
+                              const std::optional<std::string>& center_line = std::nullopt,
+                              const std::optional<std::vector<std::string>>& right_lines = std::nullopt);
+    // The right/wrong message box.
+    virtual void draw_feedback(const std::string& text, Color color);
+    // The level-complete overlay.
+    virtual void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+    // The game-complete overlay.
+    virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
+    // The game guide, scrolled by whole lines.
+    virtual void draw_license(int scroll_offset = 0);
+
+    // The distance between two guide lines: the small font's own line size.
+    int guide_line_step() const;
+    // The offset that brings the guide's last line into view; it never scrolls further.
+    int guide_last_offset() const;
+    // How many lines a page key moves the guide: a band of lines less one, kept for context.
+    int guide_page_lines() const;
+    // The lowest top at which a guide line is drawn (the highest is 80): low enough for whole
+    // lines, high enough to leave the bottom line clear.
+    int guide_band_bottom() const;
+
+private:
+    // The white layer at alpha with a title, the summary lines and a hint, placed about the
+    // screen's centre by the given offsets.
+    void draw_completion_overlay(std::uint8_t alpha, const std::string& title_key,
+                                 const std::vector<std::string>& summary_lines, const std::string& hint_key,
+                                 int title_dy, int lines_dy, int hint_dy);
+};
