@@ -24,7 +24,7 @@ struct BenchGame {
         services.clock = std::make_unique<NoWaitFrameClock>();
         services.level_manager = std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(3));
         services.log_dir = logs;
-        services.web_platform = false;
+        services.is_web = false;
         game = std::make_unique<Game>(std::move(services));
     }
     ~BenchGame() {

@@ -86,7 +86,7 @@ EM_JS(void, wake_loop_on_input, (), {
 bool build_web_game() {
     try {
         GameServices services;
-        services.web_platform = true;
+        services.is_web = true;
         services.host_page = std::make_shared<EmscriptenHostPage>();
         web_game = std::make_unique<Game>(std::move(services));
         apply_web_dom_overlay(*web_game);

@@ -189,14 +189,19 @@ bool BrowserOverlayBridge::sync(const std::string& payload_json) {
 }
 
 std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
-    const GameState state = game.flow.fields().state;
-    const bool active = is_active_state(state);
-    const bool menu = state == GameState::Menu;
+    return _build_payload(build_frame_view(game.flow, *game.level_manager, game.language_manager), capture,
+                          game.content_blocks.blocks());
+}
+
+std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const OverlayCapture& capture,
+                                                 const std::vector<ContentBlock>& frame_blocks) {
+    const bool active = is_active_state(frame.state);
+    const bool menu = frame.state == GameState::Menu;
     const DialogRecord* modal = capture.modal ? &*capture.modal : nullptr;
     const HudRecord hud = capture.hud.value_or(HudRecord{});
 
     static const std::vector<ContentBlock> no_blocks;
-    const std::vector<ContentBlock>& blocks = active ? game.content_blocks.blocks() : no_blocks;
+    const std::vector<ContentBlock>& blocks = active ? frame_blocks : no_blocks;
     std::string blocks_json = "[";
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0) blocks_json += ", ";
@@ -262,7 +267,7 @@ void CapturingRenderer::draw_menu() {}
 void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                                      const std::optional<std::string>& center_line,
                                      const std::optional<std::vector<std::string>>& right_lines) {
-    capture->hud = HudRecord{left_lines, center_line.value_or(std::string()),
+    capture->hud = HudRecord{left_lines, BrowserOverlayBridge::_safe_text(center_line),
                              right_lines.value_or(std::vector<std::string>{})};
 }
 
@@ -294,11 +299,13 @@ void WebDomOverlay::wrapped_draw() {
     // A payload the page could not take yet is sent again, so that frame is not quiet.
     changed_last_frame_ = drawn || !payload_settled_;
     if (changed_last_frame_) {
-        payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
+        payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(
+            game_.drawn_frame(), *_kelvo_overlay_capture, game_.content_blocks.blocks()));
     }
     // The pile under the keyboard is not in the payload; the page hears it when it moves.
-    if (game_.flow.answers_on_screen() && game_.keyboard_focus_index != focused_pile_sent_) {
-        focused_pile_sent_ = game_.keyboard_focus_index;
+    const int focus = game_.flow.fields().keyboard_focus_index;
+    if (game_.flow.answers_on_screen() && focus != focused_pile_sent_) {
+        focused_pile_sent_ = focus;
         bridge.focused_pile(focused_pile_sent_);
         changed_last_frame_ = true;
     }

@@ -60,6 +60,11 @@ public:
     bool sync(const std::string& payload_json);
     // The 17-member state payload of the game's state, the frame's captures and content blocks.
     static std::string _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
+    // The same payload of a frame already described, with that frame's content blocks.
+    static std::string _build_payload(const FrameView& frame, const OverlayCapture& capture,
+                                      const std::vector<ContentBlock>& blocks);
+    // The text of a value that may be absent: empty when it is.
+    static std::string _safe_text(const std::optional<std::string>& value) { return value.value_or(std::string()); }
 
 private:
     // Whether the page's host object can be reached now; a failing lookup counts as absent.
@@ -119,6 +124,9 @@ public:
 
     // Hands a page action to the game's flow; false when the current state drops it.
     bool _handle_action(const std::optional<std::string>& action);
+    // The "next" action's step and the "menu" action's step, as the flow takes them.
+    void _advance_level() { game_.flow.advance_level(); }
+    void _go_menu() { game_.flow.go_menu(); }
 
 private:
     ChoiceGame& game_;

@@ -12,6 +12,8 @@ struct Card {
     std::string shape;
     // The count text, one of COUNTS.
     std::string count;
+
+    bool operator==(const Card&) const = default;
 };
 
 // One question. The study members stay empty in this game, and the picture members too unless
@@ -42,6 +44,8 @@ struct Trial {
     // The prompt and the option texts are shown small beside their pictures (image and
     // option_images), for players who go by the words.
     bool picture_words = false;
+
+    bool operator==(const Trial&) const = default;
 };
 
 // What the heads-up lines show of the running level.
@@ -64,6 +68,8 @@ struct StudyScreen {
     std::string image;
     // Text lines shown under the picture.
     std::vector<std::string> lines;
+
+    bool operator==(const StudyScreen&) const = default;
 };
 
 // What the four-choice engine asks of a game's level generator.

@@ -30,7 +30,7 @@ std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
 
 ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
     : settings(std::move(game_settings)),
-      is_web(services.web_platform),
+      is_web(services.is_web),
       event_clock(services.event_clock ? std::move(services.event_clock) : [] { return SDL_GetTicks64(); }),
       host_page(std::move(services.host_page)),
       game_window(settings.CAPTION),
@@ -67,7 +67,7 @@ bool ChoiceGame::handle_events() {
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                presented_frame_key_.reset();
+                presented_frame_ = false;
             }
             break;
         case SDL_KEYDOWN:

@@ -15,6 +15,7 @@
 #include "game/content/constants.h"
 #include "game/screens/content_blocks.h"
 #include "game/engine/frame_clock.h"
+#include "game/engine/frame_view.h"
 #include "game/flow/game_flow.h"
 #include "game/engine/game_window.h"
 #include "game/platform/host_page.h"
@@ -45,7 +46,7 @@ struct GameServices {
     std::optional<std::filesystem::path> log_dir;         // default: session_logs beside the program
     std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
     std::shared_ptr<HostPage> host_page;                  // the browser page; none natively
-    bool web_platform = IS_WEB_PLATFORM;                  // the browser variants of the screens
+    bool is_web = IS_WEB_PLATFORM;                  // the browser variants of the screens
     // The clock that SDL stamps events with (ms); default: SDL_GetTicks64. Shown times and page
     // actions are taken on it, so they compare with the presses' own times.
     std::function<std::uint64_t()> event_clock;
@@ -131,35 +132,6 @@ public:
     // Fonts of the trial screen by pixel size, opened once.
     std::map<int, std::unique_ptr<UiFont>> _font_cache;
 
-    // The flow's fields under their own names (read-only).
-    const StateName state{flow.fields().state};
-    const int& feedback_timer = flow.fields().feedback_timer;
-    const std::string& feedback_text = flow.fields().feedback_text;
-    const Color& feedback_color = flow.fields().feedback_color;
-    const std::vector<Rect>& option_rects = flow.fields().option_rects;
-    const int& keyboard_focus_index = flow.fields().keyboard_focus_index;
-    const std::vector<std::string>& summary_lines = flow.fields().summary_lines;
-    const int& license_scroll_offset = flow.fields().license_scroll_offset;
-    const int& total_score = flow.fields().total_score;
-    const int& total_trials = flow.fields().total_trials;
-    const bool& study_phase = flow.fields().study_phase;
-    const std::vector<StudyScreen>& study_screens = flow.fields().study_screens;
-    const int& study_index = flow.fields().study_index;
-    const bool& session_active = flow.fields().session_active;
-    const std::optional<Rect>& board_rect = flow.fields().board_rect;
-    const std::optional<Rect>& prompt_rect = flow.fields().prompt_rect;
-    // The recording's session logger.
-    SessionLogger& session_logger = *recording.session_logger;
-    // The frame's content blocks.
-    const std::vector<ContentBlock>& _web_content_blocks = content_blocks.blocks();
-    // The picture cache's directory, entries and disk reads.
-    std::optional<std::filesystem::path>& icon_directory = pictures.directory;
-    std::map<std::pair<std::string, int>, IconSurface>& _IMAGE_CACHE = pictures.entries;
-    const int& icon_disk_loads = pictures.disk_loads;
-
-    // True while one of the level's study screens shows.
-    bool level_study_active() const { return flow.level_study_active(); }
-
     // Frame loop.
     // Handles every pending event; false when the window was closed.
     bool handle_events();
@@ -179,19 +151,8 @@ public:
     bool frame_quiet() const { return !frame_changed_ && feedback_timer <= 0; }
     // When set, the loop calls it instead of update and draw.
     std::unique_ptr<FrameWrapper> frame_wrapper;
-
-    // The flow's operations under their own names.
-    void start_level(int level_index) { flow.start_level(level_index); }
-    void _prepare_trial() { flow.prepare_trial(); }
-    void _layout(int option_count) { flow.layout(option_count); }
-    void _handle_choice(int option_index) { flow.answer(option_index); }
-    void _set_feedback(const std::string& message_key, Color color) { flow.set_feedback(message_key, color); }
-    void _advance_after_feedback() { flow.advance_after_feedback(); }
-    void _start_new_game() { flow.start_new_game(); }
-    void _go_next_level() { flow.go_next_level(); }
-    void _pointer_pressed(std::pair<int, int> pointer_pos) { flow.pointer_pressed(pointer_pos.first, pointer_pos.second); }
-    void _ensure_session_started() { flow.ensure_session_started(); }
-    void _finish_session(const std::string& status) { flow.finish_session(status); }
+    // What the frame drawn last shows (also when later frames were skipped as unchanged).
+    const FrameView& drawn_frame() const { return drawn_frame_; }
     // Ends the open session as "stopped" (a closed window or page, a failed frame), never throwing:
     // it runs where nothing could handle a failure.
     void stop_session_quietly() noexcept {
@@ -200,11 +161,10 @@ public:
         } catch (...) {
         }
     }
-    void _advance_study() { flow.advance_study(); }
 
     // Trial screen.
     // The heads-up bar, the board with the card and the options with the focus ring.
-    void _draw_gameplay();
+    void _draw_gameplay(const TrialView& view);
     // The text centred in rect at the largest size down to a floor that fits it.
     void _draw_fitted_text(const Rect& rect, const std::string& text);
     // The text centred in rect; in the browser a content block instead.
@@ -230,17 +190,61 @@ public:
     void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
     // The question as one picture centred on the board, or the prompt natively when it fails;
     // with the trial's picture_words, the picture and the prompt small under it.
-    void _draw_single_image(const Trial& trial);
+    void _draw_single_image(const TrialView& view, const Trial& trial);
     // An answer shown as a picture on a button panel, with the words small on its right when
     // they are given (the option text of a picture_words trial).
     void _draw_image_option(const Rect& rect, const std::string& file_name, const std::string& words = {});
     // The trial's answer shown below the board before the answers appear.
-    void _draw_study_panel(const Trial& trial);
-    // The level study screen on show, in place of the whole trial screen.
-    void _draw_study_screen();
+    void _draw_study_panel(const Rect& board, const Trial& trial);
+    // A level study screen, in place of the board and the answers.
+    void _draw_study_screen(const TrialView& view, const StudyScreen& record);
 
     // Presents the surface in the window now (also after an expose or a resize).
     void present() { game_window.present(); }
+
+    // ---- The engine's names for its parts' fields and operations ----
+    // The family's games know the engine by these names. This game's own code calls the flow
+    // and the recording directly; these only read their fields and forward to them.
+    const StateName state{flow.fields().state};
+    const int& feedback_timer = flow.fields().feedback_timer;
+    const std::string& feedback_text = flow.fields().feedback_text;
+    const Color& feedback_color = flow.fields().feedback_color;
+    const std::vector<Rect>& option_rects = flow.fields().option_rects;
+    const int& keyboard_focus_index = flow.fields().keyboard_focus_index;
+    const std::vector<std::string>& summary_lines = flow.fields().summary_lines;
+    const int& license_scroll_offset = flow.fields().license_scroll_offset;
+    const int& total_score = flow.fields().total_score;
+    const int& total_trials = flow.fields().total_trials;
+    const bool& study_phase = flow.fields().study_phase;
+    const std::vector<StudyScreen>& study_screens = flow.fields().study_screens;
+    const int& study_index = flow.fields().study_index;
+    const bool& session_active = flow.fields().session_active;
+    const std::optional<Rect>& board_rect = flow.fields().board_rect;
+    const std::optional<Rect>& prompt_rect = flow.fields().prompt_rect;
+    // The recording's session logger.
+    SessionLogger& session_logger = *recording.session_logger;
+    // The frame's content blocks.
+    const std::vector<ContentBlock>& _web_content_blocks = content_blocks.blocks();
+    // The picture cache's directory, entries and disk reads.
+    std::optional<std::filesystem::path>& icon_directory = pictures.directory;
+    std::map<std::pair<std::string, int>, IconSurface>& _IMAGE_CACHE = pictures.entries;
+    const int& icon_disk_loads = pictures.disk_loads;
+
+
+    // True while one of the level's study screens shows.
+    bool level_study_active() const { return flow.level_study_active(); }
+    void start_level(int level_index) { flow.start_level(level_index); }
+    void _prepare_trial() { flow.prepare_trial(); }
+    void _layout(int option_count) { flow.layout(option_count); }
+    void _handle_choice(int option_index) { flow.answer(option_index); }
+    void _set_feedback(const std::string& message_key, Color color) { flow.set_feedback(message_key, color); }
+    void _advance_after_feedback() { flow.advance_after_feedback(); }
+    void _start_new_game() { flow.start_new_game(); }
+    void _go_next_level() { flow.go_next_level(); }
+    void _pointer_pressed(std::pair<int, int> pointer_pos) { flow.pointer_pressed(pointer_pos.first, pointer_pos.second); }
+    void _ensure_session_started() { flow.ensure_session_started(); }
+    void _finish_session(const std::string& status) { flow.finish_session(status); }
+    void _advance_study() { flow.advance_study(); }
 
 protected:
     // The pixel size of the words beside the pictures of a picture_words trial.
@@ -251,18 +255,18 @@ protected:
 private:
     // The question picture of a picture_words trial with the prompt small under it; the prompt
     // alone, fitted as a text card, when the picture fails.
-    void _draw_picture_with_words(const Trial& trial);
+    void _draw_picture_with_words(const TrialView& view, const Trial& trial);
     // Turns a key press into the flow's key, if the game uses the key.
     void handle_key(SDL_Keycode key);
-    // A description of everything the frame shows; an unchanged frame is not drawn again.
-    std::string frame_key() const;
     // Where a finger press lies on the surface, or nothing.
     std::optional<std::pair<int, int>> finger_position(const SDL_Event& event) const;
     // Tells the recording how the event presses (or that it presses nothing).
     void note_press(const SDL_Event& event);
 
-    // What the last presented frame showed.
-    std::optional<std::string> presented_frame_key_;
+    // What the frame drawn last shows, and whether it is on the screen as the skipping of
+    // unchanged frames assumes (an exposed or resized window needs it drawn again).
+    FrameView drawn_frame_;
+    bool presented_frame_ = false;
     // Whether the last frame drew or sent anything.
     bool frame_changed_ = true;
 };

@@ -43,9 +43,9 @@ std::optional<ArrowKey> arrow_of(FlowKey key) {
 
 }  // namespace
 
-GameFlow::GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool web,
+GameFlow::GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool is_web,
                    FlowListener* listener)
-    : levels_(levels), language_(language), option_columns_(option_columns), web_(web), listener_(listener) {
+    : levels_(levels), language_(language), option_columns_(option_columns), is_web_(is_web), listener_(listener) {
     f_.feedback_color = COLORS.SUCCESS;
 }
 
@@ -190,18 +190,18 @@ bool GameFlow::handle_page_action(std::string_view action) {
         return true;
     }
     if (action == "next" && state == GameState::LevelComplete) {
-        page_next();
+        advance_level();
         return true;
     }
     if (action == "menu" &&
         (state == GameState::LevelComplete || state == GameState::GameComplete || state == GameState::License)) {
-        page_menu();
+        go_menu();
         return true;
     }
     return false;
 }
 
-void GameFlow::page_next() {
+void GameFlow::advance_level() {
     bool last = false;
     try {
         last = levels_.is_last_level();
@@ -218,7 +218,7 @@ void GameFlow::page_next() {
     go_next_level();
 }
 
-void GameFlow::page_menu() {
+void GameFlow::go_menu() {
     // Entering game-complete already ended the session as completed.
     if (f_.state != GameState::GameComplete) {
         try {
@@ -294,7 +294,7 @@ void GameFlow::answer(int option_index) {
 void GameFlow::set_feedback(const std::string& message_key, Color color) {
     f_.feedback_text = language_.get_text(message_key);
     f_.feedback_color = color;
-    f_.feedback_timer = web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    f_.feedback_timer = is_web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
 }
 
 void GameFlow::advance_after_feedback() {

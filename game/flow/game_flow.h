@@ -89,9 +89,9 @@ struct FlowFields {
 // actions and the message timer all come here; what happened goes out to the listener.
 class GameFlow {
 public:
-    // The flow reads trials from `levels` and texts from `language`; `web` gives the browser's
+    // The flow reads trials from `levels` and texts from `language`; `is_web` gives the browser's
     // message length. The listener may be null.
-    GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool web,
+    GameFlow(LevelProvider& levels, const LanguageManager& language, int option_columns, bool is_web,
              FlowListener* listener);
 
     // What the flow holds now.
@@ -142,6 +142,11 @@ public:
     void finish_session(const std::string& status);
     // Shows the next level study screen.
     void advance_study();
+    // The page's next button: game-complete after the last level, else the next level.
+    void advance_level();
+    // The page's menu button: ends a running session as stopped and clears what the dialogs
+    // and the message showed.
+    void go_menu();
 
 private:
     // A pointer press that was not dropped.
@@ -150,10 +155,6 @@ private:
     bool handle_page_action(std::string_view action);
     // Escape in a running level: the session ends as stopped and the menu shows.
     void leave_level();
-    // The page's menu button: also clears what the dialogs and the message showed.
-    void page_menu();
-    // The page's next button.
-    void page_next();
     // Moves the guide to an offset, kept between 0 and the last offset.
     void scroll_guide_to(long long offset);
     // Handles a press or a page button and, when it changed the screen, remembers when.
@@ -166,7 +167,7 @@ private:
     // How many columns the options stand in.
     int option_columns_;
     // The browser's shorter message.
-    bool web_;
+    bool is_web_;
     // Hears sessions and answers; may be null.
     FlowListener* listener_;
     // Everything the flow holds.

@@ -18,26 +18,33 @@ std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, 
     return SurfacePos{static_cast<int>(rel_x * surface->w), static_cast<int>(rel_y * surface->h)};
 }
 
+std::optional<CanvasMetrics> _get_web_canvas_metrics(HostPage* host) {
+    if (host == nullptr) return std::nullopt;
+    try {
+        return host->canvas_metrics();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surface* surface, HostPage* host) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         return SurfacePos{event.button.x, event.button.y};
     }
     const bool is_finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
                            event.type == SDL_FINGERMOTION;
-    if (host != nullptr) {
-        if (const auto metrics = host->canvas_metrics()) {
-            if (metrics->clientX && metrics->clientY) {
-                if (auto pos = _map_web_client_to_screen(surface, *metrics, *metrics->clientX, *metrics->clientY)) {
-                    return pos;
-                }
+    if (const auto metrics = _get_web_canvas_metrics(host)) {
+        if (metrics->clientX && metrics->clientY) {
+            if (auto pos = _map_web_client_to_screen(surface, *metrics, *metrics->clientX, *metrics->clientY)) {
+                return pos;
             }
-            if (is_finger && metrics->viewportWidth && metrics->viewportHeight && *metrics->viewportWidth != 0.0 &&
-                *metrics->viewportHeight != 0.0) {
-                if (auto pos = _map_web_client_to_screen(surface, *metrics,
-                                                         event.tfinger.x * *metrics->viewportWidth,
-                                                         event.tfinger.y * *metrics->viewportHeight)) {
-                    return pos;
-                }
+        }
+        if (is_finger && metrics->viewportWidth && metrics->viewportHeight && *metrics->viewportWidth != 0.0 &&
+            *metrics->viewportHeight != 0.0) {
+            if (auto pos = _map_web_client_to_screen(surface, *metrics,
+                                                     event.tfinger.x * *metrics->viewportWidth,
+                                                     event.tfinger.y * *metrics->viewportHeight)) {
+                return pos;
             }
         }
     }

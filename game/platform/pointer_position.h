@@ -18,6 +18,9 @@ std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surfac
 // Natively: where a finger press lies on the surface, which is drawn unscaled at the window's
 // top-left corner whatever the window's size (finger positions are fractions of the window).
 SurfacePos finger_pos_in_window(float x, float y, int window_width, int window_height);
+// The page's canvas metrics, or nothing natively (host is null), when the page has none or
+// reaching them fails.
+std::optional<CanvasMetrics> _get_web_canvas_metrics(HostPage* host);
 // Maps a point in page client coordinates onto the surface through the canvas rectangle.
 std::optional<SurfacePos> _map_web_client_to_screen(const SDL_Surface* surface, const CanvasMetrics& metrics,
                                                     double client_x, double client_y);

@@ -17,11 +17,11 @@ int floor_div(int value, int divisor) {
 
 }  // namespace
 
-void ChoiceGame::_draw_single_image(const Trial& trial) {
-    if (!board_rect) return;
-    const Rect board = *board_rect;
+void ChoiceGame::_draw_single_image(const TrialView& view, const Trial& trial) {
+    if (!view.board) return;
+    const Rect board = *view.board;
     if (trial.picture_words) {
-        _draw_picture_with_words(trial);
+        _draw_picture_with_words(view, trial);
         return;
     }
     if (SDL_Surface* picture = load_icon(trial.image, std::min(300, board.h - 24))) {
@@ -31,14 +31,14 @@ void ChoiceGame::_draw_single_image(const Trial& trial) {
         return;
     }
     // In the browser the page shows texts, and a missing picture leaves the board empty there.
-    if (!is_web && prompt_rect) {
-        draw_wrapped_text(screen, trial.prompt, *ui_renderer->font_medium, COLORS.BLACK, *prompt_rect);
+    if (!is_web && view.prompt) {
+        draw_wrapped_text(screen, trial.prompt, *ui_renderer->font_medium, COLORS.BLACK, *view.prompt);
     }
 }
 
-void ChoiceGame::_draw_picture_with_words(const Trial& trial) {
+void ChoiceGame::_draw_picture_with_words(const TrialView& view, const Trial& trial) {
     using M = TrialScreenMetrics;
-    const Rect board = *board_rect;
+    const Rect board = *view.board;
     const int words_size = picture_words_size();
     UiFont& words_font = _sized_font(words_size);
     const int line = words_font.line_size();
@@ -46,7 +46,7 @@ void ChoiceGame::_draw_picture_with_words(const Trial& trial) {
     SDL_Surface* picture = room > 0 ? load_icon(trial.image, std::min(300, room)) : nullptr;
     if (picture == nullptr) {
         // Without its picture the card is shown in words as in the words mode.
-        if (prompt_rect) _draw_fitted_text(*prompt_rect, trial.prompt);
+        if (view.prompt) _draw_fitted_text(*view.prompt, trial.prompt);
         return;
     }
     // The picture with the words under it, the two together in the middle of the board.
@@ -127,9 +127,7 @@ void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_na
     _draw_center_text(block, words, words_font, words_size, 800);
 }
 
-void ChoiceGame::_draw_study_panel(const Trial& trial) {
-    if (!board_rect) return;
-    const Rect board = *board_rect;
+void ChoiceGame::_draw_study_panel(const Rect& board, const Trial& trial) {
     // Where the first row of answers will appear.
     const Rect panel{board.x, board.bottom() + 26, board.w, FONT_SIZE_MEDIUM * 22 / 10};
     draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18, 2);
@@ -139,19 +137,11 @@ void ChoiceGame::_draw_study_panel(const Trial& trial) {
                       700);
 }
 
-void ChoiceGame::_draw_study_screen() {
-    if (!level_study_active()) return;
-    const StudyScreen& record = study_screens[static_cast<std::size_t>(study_index)];
+void ChoiceGame::_draw_study_screen(const TrialView& view, const StudyScreen& record) {
     const int text_line = FONT_SIZE_MEDIUM * 16 / 10;
     const int small_line = FONT_SIZE_SMALL * 18 / 10;
-
-    const LevelInfo info = level_manager->get_level_info();
-    ui_renderer->draw_top_bar({language_manager.get_text("level") + " " + std::to_string(info.level)},
-                              language_manager.get_text("study_now"),
-                              std::vector<std::string>{std::to_string(study_index + 1) + " / " +
-                                                       std::to_string(study_screens.size())});
-    if (!board_rect) return;
-    const Rect board{board_rect->x, board_rect->y, board_rect->w, SCREEN_HEIGHT - board_rect->y - 110};
+    if (!view.board) return;
+    const Rect board{view.board->x, view.board->y, view.board->w, SCREEN_HEIGHT - view.board->y - 110};
     draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24, 2);
 
     SDL_Surface* picture = load_icon(record.image, 260);

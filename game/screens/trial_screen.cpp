@@ -42,41 +42,35 @@ TrialLayout trial_layout(int width, int height, int option_count, int columns, i
     return layout;
 }
 
-void ChoiceGame::_draw_gameplay() {
-    if (level_study_active()) {
-        _draw_study_screen();
+void ChoiceGame::_draw_gameplay(const TrialView& view) {
+    ui_renderer->draw_top_bar(view.left_lines, view.center_line, view.right_lines);
+    if (view.study_screen) {
+        _draw_study_screen(view, *view.study_screen);
         return;
     }
-    const Trial* trial = level_manager->get_current_trial();
-    const LevelInfo info = level_manager->get_level_info();
-    const LanguageManager& lang = language_manager;
-    ui_renderer->draw_top_bar(
-        {lang.get_text("level") + " " + std::to_string(info.level),
-         lang.get_text("question") + " " + std::to_string(info.question) + " / " + std::to_string(info.total_questions)},
-        lang.get_text(study_phase ? "study_now" : "pick_answer"),
-        std::vector<std::string>{lang.get_text("score") + " " + std::to_string(info.score)});
-    if (!board_rect || !prompt_rect) return;
+    if (!view.board || !view.prompt) return;
 
-    draw_panel(screen, *board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, TrialScreenMetrics::BOARD_RADIUS);
+    draw_panel(screen, *view.board, COLORS.WHITE, COLORS.PANEL_BORDER, TrialScreenMetrics::BOARD_RADIUS);
+    const Trial* trial = view.trial ? &*view.trial : nullptr;
     if (trial != nullptr) {
         if (!trial->images.empty()) {
-            _draw_image_row(*board_rect, trial->images);
+            _draw_image_row(*view.board, trial->images);
         } else if (!trial->image.empty()) {
-            _draw_single_image(*trial);
+            _draw_single_image(view, *trial);
         } else {
-            _draw_fitted_text(*prompt_rect, trial->prompt);
+            _draw_fitted_text(*view.prompt, trial->prompt);
         }
     }
-    if (study_phase) {
-        if (trial != nullptr) _draw_study_panel(*trial);
+    if (view.study_phase) {
+        if (trial != nullptr) _draw_study_panel(*view.board, *trial);
         return;
     }
 
     UiFont& option_font = *ui_renderer->font_medium;
     const std::vector<std::string>* option_images =
         trial != nullptr && trial->option_images && !trial->option_images->empty() ? &*trial->option_images : nullptr;
-    for (std::size_t i = 0; i < option_rects.size(); ++i) {
-        const Rect& rect = option_rects[i];
+    for (std::size_t i = 0; i < view.options.size(); ++i) {
+        const Rect& rect = view.options[i];
         if (option_images != nullptr) {
             // A list shorter than the options leaves the remaining answers as empty panels.
             const bool words = trial->picture_words && i < trial->options.size();
@@ -97,10 +91,10 @@ void ChoiceGame::_draw_gameplay() {
                                     {"lineHeight", 1.15}});
         }
     }
-    if (!option_rects.empty()) {
-        const std::size_t focus =
-            std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, keyboard_focus_index)), 0, option_rects.size() - 1);
-        draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
+    if (!view.options.empty()) {
+        const std::size_t focus = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, view.focus_index)), 0,
+                                                          view.options.size() - 1);
+        draw_rect_focus(screen, view.options[focus], COLORS.ACCENT);
     }
 }
 

@@ -17,7 +17,7 @@
 // than opening another.
 std::vector<std::string> split_lines(std::string_view text);
 
-// Draws the screens that every game of the family shares. The six operations are virtual so
+// Draws the screens that every game of the family shares. The seven operations are virtual so
 // that the browser overlay can take them over; callers always reach them through the game's
 // renderer object.
 class UIRenderer {

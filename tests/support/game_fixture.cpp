@@ -133,7 +133,7 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
     services.clock = std::make_unique<NoWaitFrameClock>();
     services.level_manager = std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(seed));
     services.log_dir = log_dir;
-    services.web_platform = false;
+    services.is_web = false;
     services.event_clock = test_event_clock;
     return services;
 }
@@ -146,7 +146,7 @@ GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode)
     GameServices services = test_services(logs.path(), options.seed);
     if (options.levels) services.level_manager = std::move(options.levels);
     if (options.clock) services.clock = std::move(options.clock);
-    services.web_platform = options.web || options.overlay;
+    services.is_web = options.web || options.overlay;
     if (options.overlay) {
         page_ = std::make_shared<FakeHostPage>();
         services.host_page = page_;

@@ -1,0 +1,48 @@
+#include "game/engine/frame_view.h"
+
+namespace {
+
+TrialView trial_view(const GameFlow& flow, const LevelProvider& levels, const LanguageManager& language) {
+    const FlowFields& f = flow.fields();
+    const LevelInfo info = levels.get_level_info();
+    TrialView view;
+    view.board = f.board_rect;
+    view.prompt = f.prompt_rect;
+    const std::string level_line = language.get_text("level") + " " + std::to_string(info.level);
+    if (flow.level_study_active()) {
+        view.study_screen = f.study_screens[static_cast<std::size_t>(f.study_index)];
+        view.left_lines = {level_line};
+        view.center_line = language.get_text("study_now");
+        view.right_lines = {std::to_string(f.study_index + 1) + " / " + std::to_string(f.study_screens.size())};
+    } else {
+        view.left_lines = {level_line, language.get_text("question") + " " + std::to_string(info.question) + " / " +
+                                           std::to_string(info.total_questions)};
+        view.center_line = language.get_text(f.study_phase ? "study_now" : "pick_answer");
+        view.right_lines = {language.get_text("score") + " " + std::to_string(info.score)};
+        if (const Trial* trial = levels.get_current_trial()) view.trial = *trial;
+        view.study_phase = f.study_phase;
+        view.options = f.option_rects;
+        view.focus_index = f.keyboard_focus_index;
+    }
+    if (f.feedback_timer > 0) view.message = MessageView{f.feedback_text, f.feedback_color};
+    return view;
+}
+
+}  // namespace
+
+FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, const LanguageManager& language) {
+    const FlowFields& f = flow.fields();
+    FrameView view;
+    view.state = f.state;
+    switch (f.state) {
+    case GameState::Menu: break;
+    case GameState::Playing:
+    case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;
+    case GameState::LevelComplete: view.summary_lines = f.summary_lines; break;
+    case GameState::GameComplete:
+        view.summary_lines = {"전체 점수 " + std::to_string(f.total_score) + " / " + std::to_string(f.total_trials)};
+        break;
+    case GameState::License: view.guide_offset = f.license_scroll_offset; break;
+    }
+    return view;
+}

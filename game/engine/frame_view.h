@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/content/language.h"
+#include "game/content/level_provider.h"
+#include "game/flow/game_flow.h"
+#include "shared/color.h"
+#include "shared/rect.h"
+
+// The right/wrong message while its timer runs.
+struct MessageView {
+    // The message's text.
+    std::string text;
+    // The colour of its box.
+    Color color;
+
+    bool operator==(const MessageView&) const = default;
+};
+
+// What the trial screen shows in one frame.
+struct TrialView {
+    // The heads-up bar: the lines on its left, the line in its centre and those on its right.
+    std::vector<std::string> left_lines;
+    std::string center_line;
+    std::vector<std::string> right_lines;
+    // The level study screen on show, in place of the board and the answers.
+    std::optional<StudyScreen> study_screen;
+    // The trial on show; none before the level manager has one.
+    std::optional<Trial> trial;
+    // The trial's study panel shows instead of its answers.
+    bool study_phase = false;
+    // The card board and the prompt area inside it; none before the first layout.
+    std::optional<Rect> board;
+    std::optional<Rect> prompt;
+    // The answer buttons, in option order, and the one that the focus ring is on.
+    std::vector<Rect> options;
+    int focus_index = 0;
+    // The right/wrong message, while it shows.
+    std::optional<MessageView> message;
+
+    bool operator==(const TrialView&) const = default;
+};
+
+// Everything that one frame shows, built once per frame from the flow's fields and the level on
+// show. The drawing reads nothing else, an unchanged frame is found by comparing two of them,
+// and the browser's payload takes the state from it, so the three cannot disagree.
+struct FrameView {
+    // The screen on show.
+    GameState state = GameState::Menu;
+    // The trial screen, in the playing and feedback states.
+    std::optional<TrialView> trial_screen;
+    // The lines of the level-complete or game-complete screen.
+    std::vector<std::string> summary_lines;
+    // The first line of the guide on show.
+    int guide_offset = 0;
+
+    bool operator==(const FrameView&) const = default;
+};
+
+// The frame that the flow's fields, the level on show and the texts describe now.
+FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, const LanguageManager& language);
