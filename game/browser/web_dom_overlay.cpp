@@ -72,9 +72,6 @@ std::string json_content_block(const ContentBlock& block) {
     return object.close();
 }
 
-// The trial screen shows, with its heads-up lines and message.
-bool is_active_state(GameState state) { return state == GameState::Playing || state == GameState::Feedback; }
-
 }  // namespace
 
 std::string json_string(const std::string& utf8) {
@@ -195,7 +192,8 @@ std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const O
 
 std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const OverlayCapture& capture,
                                                  const std::vector<ContentBlock>& frame_blocks) {
-    const bool active = is_active_state(frame.state);
+    // The trial screen shows, with its heads-up lines and message.
+    const bool active = frame.trial_screen.has_value();
     const bool menu = frame.state == GameState::Menu;
     const DialogRecord* modal = capture.modal ? &*capture.modal : nullptr;
     const HudRecord hud = capture.hud.value_or(HudRecord{});
