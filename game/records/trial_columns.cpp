@@ -72,7 +72,10 @@ bool read_number_or_empty(std::string_view text, long long low, long long high, 
 
 constexpr long long DAY_MS = 24LL * 60 * 60 * 1000;
 
+// The trial log's columns, version by version. A new column is one more row at the end with the
+// version that adds it, which TRIAL_LOG_VERSION then names.
 constexpr TrialColumn COLUMNS[] = {
+    // The logger's three, which lead every row.
     {"session_started_at", 1, nullptr,
      [](std::string_view t, TrialRecord& r) { return read_text(t, is_local_date_time(t), r.session_started_at); },
      nullptr},
@@ -80,6 +83,7 @@ constexpr TrialColumn COLUMNS[] = {
      [](std::string_view t, TrialRecord& r) { return read_number(t, 1, 1'000'000'000, r.session_seq); }, nullptr},
     {"trial", 1, nullptr, [](std::string_view t, TrialRecord& r) { return read_number(t, 1, trials_in_game(), r.trial); },
      nullptr},
+    // The first version's game columns.
     {"level", 1, [](const TrialRecord& r) { return number(r.level); },
      [](std::string_view t, TrialRecord& r) { return read_number(t, 1, TOTAL_LEVELS, r.level); }, nullptr},
     {"question", 1, [](const TrialRecord& r) { return number(r.question); },
@@ -90,6 +94,7 @@ constexpr TrialColumn COLUMNS[] = {
      [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t), r.rule); }, nullptr},
     {"previous_rule", 1, [](const TrialRecord& r) { return r.previous_rule; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || is_rule(t), r.previous_rule); },
+     // A change is to another rule.
      [](const TrialRecord& r) { return r.previous_rule != r.rule; }},
     {"trials_since_switch", 1, [](const TrialRecord& r) { return number_or_empty(r.trials_since_switch); },
      [](std::string_view t, TrialRecord& r) {
@@ -122,6 +127,7 @@ constexpr TrialColumn COLUMNS[] = {
      [](const TrialRecord& r) { return r.correct == (r.chosen_match == r.rule); }},
     {"error_type", 1, [](const TrialRecord& r) { return r.error_type; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, true, r.error_type); },
+     // The class that the match and the rules give.
      [](const TrialRecord& r) { return r.error_type == error_type_of(r.correct, r.chosen_match, r.previous_rule); }},
     {"rt_ms", 1, [](const TrialRecord& r) { return number_or_empty(r.rt_ms); },
      [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 0, DAY_MS, r.rt_ms); }, nullptr},
@@ -130,7 +136,7 @@ constexpr TrialColumn COLUMNS[] = {
          return read_text(t, t.empty() || t == "keyboard" || t == "mouse" || t == "touch", r.input);
      },
      nullptr},
-
+    // The second version's: the session's identity and timing, the right pile, where a change came.
     {"session_id", 2, [](const TrialRecord& r) { return r.session_id; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, is_uuid_v4(t), r.session_id); }, nullptr},
     {"app_version", 2, [](const TrialRecord& r) { return r.app_version; },
@@ -141,6 +147,7 @@ constexpr TrialColumn COLUMNS[] = {
      [](std::string_view t, TrialRecord& r) { return read_number(t, 0, 366 * DAY_MS, r.elapsed_ms); }, nullptr},
     {"correct_pile", 2, [](const TrialRecord& r) { return number_or_empty(r.correct_pile); },
      [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.correct_pile); },
+     // Right exactly when the chosen pile is the right one.
      [](const TrialRecord& r) { return r.correct == (r.chosen == *r.correct_pile); }},
     {"change_at_level_start", 2,
      [](const TrialRecord& r) { return r.change_at_level_start ? flag(*r.change_at_level_start) : std::string(); },
@@ -155,7 +162,7 @@ constexpr TrialColumn COLUMNS[] = {
          return r.trials_since_switch == 0 ? r.change_at_level_start == (r.question == 1)
                                            : !r.change_at_level_start.has_value();
      }},
-
+    // The third version's: words or pictures.
     {"card_mode", 3, [](const TrialRecord& r) { return r.card_mode; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t == "words" || t == "pictures", r.card_mode); },
      nullptr},
