@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "game/records/trial_columns.h"
@@ -9,20 +8,20 @@
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 
-// Files of every version keep their header bytes, and the header the logger writes from the
-// game's columns is the one the report reads by.
+// The files of versions 1 to 3 are out there: their headers keep their bytes whatever version
+// is written now. The header the logger writes from the game's columns is the one the report
+// reads by.
 TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
     const std::string v1 =
         "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,"
         "count,chosen,chosen_match,correct,error_type,rt_ms,input";
     const std::string v2 = v1 + ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start";
     const std::string v3 = v2 + ",card_mode";
-    const std::string headers[] = {v1, v2, v3};
+    EXPECT_EQ(csv_line(trial_log_header(1)), v1 + "\r\n");
+    EXPECT_EQ(csv_line(trial_log_header(2)), v2 + "\r\n");
+    EXPECT_EQ(csv_line(trial_log_header(3)), v3 + "\r\n");
     for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
-        SCOPED_TRACE(version);
-        const std::string& expected = headers[std::min<std::size_t>(static_cast<std::size_t>(version), 3) - 1];
-        EXPECT_EQ(csv_line(trial_log_header(version)), expected + "\r\n");
-        EXPECT_EQ(TrialLogger::columns(trial_log_columns(version)), trial_log_header(version));
+        EXPECT_EQ(TrialLogger::columns(trial_log_columns(version)), trial_log_header(version)) << version;
     }
     EXPECT_EQ(trial_log_header(0), trial_log_header(1));
     EXPECT_EQ(trial_log_header(TRIAL_LOG_VERSION + 1), trial_log_header(TRIAL_LOG_VERSION));
