@@ -37,7 +37,11 @@ TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
     trial.piles = {Card{"빨강", "별", "4개"}, Card{"초록", "세모", "1개"}, Card{"노랑", "별", "2개"},
                    Card{"파랑", "네모", "3개"}};
     trial.correct_index = 1;
-    const TrialSession session{"00000000-0000-4000-8000-000000000000", "1.0.0", "linux", 1234};
+    TrialSession session;
+    session.session_id = "00000000-0000-4000-8000-000000000000";
+    session.app_version = "1.0.0";
+    session.platform = "linux";
+    session.elapsed_ms = 1234;
     TrialRecorder recorder;
     recorder.record(trial, LevelInfo{1, 1, 15, 0}, 0, false, 900, "mouse", session);
     trial.rule = "color";
