@@ -1,5 +1,6 @@
 #include "shared/durable_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -18,6 +19,20 @@ std::FILE* open_file(const std::filesystem::path& file, const char* mode) {
 #else
     return std::fopen(file.c_str(), mode);
 #endif
+}
+
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t limit) {
+    std::FILE* in = open_file(file, "rb");
+    if (in == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[8192];
+    while (bytes.size() < limit) {
+        const std::size_t got = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), in);
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    std::fclose(in);
+    return bytes;
 }
 
 bool sync_to_disk(std::FILE* out) {

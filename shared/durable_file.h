@@ -2,11 +2,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 
 // Opens `file` with a C stdio mode; a wide-character name on Windows reaches every folder,
 // whatever the user's name or code page. Null when it cannot be opened.
 std::FILE* open_file(const std::filesystem::path& file, const char* mode);
+
+// The bytes of `file`, its first `limit` of them at most; nothing when it cannot be opened.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& file,
+                                           std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Makes what was written to `out` reach the disk: fflush, then fdatasync (fsync where absent)
 // on POSIX or _commit on Windows; only fflush in the browser, whose storage the page saves.

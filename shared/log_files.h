@@ -6,7 +6,7 @@
 // The session file of a game in its log directory: `<game key>_sessions.csv`.
 inline std::string session_log_file_name(std::string_view game_key) { return std::string(game_key) + "_sessions.csv"; }
 
-// The trial log of a game in its log directory: `<game key>_trials.csv`.
+// The first version's trial log of a game in its log directory: `<game key>_trials.csv`.
 inline std::string trial_log_file_name(std::string_view game_key) { return std::string(game_key) + "_trials.csv"; }
 
 // The journal of a game's open session in its log directory: `<game key>_open_session.txt`,

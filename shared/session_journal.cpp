@@ -1,7 +1,6 @@
 #include "shared/session_journal.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "shared/durable_file.h"
 
@@ -26,25 +25,6 @@ std::string one_line(std::string value) {
 }
 
 }  // namespace
-
-std::optional<LocalDateTime> parse_local_date_time(std::string_view text) {
-    // YYYY-MM-DDTHH:MM:SS: six numbers at fixed places.
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':') {
-        return std::nullopt;
-    }
-    int parts[6];
-    const std::size_t at[6] = {0, 5, 8, 11, 14, 17};
-    const std::size_t width[6] = {4, 2, 2, 2, 2, 2};
-    for (int i = 0; i < 6; ++i) {
-        const std::string_view digits = text.substr(at[i], width[i]);
-        for (char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
-        }
-        parts[i] = static_cast<int>(*parse_number(digits));
-    }
-    return LocalDateTime{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
-}
 
 std::string journal_text(const SessionJournal& journal) {
     std::string text = std::string(FIRST_LINE) + "\n";
@@ -107,13 +87,8 @@ bool write_journal(const std::filesystem::path& file, const SessionJournal& jour
 }
 
 std::optional<SessionJournal> read_journal(const std::filesystem::path& file) {
-    std::FILE* in = open_file(file, "rb");
-    if (in == nullptr) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
     // A journal is a few hundred bytes; anything far longer is not one.
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() < 65536) text.append(buffer, got);
-    std::fclose(in);
-    return parse_journal(text);
+    const auto text = read_file_bytes(file, 65536);
+    if (!text) return std::nullopt;
+    return parse_journal(*text);
 }

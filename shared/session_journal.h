@@ -28,8 +28,6 @@ struct SessionJournal {
 std::string journal_text(const SessionJournal& journal);
 // The journal that journal_text wrote; nothing when the text is not a whole journal.
 std::optional<SessionJournal> parse_journal(std::string_view text);
-// A time written by LocalDateTime::iso(); nothing for any other text.
-std::optional<LocalDateTime> parse_local_date_time(std::string_view text);
 
 // Writes the journal to `file` whole or not at all (a synced temporary file renamed over it).
 bool write_journal(const std::filesystem::path& file, const SessionJournal& journal);

@@ -9,13 +9,7 @@
 #include "shared/log_files.h"
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"
-
-std::string LocalDateTime::iso() const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
-    return text;
-}
+#include "shared/text_lines.h"
 
 LocalDateTime SystemSessionClock::local_now() {
     const std::time_t now = std::time(nullptr);
@@ -48,17 +42,12 @@ std::filesystem::path numbered_file(const std::filesystem::path& file, int n) {
 // Whether `file` starts with `header_line` (its line end may be LF alone, a UTF-8 byte-order
 // mark may lead); an empty file counts as having it.
 bool starts_with_header(const std::filesystem::path& file, const std::string& header_line) {
-    std::FILE* in = open_file(file, "rb");
-    if (in == nullptr) return false;
-    std::string start(header_line.size() + 8, '\0');
-    start.resize(std::fread(start.data(), 1, start.size(), in));
-    std::fclose(in);
-    if (start.empty()) return true;
-    if (start.rfind("\xEF\xBB\xBF", 0) == 0) start.erase(0, 3);
-    const std::size_t end = start.find('\n');
-    if (end == std::string::npos) return false;
-    std::string first = start.substr(0, end);
-    if (!first.empty() && first.back() == '\r') first.pop_back();
+    const auto start = read_file_bytes(file, header_line.size() + 8);
+    if (!start) return false;
+    if (start->empty()) return true;
+    const std::string_view text = without_byte_order_mark(*start);
+    if (text.find('\n') == std::string_view::npos) return false;
+    const std::string first = split_lines(text).front();
     std::string wanted = header_line;
     while (!wanted.empty() && (wanted.back() == '\n' || wanted.back() == '\r')) wanted.pop_back();
     return first == wanted;
@@ -76,25 +65,6 @@ std::string end_of_cut_line(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-std::string csv_field(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    return quoted + "\"";
-}
-
-std::string csv_line(const std::vector<std::string>& fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        line += csv_field(fields[i]);
-    }
-    return line + "\r\n";
-}
 
 CsvAppender::CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer)
     : file_(std::move(file)), header_line_(std::move(header_line)), writer_(writer ? std::move(writer) : write_and_sync) {}
@@ -191,11 +161,18 @@ std::filesystem::path default_log_dir([[maybe_unused]] const UserDataNames& name
 }
 
 const std::vector<std::string>& SessionLogger::COLUMNS() {
-    static const std::vector<std::string> columns{
-        "game",           "status",          "started_at",    "ended_at",
-        "duration_seconds", "language",      "levels_cleared", "correct_actions",
-        "wrong_actions",  "hints_used",      "restarts",      "score"};
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> all{"game", "status", "started_at", "ended_at", "duration_seconds", "language"};
+        all.insert(all.end(), COUNTERS().begin(), COUNTERS().end());
+        return all;
+    }();
     return columns;
+}
+
+const std::vector<std::string>& SessionLogger::COUNTERS() {
+    static const std::vector<std::string> counters{"levels_cleared", "correct_actions", "wrong_actions",
+                                                   "hints_used",     "restarts",        "score"};
+    return counters;
 }
 
 SessionLogger::SessionLogger(std::string key, std::filesystem::path dir,
@@ -217,8 +194,8 @@ void SessionLogger::start(const std::string& language) {
     active = true;
     started_at = clock_->local_now();
     started_monotonic_ = clock_->monotonic_now();
-    metrics = {{"levels_cleared", 0}, {"correct_actions", 0}, {"wrong_actions", 0},
-               {"hints_used", 0},     {"restarts", 0},        {"score", 0}};
+    metrics.clear();
+    for (const std::string& counter : COUNTERS()) metrics.emplace_back(counter, 0);
     metadata = {{"language", language}};
     save_journal();
 }
@@ -269,8 +246,7 @@ void SessionLogger::append_row(const std::string& status, const SessionJournal& 
                                  session.updated_at.iso(),
                                  std::to_string(session.duration_seconds),
                                  language != session.metadata.end() ? language->second : "ko"};
-    for (const char* counter :
-         {"levels_cleared", "correct_actions", "wrong_actions", "hints_used", "restarts", "score"}) {
+    for (const std::string& counter : COUNTERS()) {
         auto it = std::find_if(session.metrics.begin(), session.metrics.end(),
                                [&](const auto& m) { return m.first == counter; });
         row.push_back(std::to_string(it != session.metrics.end() ? it->second : 0));
@@ -309,28 +285,15 @@ bool SessionLogger::recover_journal() {
 
 bool SessionLogger::has_row_started_at(const std::string& started_at_text) const {
     for (const std::filesystem::path& file : appender_.written_files()) {
-        std::FILE* in = open_file(file, "rb");
-        if (in == nullptr) continue;
-        std::string text;
-        char buffer[8192];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-        std::fclose(in);
-        // started_at is a row's third field: the text after the second comma outside quotes.
-        bool quoted = false;
-        int commas = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '\n') {
-                // Rows hold no line ends: a quote left open by a cut line ends with it.
-                quoted = false;
-                commas = 0;
-            } else if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted && ++commas == 2 &&
-                       text.compare(i + 1, started_at_text.size() + 1, started_at_text + ",") == 0) {
-                return true;
-            }
+        const auto text = read_file_bytes(file);
+        if (!text) continue;
+        // started_at is a row's third field, and never its last.
+        for (const std::string& line : split_lines(*text)) {
+            // A last line cut between its CR and its LF still counts.
+            std::string_view row = line;
+            if (row.ends_with('\r')) row.remove_suffix(1);
+            const auto fields = parse_csv_line(row);
+            if (fields && fields->size() > 3 && (*fields)[2] == started_at_text) return true;
         }
     }
     return false;

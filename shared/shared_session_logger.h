@@ -10,21 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "shared/csv.h"
+#include "shared/local_date_time.h"
 #include "shared/program_dir.h"
-
-// A local calendar date and time, to the second.
-struct LocalDateTime {
-    // The calendar date and the time of day (these six together), month and day from 1.
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-
-    // YYYY-MM-DDTHH:MM:SS.
-    std::string iso() const;
-};
 
 // Where the logger reads the time; tests pass a fake.
 class SessionClock {
@@ -43,11 +31,6 @@ public:
     LocalDateTime local_now() override;
     std::chrono::steady_clock::time_point monotonic_now() override;
 };
-
-// One CSV field: quoted only when it holds a comma, a quote, CR or LF, with quotes doubled.
-std::string csv_field(const std::string& value);
-// Fields joined by commas and ended by CR LF.
-std::string csv_line(const std::vector<std::string>& fields);
 
 // Writes a block to an open file and makes it reach the disk; false when any of it failed.
 using CsvWriter = std::function<bool(std::FILE*, const std::string&)>;
@@ -145,8 +128,11 @@ public:
     // Time since the open session started, on the logger's monotonic clock.
     std::chrono::steady_clock::duration elapsed() const { return clock_->monotonic_now() - started_monotonic_; }
 
-    // The session file's header names, in the order of a row's fields.
+    // The session file's header names, in the order of a row's fields: six that describe the
+    // session, then the COUNTERS.
     static const std::vector<std::string>& COLUMNS();
+    // The session's counters, in the order of their columns; each starts at 0.
+    static const std::vector<std::string>& COUNTERS();
     // The path of `<game key>_sessions.csv` in log_dir.
     std::filesystem::path session_file() const;
     // The path of the open session's journal in log_dir.

@@ -6,10 +6,11 @@
 
 #include "shared/shared_session_logger.h"
 
-// Appends one row per answer to `<game key>_trials.csv` beside the session file, at the moment
-// of the answer, so that a crash loses nothing already answered. Every row starts with the
-// session's start time, the session's number within this run and the answer's number within
-// the session; the game supplies the rest of the row in the order of its own columns.
+// Appends one row per answer to the trial log of the game's version (trial_log_file_name:
+// `<game key>_v<N>_trials.csv` from version 2 on) beside the session file, at the moment of the
+// answer, so that a crash loses nothing already answered. Every row starts with the session's
+// start time, the session's number within this run and the answer's number within the session;
+// the game supplies the rest of the row in the order of its own columns.
 class TrialLogger {
 public:
     // Writes the trial log of the version in log_dir (`<game key>_trials.csv` for version 1, see

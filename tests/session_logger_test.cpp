@@ -453,6 +453,7 @@ TEST_F(SessionLoggerTest, a_journal_adds_no_row_for_a_session_that_has_one_or_wh
     for (const Case& c : {
              Case{"row written, journal not yet removed", HEADER + own_row, "", false, false},
              Case{"row in a numbered sibling", "other,header\r\n", HEADER + own_row, false, false},
+             Case{"row cut between its CR and LF", HEADER + own_row.substr(0, own_row.size() - 1), "", false, false},
              Case{"started_at only as another row's ended_at", HEADER + ended_then, "", false, true},
              Case{"journal cut short", HEADER, "", true, false},
          }) {

@@ -4,6 +4,7 @@
 
 #include "game/content/constants.h"
 #include "game/screens/trial_screen.h"
+#include "shared/event_time.h"
 #include "shared/keyboard_nav.h"
 
 std::string_view state_key(GameState state) {
@@ -122,10 +123,8 @@ void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle
 
 void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms) {
     if (at_ms && pointer_changed_screen_at_) {
-        // Event times are the event clock cut to 32 bits; the difference survives its wrap. A
-        // press from before the change (negative) was meant for the screen before too.
-        const auto since = static_cast<std::int32_t>(*at_ms - *pointer_changed_screen_at_);
-        if (since < PRESS_GUARD_MS) return;
+        // A press from before the change was meant for the screen before too.
+        if (event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) return;
     }
     changing_screen(at_ms, [&] { handle_pointer(x, y); });
 }

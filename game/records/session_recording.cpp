@@ -3,12 +3,13 @@
 #include <chrono>
 
 #include "game/platform/platform_utils.h"
+#include "shared/event_time.h"
 
 SessionRecording::SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                                    std::shared_ptr<SessionClock> session_clock, HostPage* page)
     : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
                                                      std::move(session_clock))),
-      trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, TRIAL_LOG_COLUMNS(),
+      trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, trial_log_columns(),
                                                  TRIAL_LOG_VERSION)),
       page_(page) {
     recover_left_session();
@@ -47,20 +48,17 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
     std::string input;
     if (press_) {
         input = press_->input;
-        // Event times are the event clock cut to 32 bits; the difference survives its wrap. A
-        // press made before the answers were on the screen has no response time.
+        // A press made before the answers were on the screen has no response time.
         if (trial_shown_at_) {
-            const auto elapsed =
-                static_cast<std::int32_t>(press_->timestamp - static_cast<std::uint32_t>(*trial_shown_at_));
+            const std::int32_t elapsed =
+                event_time_since(press_->timestamp, static_cast<std::uint32_t>(*trial_shown_at_));
             if (elapsed >= 0) rt_ms = elapsed;
         }
     }
-    TrialRecord record = trial_recorder.record(trial, info, option, correct, rt_ms, input);
-    record.session_id = session_id_;
-    record.app_version = app_version();
-    record.platform = log_platform_name();
-    record.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(session_logger->elapsed()).count();
-    trial_logger->log(trial_log_fields(record));
+    const TrialSession session{
+        session_id_, app_version(), log_platform_name(),
+        std::chrono::duration_cast<std::chrono::milliseconds>(session_logger->elapsed()).count()};
+    trial_logger->log(trial_log_fields(trial_recorder.record(trial, info, option, correct, rt_ms, input, session)));
     persist();
 }
 

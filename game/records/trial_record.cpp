@@ -3,41 +3,6 @@
 #include <random>
 
 #include "game/content/card_mode.h"
-#include "shared/trial_logger.h"
-
-const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1() {
-    static const std::vector<std::string> columns{
-        "level", "question", "rule",    "previous_rule", "trials_since_switch", "color", "shape",
-        "count", "chosen",   "chosen_match", "correct",  "error_type",          "rt_ms", "input"};
-    return columns;
-}
-
-const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2() {
-    static const std::vector<std::string> columns = [] {
-        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V1();
-        for (const char* name :
-             {"session_id", "app_version", "platform", "elapsed_ms", "correct_pile", "change_at_level_start"}) {
-            all.emplace_back(name);
-        }
-        return all;
-    }();
-    return columns;
-}
-
-const std::vector<std::string>& TRIAL_LOG_COLUMNS() {
-    static const std::vector<std::string> columns = [] {
-        std::vector<std::string> all = TRIAL_LOG_COLUMNS_V2();
-        all.emplace_back("card_mode");
-        return all;
-    }();
-    return columns;
-}
-
-std::vector<std::string> trial_log_header(int version) {
-    if (version <= 1) return TrialLogger::columns(TRIAL_LOG_COLUMNS_V1());
-    if (version == 2) return TrialLogger::columns(TRIAL_LOG_COLUMNS_V2());
-    return TrialLogger::columns(TRIAL_LOG_COLUMNS());
-}
 
 std::string uuid_v4(std::uint64_t high, std::uint64_t low) {
     // Version 4 in the 13th hex digit, variant 10xx in the 17th.
@@ -74,30 +39,6 @@ bool is_uuid_v4(std::string_view text) {
     return text[14] == '4' && (text[19] == '8' || text[19] == '9' || text[19] == 'a' || text[19] == 'b');
 }
 
-std::vector<std::string> trial_log_fields(const TrialRecord& record) {
-    return {std::to_string(record.level),
-            std::to_string(record.question),
-            record.rule,
-            record.previous_rule,
-            record.trials_since_switch ? std::to_string(*record.trials_since_switch) : std::string(),
-            record.card.color,
-            record.card.shape,
-            record.card.count,
-            std::to_string(record.chosen),
-            record.chosen_match,
-            record.correct ? "1" : "0",
-            record.error_type,
-            record.rt_ms ? std::to_string(*record.rt_ms) : std::string(),
-            record.input,
-            record.session_id,
-            record.app_version,
-            record.platform,
-            record.elapsed_ms ? std::to_string(*record.elapsed_ms) : std::string(),
-            record.correct_pile ? std::to_string(*record.correct_pile) : std::string(),
-            record.change_at_level_start ? (*record.change_at_level_start ? "1" : "0") : std::string(),
-            record.card_mode};
-}
-
 std::string shared_attribute(const Card& card, const Card& pile) {
     std::string shared = "none";
     int matches = 0;
@@ -125,7 +66,8 @@ void TrialRecorder::reset() {
 }
 
 TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
-                                  std::optional<long long> rt_ms, const std::string& input) {
+                                  std::optional<long long> rt_ms, const std::string& input,
+                                  const TrialSession& session) {
     // A change is a trial whose rule differs from the one answered just before it in the
     // session, whether or not a level ended in between.
     if (!last_rule_.empty() && trial.rule != last_rule_) {
@@ -137,6 +79,7 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
     last_rule_ = trial.rule;
 
     TrialRecord record;
+    static_cast<TrialSession&>(record) = session;
     record.level = info.level;
     record.question = info.question;
     record.rule = trial.rule;

@@ -9,8 +9,21 @@
 #include "game/content/level_provider.h"
 #include "game/content/levels.h"
 
-// One answer as a row of the trial log describes it.
-struct TrialRecord {
+// What a trial's record takes from its session rather than from the answer.
+struct TrialSession {
+    // A random UUID (version 4) of the session; empty in rows of the first log version.
+    std::string session_id;
+    // The program's version, as its package names it; empty in first-version rows.
+    std::string app_version;
+    // The operating system's name ("linux", "win32", "darwin", ...) or "web"; empty in first-version rows.
+    std::string platform;
+    // Milliseconds from the session's start to the answer, on a clock that never goes back.
+    std::optional<long long> elapsed_ms;
+};
+
+// One answer as a row of the trial log describes it (the columns are in trial_columns.h); the
+// session's part comes from TrialSession.
+struct TrialRecord : TrialSession {
     // The session's start time, "YYYY-MM-DDTHH:MM:SS"; the logger fills it in.
     std::string session_started_at;
     // The session's number within its run of the game; the logger fills it in.
@@ -41,14 +54,6 @@ struct TrialRecord {
     std::optional<long long> rt_ms;
     // "keyboard", "mouse" or "touch"; empty when the answer came from no press.
     std::string input;
-    // A random UUID (version 4) of the session; empty in rows of the first log version.
-    std::string session_id;
-    // The program's version, as its package names it; empty in first-version rows.
-    std::string app_version;
-    // The operating system's name ("linux", "win32", "darwin", ...) or "web"; empty in first-version rows.
-    std::string platform;
-    // Milliseconds from the session's start to the answer, on a clock that never goes back.
-    std::optional<long long> elapsed_ms;
     // The 0-based index of the right pile; empty in first-version rows.
     std::optional<int> correct_pile;
     // On the trial of a rule change: whether the change came at a level's start; empty otherwise.
@@ -58,20 +63,19 @@ struct TrialRecord {
     std::string card_mode = "words";
 };
 
-// The trial log's version that this program writes; its file is trial_log_file_name(key, version).
+// The trial log's version that this program writes, the newest in trial_columns(); its file is
+// trial_log_file_name(key, version).
 inline constexpr int TRIAL_LOG_VERSION = 3;
 
-// The trial log's columns after the three that the logger puts first, as this version writes them.
-const std::vector<std::string>& TRIAL_LOG_COLUMNS();
-// The columns of the first and the second version's files, each a leading part of the next.
-const std::vector<std::string>& TRIAL_LOG_COLUMNS_V1();
-const std::vector<std::string>& TRIAL_LOG_COLUMNS_V2();
+// The columns of a trial log version (1 to TRIAL_LOG_VERSION) after the three that the logger
+// puts first: the columns that the game fills.
+std::vector<std::string> trial_log_columns(int version = TRIAL_LOG_VERSION);
 
 // The whole header of a trial log version (1 to TRIAL_LOG_VERSION): the logger's leading
 // columns, then the game's.
 std::vector<std::string> trial_log_header(int version);
 
-// A record's values in the order of TRIAL_LOG_COLUMNS.
+// A record's values in the order of trial_log_columns() (this version's).
 std::vector<std::string> trial_log_fields(const TrialRecord& record);
 
 // The one attribute that a pile shares with the card: "color", "shape", "count", "none", or
@@ -94,9 +98,10 @@ class TrialRecorder {
 public:
     // Forgets the rules seen: a new session has had no change yet.
     void reset();
-    // The record of an answer to `trial` (the three leading columns are left for the logger).
+    // The record of an answer to `trial` in `session` (the three leading columns are left for
+    // the logger).
     TrialRecord record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
-                       std::optional<long long> rt_ms, const std::string& input);
+                       std::optional<long long> rt_ms, const std::string& input, const TrialSession& session);
 
 private:
     // The rule of the answer recorded last; empty at the session's start.

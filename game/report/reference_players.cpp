@@ -92,7 +92,7 @@ std::vector<TrialRecord> play_reference_game(ReferencePlayer player, std::uint64
             }
             const bool correct = levels.check_answer(chosen);
             sorter.told(correct);
-            TrialRecord row = recorder.record(trial, levels.get_level_info(), chosen, correct, 1000, "keyboard");
+            TrialRecord row = recorder.record(trial, levels.get_level_info(), chosen, correct, 1000, "keyboard", {});
             row.trial = static_cast<int>(rows.size()) + 1;
             rows.push_back(std::move(row));
         } while (levels.next_trial());

@@ -1,8 +1,6 @@
 #include "game/screens/ui.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <string_view>
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
@@ -21,21 +19,6 @@ constexpr int SUMMARY_LINE_STEP = 42;
 constexpr int TOP_BAR_LINE_STEP = 30;
 
 }  // namespace
-
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language)
     : screen(screen_surface), lang(language) {

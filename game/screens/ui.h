@@ -11,11 +11,8 @@
 
 #include "game/content/language.h"
 #include "shared/color.h"
+#include "shared/text_lines.h"
 #include "shared/ui_font.h"
-
-// The text's lines between line breaks; a break at the very end closes the last line rather
-// than opening another.
-std::vector<std::string> split_lines(std::string_view text);
 
 // Draws the screens that every game of the family shares. The seven operations are virtual so
 // that the browser overlay can take them over; callers always reach them through the game's

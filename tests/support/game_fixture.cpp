@@ -8,6 +8,7 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/browser/web_dom_overlay.h"
+#include "shared/durable_file.h"
 
 TempDir::TempDir() {
     std::random_device device;
@@ -20,12 +21,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, error);
 }
 
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+std::string read_file(const std::filesystem::path& file) { return read_file_bytes(file).value_or(""); }
 
 std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::path& file) {
     std::vector<std::vector<std::string>> rows;

@@ -1,0 +1,207 @@
+#include "game/records/trial_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <type_traits>
+
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/records/trial_record.h"
+#include "shared/csv.h"
+#include "shared/local_date_time.h"
+
+namespace {
+
+int trials_in_level(int level_index) {
+    const LevelConfig config = get_level_config(level_index);
+    return config.runs * config.run_length;
+}
+
+// The most answers a session can hold: every trial of every level.
+int trials_in_game() {
+    static const int total = [] {
+        int sum = 0;
+        for (int level = 0; level < TOTAL_LEVELS; ++level) sum += trials_in_level(level);
+        return sum;
+    }();
+    return total;
+}
+
+template <std::size_t N>
+bool is_one_of(std::string_view value, const std::array<std::string_view, N>& values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool is_rule(std::string_view value) { return is_one_of(value, DIMENSIONS); }
+
+std::string number(long long value) { return std::to_string(value); }
+
+template <typename T>
+std::string number_or_empty(const std::optional<T>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+std::string flag(bool value) { return value ? "1" : "0"; }
+
+// Keeps the text when it is valid.
+bool read_text(std::string_view text, bool valid, std::string& into) {
+    if (valid) into = text;
+    return valid;
+}
+
+// Reads a number from low to high into an int or an optional number.
+template <typename Into>
+bool read_number(std::string_view text, long long low, long long high, Into& into) {
+    const auto value = parse_csv_number(text, low, high);
+    if (!value) return false;
+    if constexpr (std::is_same_v<Into, int>) {
+        into = static_cast<int>(*value);
+    } else {
+        into = static_cast<typename Into::value_type>(*value);
+    }
+    return true;
+}
+
+// Reads an empty text as no value, any other as read_number does.
+template <typename T>
+bool read_number_or_empty(std::string_view text, long long low, long long high, std::optional<T>& into) {
+    return text.empty() || read_number(text, low, high, into);
+}
+
+constexpr long long DAY_MS = 24LL * 60 * 60 * 1000;
+
+// The trial log's columns, version by version. A new column is one more row at the end with the
+// version that adds it, which TRIAL_LOG_VERSION then names.
+constexpr TrialColumn COLUMNS[] = {
+    // The logger's three, which lead every row.
+    {"session_started_at", 1, nullptr,
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_local_date_time(t), r.session_started_at); },
+     nullptr},
+    {"session_seq", 1, nullptr,
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, 1'000'000'000, r.session_seq); }, nullptr},
+    {"trial", 1, nullptr, [](std::string_view t, TrialRecord& r) { return read_number(t, 1, trials_in_game(), r.trial); },
+     nullptr},
+    // The first version's game columns.
+    {"level", 1, [](const TrialRecord& r) { return number(r.level); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, TOTAL_LEVELS, r.level); }, nullptr},
+    {"question", 1, [](const TrialRecord& r) { return number(r.question); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, trials_in_game(), r.question); },
+     // No further than the level's own length.
+     [](const TrialRecord& r) { return r.question <= trials_in_level(r.level - 1); }},
+    {"rule", 1, [](const TrialRecord& r) { return r.rule; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t), r.rule); }, nullptr},
+    {"previous_rule", 1, [](const TrialRecord& r) { return r.previous_rule; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || is_rule(t), r.previous_rule); },
+     // A change is to another rule.
+     [](const TrialRecord& r) { return r.previous_rule != r.rule; }},
+    {"trials_since_switch", 1, [](const TrialRecord& r) { return number_or_empty(r.trials_since_switch); },
+     [](std::string_view t, TrialRecord& r) {
+         return read_number_or_empty(t, 0, trials_in_game() - 1, r.trials_since_switch);
+     },
+     // A count since a change exists exactly when a change has happened, and only after it.
+     [](const TrialRecord& r) {
+         return r.previous_rule.empty() != r.trials_since_switch.has_value() &&
+                (!r.trials_since_switch || *r.trials_since_switch < r.trial);
+     }},
+    {"color", 1, [](const TrialRecord& r) { return r.card.color; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, COLORS_NAMES), r.card.color); },
+     nullptr},
+    {"shape", 1, [](const TrialRecord& r) { return r.card.shape; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, SHAPES), r.card.shape); }, nullptr},
+    {"count", 1, [](const TrialRecord& r) { return r.card.count; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, COUNTS), r.card.count); }, nullptr},
+    {"chosen", 1, [](const TrialRecord& r) { return number(r.chosen); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.chosen); }, nullptr},
+    {"chosen_match", 1, [](const TrialRecord& r) { return r.chosen_match; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t) || t == "none", r.chosen_match); },
+     nullptr},
+    {"correct", 1, [](const TrialRecord& r) { return flag(r.correct); },
+     [](std::string_view t, TrialRecord& r) {
+         if (t != "0" && t != "1") return false;
+         r.correct = t == "1";
+         return true;
+     },
+     // In this game an answer is right exactly when the pile shares the rule's attribute.
+     [](const TrialRecord& r) { return r.correct == (r.chosen_match == r.rule); }},
+    {"error_type", 1, [](const TrialRecord& r) { return r.error_type; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, true, r.error_type); },
+     // The class that the match and the rules give.
+     [](const TrialRecord& r) { return r.error_type == error_type_of(r.correct, r.chosen_match, r.previous_rule); }},
+    {"rt_ms", 1, [](const TrialRecord& r) { return number_or_empty(r.rt_ms); },
+     [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 0, DAY_MS, r.rt_ms); }, nullptr},
+    {"input", 1, [](const TrialRecord& r) { return r.input; },
+     [](std::string_view t, TrialRecord& r) {
+         return read_text(t, t.empty() || t == "keyboard" || t == "mouse" || t == "touch", r.input);
+     },
+     nullptr},
+    // The second version's: the session's identity and timing, the right pile, where a change came.
+    {"session_id", 2, [](const TrialRecord& r) { return r.session_id; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_uuid_v4(t), r.session_id); }, nullptr},
+    {"app_version", 2, [](const TrialRecord& r) { return r.app_version; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.app_version); }, nullptr},
+    {"platform", 2, [](const TrialRecord& r) { return r.platform; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.platform); }, nullptr},
+    {"elapsed_ms", 2, [](const TrialRecord& r) { return number_or_empty(r.elapsed_ms); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, 366 * DAY_MS, r.elapsed_ms); }, nullptr},
+    {"correct_pile", 2, [](const TrialRecord& r) { return number_or_empty(r.correct_pile); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.correct_pile); },
+     // Right exactly when the chosen pile is the right one.
+     [](const TrialRecord& r) { return r.correct == (r.chosen == *r.correct_pile); }},
+    {"change_at_level_start", 2,
+     [](const TrialRecord& r) { return r.change_at_level_start ? flag(*r.change_at_level_start) : std::string(); },
+     [](std::string_view t, TrialRecord& r) {
+         if (t.empty()) return true;
+         if (t != "0" && t != "1") return false;
+         r.change_at_level_start = t == "1";
+         return true;
+     },
+     // Filled exactly on the trial of a change, and "1" exactly on a level's first question.
+     [](const TrialRecord& r) {
+         return r.trials_since_switch == 0 ? r.change_at_level_start == (r.question == 1)
+                                           : !r.change_at_level_start.has_value();
+     }},
+    // The third version's: words or pictures.
+    {"card_mode", 3, [](const TrialRecord& r) { return r.card_mode; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, t == "words" || t == "pictures", r.card_mode); },
+     nullptr},
+};
+
+// The logger's columns lead, each version's follow the earlier ones, and the newest is the one written.
+constexpr bool columns_in_order() {
+    for (std::size_t i = 1; i < std::size(COLUMNS); ++i) {
+        if (COLUMNS[i].since < COLUMNS[i - 1].since) return false;
+        if (COLUMNS[i].write == nullptr && COLUMNS[i - 1].write != nullptr) return false;
+    }
+    return COLUMNS[0].since == 1 && std::end(COLUMNS)[-1].since == TRIAL_LOG_VERSION;
+}
+static_assert(columns_in_order());
+
+}  // namespace
+
+std::span<const TrialColumn> trial_columns() { return COLUMNS; }
+
+std::vector<std::string> trial_log_columns(int version) {
+    std::vector<std::string> names;
+    for (const TrialColumn& column : COLUMNS) {
+        if (column.write != nullptr && column.since <= std::max(version, 1)) names.emplace_back(column.name);
+    }
+    return names;
+}
+
+std::vector<std::string> trial_log_header(int version) {
+    std::vector<std::string> names;
+    for (const TrialColumn& column : COLUMNS) {
+        if (column.since <= std::max(version, 1)) names.emplace_back(column.name);
+    }
+    return names;
+}
+
+std::vector<std::string> trial_log_fields(const TrialRecord& record) {
+    std::vector<std::string> fields;
+    for (const TrialColumn& column : COLUMNS) {
+        if (column.write != nullptr) fields.push_back(column.write(record));
+    }
+    return fields;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct TrialRecord;
+
+// One column of the trial log: its name, the log version that added it, and how a record's
+// value is written into it and read back from it.
+struct TrialColumn {
+    // The header's name of the column.
+    std::string_view name;
+    // The log version that added the column.
+    int since;
+    // The record's value as a row writes it; null for the leading columns that the logger writes.
+    std::string (*write)(const TrialRecord& record);
+    // Reads the value into the record; false when the text is not a value of this column.
+    bool (*read)(std::string_view text, TrialRecord& record);
+    // Whether the value agrees with the rest of the row, asked once every column of the row is
+    // read; null for a value that stands alone.
+    bool (*agrees)(const TrialRecord& record);
+};
+
+// Every column of the trial log in the order of the newest header: the logger's three leading
+// columns, then each version's columns after those of the versions before it.
+std::span<const TrialColumn> trial_columns();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/records/trial_columns.h"
+#include "game/records/trial_record.h"
+#include "game/report/report_logs.h"
+#include "shared/csv.h"
+#include "shared/trial_logger.h"
+
+// The files of versions 1 to 3 are out there: their headers keep their bytes whatever version
+// is written now. The header the logger writes from the game's columns is the one the report
+// reads by.
+TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
+    const std::string v1 =
+        "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,"
+        "count,chosen,chosen_match,correct,error_type,rt_ms,input";
+    const std::string v2 = v1 + ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start";
+    const std::string v3 = v2 + ",card_mode";
+    EXPECT_EQ(csv_line(trial_log_header(1)), v1 + "\r\n");
+    EXPECT_EQ(csv_line(trial_log_header(2)), v2 + "\r\n");
+    EXPECT_EQ(csv_line(trial_log_header(3)), v3 + "\r\n");
+    for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
+        EXPECT_EQ(TrialLogger::columns(trial_log_columns(version)), trial_log_header(version)) << version;
+    }
+    EXPECT_EQ(trial_log_header(0), trial_log_header(1));
+    EXPECT_EQ(trial_log_header(TRIAL_LOG_VERSION + 1), trial_log_header(TRIAL_LOG_VERSION));
+    EXPECT_EQ(trial_log_fields(TrialRecord{}).size(), trial_log_columns().size());
+}
+
+// What a recorder fills is what the report reads back from the row: every column's writer and
+// reader agree.
+TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
+    Trial trial;
+    trial.rule = "shape";
+    trial.card = Card{"빨강", "세모", "2개"};
+    trial.piles = {Card{"빨강", "별", "4개"}, Card{"초록", "세모", "1개"}, Card{"노랑", "별", "2개"},
+                   Card{"파랑", "네모", "3개"}};
+    trial.correct_index = 1;
+    TrialSession session;
+    session.session_id = "00000000-0000-4000-8000-000000000000";
+    session.app_version = "1.0.0";
+    session.platform = "linux";
+    session.elapsed_ms = 1234;
+    TrialRecorder recorder;
+    recorder.record(trial, LevelInfo{1, 1, 15, 0}, 0, false, 900, "mouse", session);
+    trial.rule = "color";
+    trial.correct_index = 0;
+    const TrialRecord record = recorder.record(trial, LevelInfo{1, 2, 15, 0}, 0, true, std::nullopt, "", session);
+
+    std::vector<std::string> row{"2024-03-05T09:30:05", "1", "2"};
+    for (const std::string& field : trial_log_fields(record)) row.push_back(field);
+    const LogRead<TrialRecord> read = read_trial_log(csv_line(trial_log_header(TRIAL_LOG_VERSION)) + csv_line(row));
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(trial_log_fields(read.rows[0]), trial_log_fields(record));
+    EXPECT_EQ(read.rows[0].elapsed_ms, 1234);
+    EXPECT_EQ(read.rows[0].change_at_level_start, false);
+    EXPECT_EQ(read.rows[0].trials_since_switch, 0);
+}
