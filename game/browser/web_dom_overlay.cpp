@@ -133,6 +133,15 @@ void BrowserOverlayBridge::focused_pile(int index) {
     }
 }
 
+bool BrowserOverlayBridge::message_kind(std::string_view kind) {
+    if (!host_present()) return false;
+    try {
+        page_->set_message_kind(kind);
+    } catch (...) {
+    }
+    return true;
+}
+
 bool BrowserOverlayBridge::host_present() const {
     if (page_ == nullptr) return false;
     try {
@@ -227,6 +236,14 @@ std::string BrowserOverlayBridge::_build_payload(const ChoiceGame& game, const O
         .close();
 }
 
+std::string_view _message_kind(const ChoiceGame& game, const OverlayCapture& capture) {
+    const FlowFields& fields = game.flow.fields();
+    if (!is_active_state(fields.state) || capture.toast.empty()) return {};
+    if (fields.feedback_key == "correct") return "right";
+    if (fields.feedback_key == "wrong") return "wrong";
+    return {};
+}
+
 DialogRecord _capture_license(std::string_view guide_text) {
     // The guide's own lines, without the blank ones that only space its sections on the canvas.
     std::vector<std::string> lines;
@@ -294,6 +311,9 @@ void WebDomOverlay::wrapped_draw() {
     // A payload the page could not take yet is sent again, so that frame is not quiet.
     changed_last_frame_ = drawn || !payload_settled_;
     if (changed_last_frame_) {
+        // The kind goes ahead of the payload whose message it styles.
+        const std::string_view kind = _message_kind(game_, *_kelvo_overlay_capture);
+        if (kind != message_kind_sent_ && bridge.message_kind(kind)) message_kind_sent_ = kind;
         payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(game_, *_kelvo_overlay_capture));
     }
     // The pile under the keyboard is not in the payload; the page hears it when it moves.
