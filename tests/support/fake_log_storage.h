@@ -11,6 +11,8 @@ public:
     // How many times the game asked for the files to be kept.
     int saves = 0;
 
+    // Ready at once: the test's files are on disk.
     void load(const std::filesystem::path&, std::function<void()> ready) override { ready(); }
+    // Counts the save.
     void save() override { ++saves; }
 };
