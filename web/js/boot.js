@@ -1,19 +1,27 @@
 // Start-up of Trivane's browser page. The game draws the board and the pile buttons on the
 // canvas; this page shows the menu, the heads-up lines, the right/wrong message, the dialogs and
 // the texts of the trial screen, and hands its button presses to the game as actions. This
-// module wires the others together, compiles the game and gives it its Module.
+// module wires the others together, gives the game its Module, takes the game's facts (its
+// surface size, the names of its log files, its palette) once it has started, and registers the
+// service worker.
 import { announcePile } from "./announce.js";
-import { installBridge } from "./bridge.js";
+import { connectControls, installBridge } from "./bridge.js";
 import { focusCanvas, placeCanvas, setSurface } from "./canvas.js";
-import { cardMode, connectControls } from "./controls.js";
-import { applyPalette, gameFacts, readGameFacts } from "./facts.js";
+import { compiledGame } from "./compile.js";
 import { connectRecords } from "./records.js";
 import { placeBlocks, render, setMessageKind } from "./render.js";
-import { installLogStorage, mirrorOnHide } from "./storage.js";
+import { installLogStorage, mirrorOnHide, setLogFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
+let firstScreenShown;
+const firstScreen = new Promise((done) => (firstScreenShown = done));
+const show = (state) => {
+  render(state);
+  firstScreenShown();
+};
+
 placeCanvas(placeBlocks);
-installBridge({focusCanvas, render, announcePile, setMessageKind, cardMode});
+installBridge({focusCanvas, render: show, announcePile, setMessageKind});
 connectControls();
 connectRecords();
 
@@ -30,21 +38,42 @@ window.addEventListener("pagehide", (event) => {
 });
 mirrorOnHide();
 
-// The game's code is compiled while trivane.js still loads (the page preloads the file).
-const compiledGame = (async () => {
-  const response = fetch("trivane.wasm", {credentials: "same-origin"});
-  try {
-    return await WebAssembly.compileStreaming(response);
-  } catch (error) {
-    return WebAssembly.compile(await (await response).clone().arrayBuffer());
-  }
-})();
+// The page's colour properties that are the game's own colours, by the game's palette key; the
+// stylesheet's values show until the game has given its own.
+const PAGE_COLOURS = {
+  BACKGROUND: "--background",
+  BLACK: "--text",
+  DARK_GRAY: "--secondary",
+  PANEL_BORDER: "--border",
+  SUCCESS: "--success",
+  ERROR: "--error",
+  ACCENT: "--accent",
+  HEADER: "--header",
+  WHITE: "--white",
+  PANEL: "--panel",
+};
 
-// Once the game's program has run, before its first frame: the page takes the game's facts.
+function applyPalette(palette) {
+  if (!palette || typeof palette !== "object") return;
+  const root = document.documentElement.style;
+  for (const [key, property] of Object.entries(PAGE_COLOURS)) {
+    if (typeof palette[key] === "string") root.setProperty(property, palette[key]);
+  }
+}
+
+// Once the game's program has run, before its first frame: the page takes the game's facts
+// (trivane_page_facts) instead of keeping copies of them.
 function takeGameFacts() {
-  if (!readGameFacts(globalThis.Module)) return;
-  const facts = gameFacts();
+  const m = globalThis.Module;
+  let facts;
+  try {
+    facts = JSON.parse(m.UTF8ToString(m._trivane_page_facts()));
+  } catch (error) {
+    console.warn(error);
+    return;
+  }
   setSurface(facts.surfaceWidth, facts.surfaceHeight);
+  setLogFiles(facts);
   applyPalette(facts.palette);
 }
 
@@ -65,9 +94,11 @@ globalThis.Module = {
 };
 installLogStorage(globalThis.Module);
 
-// The build is cached for visits without a connection.
+// The build is cached for visits without a connection, once the page has loaded and the game has
+// shown its first screen: the worker's fetching of the build then never competes with the start.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  window.addEventListener("load", () => {
+  const loaded = new Promise((done) => window.addEventListener("load", done, {once: true}));
+  Promise.all([loaded, firstScreen]).then(() => {
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
   });
 }

@@ -17,8 +17,6 @@
 // saves), Module.trivaneStorageState and a "trivane-storage" window event whose detail.state is
 // "waiting" (another tab has the game), "loading", "saved" (stored files in place) or "local"
 // (no store this visit; detail.reason says why).
-import { gameFacts } from "./facts.js";
-
 const STORE_DIR = "/trivane_store";
 const MIRROR_KEY = "trivane.unsaved-log-bytes";
 const LOCK_NAME = "trivane-log-writer";
@@ -329,22 +327,27 @@ function fileBytes(path) {
   }
 }
 
-const inLogFolder = (facts, name) => facts.logFolder + "/" + name;
+// The log files as the game names them: the session file and every version of the trial log,
+// the current one last. None until the game has given its facts.
+let sessionPath = null;
+let trialPaths = [];
+
+// Takes the names of the log files from the game's facts.
+export function setLogFiles(facts) {
+  const inFolder = (name) => facts.logFolder + "/" + name;
+  sessionPath = inFolder(facts.sessionFile);
+  trialPaths = (Array.isArray(facts.trialLogs) ? facts.trialLogs : []).map((log) => inFolder(log.file));
+}
 
 // The session file, when it exists.
 export function sessionFile() {
-  const facts = gameFacts();
-  const path = facts ? inLogFolder(facts, facts.sessionFile) : null;
-  return path !== null && fileExists(path) ? path : null;
+  return sessionPath !== null && fileExists(sessionPath) ? sessionPath : null;
 }
 
-// The newest trial log that exists (the game names every version, the current one last), or null.
+// The newest trial log that exists, or null.
 export function currentTrialFile() {
-  const facts = gameFacts();
-  const versions = facts && Array.isArray(facts.trialLogs) ? facts.trialLogs : [];
-  for (let i = versions.length - 1; i >= 0; i--) {
-    const path = inLogFolder(facts, versions[i].file);
-    if (fileExists(path)) return path;
+  for (let i = trialPaths.length - 1; i >= 0; i--) {
+    if (fileExists(trialPaths[i])) return trialPaths[i];
   }
   return null;
 }
