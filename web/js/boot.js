@@ -13,6 +13,7 @@ import { placeBlocks, render, setMessageKind } from "./render.js";
 import { installLogStorage, mirrorOnHide, setLogFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
+// Settled once the page has shown the first state the game handed it.
 let firstScreenShown;
 const firstScreen = new Promise((done) => (firstScreenShown = done));
 const show = (state) => {
