@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version of Trivane into build/web (index.html, app.js, style.css, sw.js,
-# manifest.webmanifest, its icons,
-# trivane.js, trivane.wasm); the CMake tree lives in build/web-cmake.
+# Builds the browser version of Trivane into build/web (index.html, its script modules in js/,
+# style.css, sw.js with its precache.json, manifest.webmanifest, its icons, trivane.js,
+# trivane.wasm); the CMake tree lives in build/web-cmake.
 # Environment: JOBS (parallel jobs, default: number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."

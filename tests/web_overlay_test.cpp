@@ -309,13 +309,14 @@ TEST(WebOverlay, every_action_in_every_state) {
     // Accepted (state, action) -> state after; everything else is dropped.
     const std::map<std::pair<std::string_view, std::string>, std::string_view> accepted{
         {{GAME_STATES::MENU, "start"}, GAME_STATES::PLAYING},
+        {{GAME_STATES::MENU, "guide"}, GAME_STATES::LICENSE},
         {{GAME_STATES::LEVEL_COMPLETE, "next"}, GAME_STATES::PLAYING},
         {{GAME_STATES::LEVEL_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::GAME_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::LICENSE, "menu"}, GAME_STATES::MENU},
     };
     for (const std::string_view state : states) {
-        for (const std::string action : {"start", "next", "menu"}) {
+        for (const std::string action : {"start", "guide", "next", "menu"}) {
             SCOPED_TRACE(std::string(state) + " + " + action);
             GameHarness w(web_game());
             reach(w, state);
@@ -362,6 +363,28 @@ TEST(WebOverlay, every_action_in_every_state) {
                 EXPECT_EQ(w.game().state, after_state);
             }
         }
+    }
+}
+
+TEST(WebOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
+    // Esc leaves the guide's offset as it was, and both ways in show it there again.
+    for (const bool by_page : {false, true}) {
+        SCOPED_TRACE(by_page ? "page action" : "I key");
+        GameHarness w(web_game());
+        reach(w, GAME_STATES::LICENSE);
+        push_key(SDLK_ESCAPE);
+        w.frames();
+        ASSERT_EQ(w.game().state, GAME_STATES::MENU);
+        if (by_page) {
+            w.act("guide");
+        } else {
+            push_key(SDLK_i);
+            w.frames();
+        }
+        EXPECT_EQ(w.game().state, GAME_STATES::LICENSE);
+        EXPECT_EQ(w.game().license_scroll_offset, 2);
+        EXPECT_EQ(member(w.payload(), "modalKicker"), "\"GUIDE\"");
+        EXPECT_EQ(w.session_rows().size(), 0u);
     }
 }
 
@@ -534,13 +557,38 @@ TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
     EXPECT_EQ(member(payload, "modalVisible"), "false");
 }
 
-TEST(WebOverlay, the_page_saves_the_logs_after_each_answer_and_each_session_row) {
+TEST(WebOverlay, the_storage_saves_the_logs_after_each_answer_and_each_session_row) {
     GameHarness w(web_game());
     reach(w, GAME_STATES::LEVEL_COMPLETE);
-    EXPECT_EQ(w.page().persist_calls, 1);
+    EXPECT_EQ(w.storage().saves, 1);
     w.act("menu");
-    EXPECT_EQ(w.page().persist_calls, 2);
+    EXPECT_EQ(w.storage().saves, 2);
     ASSERT_EQ(w.session_rows().size(), 1u);
+}
+
+TEST(WebOverlay, the_message_kind_is_told_once_per_change_ahead_of_the_payload_showing_it) {
+    GameHarness w(web_game());
+    w.frames();
+    w.act("start");
+    w.click_option(0);  // right
+    w.wait_out_feedback();
+    w.act("next");
+    w.click_option(1);  // wrong
+    w.wait_out_feedback();
+    const LanguageManager& lang = w.game().language_manager;
+    const std::map<std::string, std::string> toast_of{
+        {"right", json_string(lang.get_text("correct"))}, {"wrong", json_string(lang.get_text("wrong"))}, {"", "\"\""}};
+    const auto& told = w.page().message_kinds;
+    std::vector<std::string> kinds;
+    for (const auto& [kind, payloads_before] : told) {
+        kinds.push_back(kind);
+        // The next payload after the kind is the first that shows its message.
+        ASSERT_LT(payloads_before, w.page().states.size()) << kind;
+        EXPECT_EQ(member(w.page().states[payloads_before], "toastText"), toast_of.at(kind)) << kind;
+        ASSERT_GT(payloads_before, 0u);
+        EXPECT_NE(member(w.page().states[payloads_before - 1], "toastText"), toast_of.at(kind)) << kind;
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"right", "", "wrong", ""}));
 }
 
 TEST(WebPointer, presses_map_through_the_canvas_metrics) {

@@ -4,23 +4,24 @@
 "use strict";
 
 const CACHE = "trivane-build";
-const FILES = [
-  "./",
-  "index.html",
-  "app.js",
-  "style.css",
-  "trivane.js",
-  "trivane.wasm",
-  "manifest.webmanifest",
-  "icon-192.png",
-  "icon-512.png",
-];
+
+// The files to keep, as the build wrote them beside the page (the same list it copies there).
+async function precacheFiles() {
+  try {
+    const response = await fetch("precache.json", {cache: "no-cache"});
+    const files = await response.json();
+    return Array.isArray(files) ? files : [];
+  } catch (error) {
+    return [];
+  }
+}
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
+    const files = await precacheFiles();
     // One missing file does not stop the others from being kept.
-    await Promise.all(FILES.map((file) => cache.add(new Request(file, {cache: "no-cache"})).catch(() => {})));
+    await Promise.all(files.map((file) => cache.add(new Request(file, {cache: "no-cache"})).catch(() => {})));
     await self.skipWaiting();
   })());
 });

@@ -8,6 +8,8 @@
 
 #include <emscripten.h>
 
+#include "game/browser/page_facts.h"
+#include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
 #include "game/report/report_page.h"
 
@@ -102,6 +104,14 @@ EM_JS(void, kelvo_set_focused_pile, (int index), {
     }
 });
 
+EM_JS(void, kelvo_set_message_kind, (const char* kind), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (ui && typeof ui.setMessageKind === "function") ui.setMessageKind(UTF8ToString(kind));
+    } catch (e) {
+    }
+});
+
 // 2 for "pictures", 1 for "words", 0 when the page gives no choice.
 EM_JS(int, kelvo_card_mode, (), {
     try {
@@ -123,26 +133,25 @@ EM_JS(int, kelvo_set_state, (const char* json), {
     }
 });
 
-// Saving and loading live in web_log_storage.js (linked in as --pre-js), which keeps the rows
-// safe also when the tab closes before IndexedDB has them.
-EM_JS(void, kelvo_persist_logs, (), {
+// The page's storage module installs Module.trivaneLogStorage before this program starts.
+EM_JS(void, kelvo_save_logs, (), {
     try {
-        trivaneLogStorage.persist();
+        Module.trivaneLogStorage.persist();
     } catch (e) {
     }
 });
 
-extern "C" EMSCRIPTEN_KEEPALIVE void trivane_persistent_directory_ready();
+extern "C" EMSCRIPTEN_KEEPALIVE void trivane_log_storage_ready();
 
-EM_JS(void, kelvo_mount_persistent_directory, (const char* directory), {
+EM_JS(void, kelvo_load_logs, (const char* directory), {
     var started = false;
     var ready = function() {
         if (started) return;
         started = true;
-        _trivane_persistent_directory_ready();
+        _trivane_log_storage_ready();
     };
     try {
-        trivaneLogStorage.mount(UTF8ToString(directory), ready);
+        Module.trivaneLogStorage.mount(UTF8ToString(directory), ready);
     } catch (e) {
         ready();
     }
@@ -157,9 +166,17 @@ std::function<void()>& pending_ready() {
 
 }  // namespace
 
-extern "C" void trivane_persistent_directory_ready() {
+extern "C" void trivane_log_storage_ready() {
     std::function<void()> ready = std::exchange(pending_ready(), nullptr);
     if (ready) ready();
+}
+
+// The game's facts for the page (page_facts_json), read once the program has started; the
+// text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_page_facts() {
+    static std::string facts;
+    facts = page_facts_json(SCREEN_WIDTH, SCREEN_HEIGHT, GAME_KEY, game_log_dir());
+    return facts.c_str();
 }
 
 // Both logs as the results page, or null when it could not be made; the text stays valid until
@@ -174,10 +191,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
     return html.c_str();
 }
 
-void mount_persistent_directory(const std::string& directory, std::function<void()> ready) {
+void BrowserLogStorage::load(const std::filesystem::path& directory, std::function<void()> ready) {
     pending_ready() = std::move(ready);
-    kelvo_mount_persistent_directory(directory.c_str());
+    kelvo_load_logs(directory.generic_string().c_str());
 }
+
+void BrowserLogStorage::save() { kelvo_save_logs(); }
 
 std::optional<CanvasMetrics> EmscriptenHostPage::canvas_metrics() {
     std::array<double, 8> values{};
@@ -235,6 +254,10 @@ PageValue EmscriptenHostPage::consume_action() {
 
 void EmscriptenHostPage::set_focused_pile(int index) { kelvo_set_focused_pile(index); }
 
+void EmscriptenHostPage::set_message_kind(std::string_view kind) {
+    kelvo_set_message_kind(std::string(kind).c_str());
+}
+
 std::string EmscriptenHostPage::card_mode() {
     switch (kelvo_card_mode()) {
     case 2: return "pictures";
@@ -247,4 +270,3 @@ void EmscriptenHostPage::set_state(const std::string& json) {
     if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");
 }
 
-void EmscriptenHostPage::persist_logs() { kelvo_persist_logs(); }

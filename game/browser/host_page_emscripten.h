@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/platform/host_page.h"
+#include "game/platform/log_storage.h"
 
 // The real host page of the browser build, reached through the page's global scope.
 class EmscriptenHostPage : public HostPage {
@@ -16,12 +19,17 @@ public:
     PageValue consume_action() override;
     void set_state(const std::string& json) override;
     void set_focused_pile(int index) override;
+    void set_message_kind(std::string_view kind) override;
     std::string card_mode() override;
-    // Starts saving the session_logs directory to IndexedDB; saves asked for meanwhile are
-    // folded into one more save after it.
-    void persist_logs() override;
 };
 
-// Mounts the browser's persistent storage at the directory and loads what was saved there
-// before; calls ready once that has finished (also when the storage cannot be reached).
-void mount_persistent_directory(const std::string& directory, std::function<void()> ready);
+// The browser's storage of the log directory: the page's storage module (web/js/storage.js)
+// loads it from IndexedDB before the first frame and saves it back after every write, with a
+// copy in localStorage for a tab that closes before IndexedDB has it.
+class BrowserLogStorage : public LogStorage {
+public:
+    // Each override below calls the page's storage module and catches what it throws; a load that
+    // cannot start counts as finished.
+    void load(const std::filesystem::path& directory, std::function<void()> ready) override;
+    void save() override;
+};

@@ -18,17 +18,9 @@ std::unique_ptr<Game> web_game;
 FramePacer frame_pacer;
 FrameRest frame_rest;
 
-// The page is going away (closed or reloaded): the open session ends now, as when a native
-// window closes; saving it to storage is then up to the browser's last moments.
-int end_session_on_unload(void*, SDL_Event* event) {
-    if (event->type == SDL_APP_TERMINATING && web_game) web_game->stop_session_quietly();
-    return 0;
-}
-
 void stop_web_game() {
     emscripten_cancel_main_loop();
     frame_rest = FrameRest{};
-    SDL_DelEventWatch(end_session_on_unload, nullptr);
     if (web_game) {
         web_game->stop_session_quietly();
         web_game.reset();
@@ -81,16 +73,16 @@ EM_JS(void, wake_loop_on_input, (), {
     }
 });
 
-// Builds the game and installs the browser overlay; false when that failed (everything is then
-// released again).
-bool build_web_game() {
+// Builds the game on the page and the storage and installs the browser overlay; false when that
+// failed (everything is then released again).
+bool build_web_game(std::shared_ptr<LogStorage> storage) {
     try {
         GameServices services;
         services.is_web = true;
         services.host_page = std::make_shared<EmscriptenHostPage>();
+        services.log_storage = std::move(storage);
         web_game = std::make_unique<Game>(std::move(services));
         apply_web_dom_overlay(*web_game);
-        SDL_AddEventWatch(end_session_on_unload, nullptr);
         return true;
     } catch (...) {
         stop_web_game();
@@ -109,8 +101,9 @@ void start_frames_when_ready() {
 
 }  // namespace
 
-// The page is being hidden for good (pagehide): the open session ends now, as on a closed
-// window, so that its row is written while the page can still copy it to localStorage.
+// The page is going away for good (pagehide, not into the back/forward cache): the open session
+// ends now, as on a closed window, so that its row is written while the page can still copy it
+// to localStorage. This is the one place where a closing page ends it.
 extern "C" EMSCRIPTEN_KEEPALIVE void trivane_end_session_now() {
     if (web_game) web_game->stop_session_quietly();
 }
@@ -136,12 +129,13 @@ int main(int, char**) {
     // The session file lies in browser storage. Loading it runs while the game is built; the
     // frames, which may write to it, start only when it is in place, and so does the row of a
     // session that a closed or crashed tab left open.
-    mount_persistent_directory(game_log_dir().string(), [] {
+    const auto storage = std::make_shared<BrowserLogStorage>();
+    storage->load(game_log_dir(), [] {
         logs_loaded = true;
         if (web_game) web_game->recording.recover_left_session();
         start_frames_when_ready();
     });
-    if (build_web_game()) start_frames_when_ready();
+    if (build_web_game(storage)) start_frames_when_ready();
     return 0;
 }
 

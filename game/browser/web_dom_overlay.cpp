@@ -130,6 +130,15 @@ void BrowserOverlayBridge::focused_pile(int index) {
     }
 }
 
+bool BrowserOverlayBridge::message_kind(std::string_view kind) {
+    if (!host_present()) return false;
+    try {
+        page_->set_message_kind(kind);
+    } catch (...) {
+    }
+    return true;
+}
+
 bool BrowserOverlayBridge::host_present() const {
     if (page_ == nullptr) return false;
     try {
@@ -230,6 +239,14 @@ std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const O
         .close();
 }
 
+std::string_view _message_kind(const FrameView& frame) {
+    if (!frame.trial_screen || !frame.trial_screen->message || frame.trial_screen->message->text.empty()) return {};
+    const std::string& key = frame.trial_screen->message->key;
+    if (key == "correct") return "right";
+    if (key == "wrong") return "wrong";
+    return {};
+}
+
 DialogRecord _capture_license(std::string_view guide_text) {
     // The guide's own lines, without the blank ones that only space its sections on the canvas.
     std::vector<std::string> lines;
@@ -297,6 +314,9 @@ void WebDomOverlay::wrapped_draw() {
     // A payload the page could not take yet is sent again, so that frame is not quiet.
     changed_last_frame_ = drawn || !payload_settled_;
     if (changed_last_frame_) {
+        // The kind goes ahead of the payload whose message it styles.
+        const std::string_view kind = _message_kind(game_.drawn_frame());
+        if (kind != message_kind_sent_ && bridge.message_kind(kind)) message_kind_sent_ = kind;
         payload_settled_ = bridge.sync(BrowserOverlayBridge::_build_payload(
             game_.drawn_frame(), *_kelvo_overlay_capture, game_.content_blocks.blocks()));
     }

@@ -53,6 +53,9 @@ public:
     void focus();
     // Tells the page which pile the keyboard is on.
     void focused_pile(int index);
+    // Tells the page the kind of the message that the next payload shows ("right", "wrong" or
+    // empty); false when the page's host object was absent, so that nothing was told.
+    bool message_kind(std::string_view kind);
     // The next page action as text, or nothing.
     std::optional<std::string> consume_action();
     // Sends the payload's JSON text when it differs from the last one sent; false when the
@@ -78,6 +81,10 @@ private:
 std::string json_string(const std::string& utf8);
 // JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
 std::string json_number(double value);
+
+// The kind of the message that the frame shows: "right" or "wrong" by the flow's message key,
+// empty when it shows no message.
+std::string_view _message_kind(const FrameView& frame);
 
 // The guide dialog, listing the guide text's lines.
 DialogRecord _capture_license(std::string_view guide_text);
@@ -135,6 +142,8 @@ private:
     bool payload_settled_ = false;
     // The pile index last told to the page (the first trial starts on 0, as the page knows).
     int focused_pile_sent_ = 0;
+    // The message kind last told to the page (none at first, as the page knows).
+    std::string message_kind_sent_;
     bool changed_last_frame_ = true;
 };
 

@@ -33,6 +33,7 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
       is_web(services.is_web),
       event_clock(services.event_clock ? std::move(services.event_clock) : [] { return SDL_GetTicks64(); }),
       host_page(std::move(services.host_page)),
+      log_storage(std::move(services.log_storage)),
       game_window(settings.CAPTION),
       window(game_window.window),
       screen(game_window.screen),
@@ -40,7 +41,7 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
       level_manager(services.level_manager ? std::move(services.level_manager) : std::make_unique<LevelManager>()),
       ui_renderer(std::make_unique<UIRenderer>(screen, language_manager)),
       recording(settings.SESSION_NAME, std::move(services.log_dir), std::move(services.session_clock),
-                host_page.get()),
+                log_storage.get()),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
     flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
 }

@@ -19,6 +19,7 @@
 #include "game/flow/game_flow.h"
 #include "game/engine/game_window.h"
 #include "game/platform/host_page.h"
+#include "game/platform/log_storage.h"
 #include "game/content/language.h"
 #include "game/content/level_provider.h"
 #include "game/screens/picture_cache.h"
@@ -46,7 +47,8 @@ struct GameServices {
     std::optional<std::filesystem::path> log_dir;         // default: session_logs beside the program
     std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
     std::shared_ptr<HostPage> host_page;                  // the browser page; none natively
-    bool is_web = IS_WEB_PLATFORM;                  // the browser variants of the screens
+    std::shared_ptr<LogStorage> log_storage;              // the browser's storage of the logs; none natively
+    bool is_web = IS_WEB_PLATFORM;                        // the browser variants of the screens
     // The clock that SDL stamps events with (ms); default: SDL_GetTicks64. Shown times and page
     // actions are taken on it, so they compare with the presses' own times.
     std::function<std::uint64_t()> event_clock;
@@ -104,6 +106,8 @@ public:
     const std::function<std::uint64_t()> event_clock;
     // The browser page; null natively.
     std::shared_ptr<HostPage> host_page;
+    // Keeps the log files beyond the run (the browser's storage); null natively.
+    std::shared_ptr<LogStorage> log_storage;
     // A frame that shows the same as the last one presented is neither drawn nor presented
     // again; the browser overlay then neither builds nor sends a payload.
     bool present_only_changes = true;

@@ -24,7 +24,7 @@ TrialView trial_view(const GameFlow& flow, const LevelProvider& levels, const La
         view.options = f.option_rects;
         view.focus_index = f.keyboard_focus_index;
     }
-    if (f.feedback_timer > 0) view.message = MessageView{f.feedback_text, f.feedback_color};
+    if (f.feedback_timer > 0) view.message = MessageView{f.feedback_text, f.feedback_color, f.feedback_key};
     return view;
 }
 

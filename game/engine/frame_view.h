@@ -16,6 +16,8 @@ struct MessageView {
     std::string text;
     // The colour of its box.
     Color color;
+    // Its text key ("correct" or "wrong"), which tells the page its kind.
+    std::string key;
 
     bool operator==(const MessageView&) const = default;
 };

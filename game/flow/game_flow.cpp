@@ -63,7 +63,7 @@ void GameFlow::key(FlowKey key) {
     switch (f_.state) {
     case GameState::Menu:
         if (key == FlowKey::Guide) {
-            f_.state = GameState::License;
+            open_guide();
         } else if (confirm) {
             start_new_game();
         }
@@ -184,8 +184,13 @@ bool GameFlow::handle_page_action(std::string_view action) {
         f_.license_scroll_offset = 0;
         f_.summary_lines.clear();
         f_.feedback_text.clear();
+        f_.feedback_key.clear();
         f_.feedback_timer = 0;
         start_new_game();
+        return true;
+    }
+    if (action == "guide" && state == GameState::Menu) {
+        open_guide();
         return true;
     }
     if (action == "next" && state == GameState::LevelComplete) {
@@ -227,10 +232,13 @@ void GameFlow::go_menu() {
     }
     f_.license_scroll_offset = 0;
     f_.feedback_text.clear();
+    f_.feedback_key.clear();
     f_.feedback_timer = 0;
     f_.summary_lines.clear();
     f_.state = GameState::Menu;
 }
+
+void GameFlow::open_guide() { f_.state = GameState::License; }
 
 void GameFlow::leave_level() {
     finish_session("stopped");
@@ -292,6 +300,7 @@ void GameFlow::answer(int option_index) {
 
 void GameFlow::set_feedback(const std::string& message_key, Color color) {
     f_.feedback_text = language_.get_text(message_key);
+    f_.feedback_key = message_key;
     f_.feedback_color = color;
     f_.feedback_timer = is_web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
 }

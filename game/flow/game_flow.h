@@ -62,6 +62,9 @@ struct FlowFields {
     // The message and its colour.
     std::string feedback_text;
     Color feedback_color;
+    // The message's text key ("correct" or "wrong"), which tells the page its kind; empty
+    // whenever the message text is.
+    std::string feedback_key;
     // The current trial's option buttons, in option order.
     std::vector<Rect> option_rects;
     // The option that the arrow keys have moved to and Space answers.
@@ -115,8 +118,8 @@ public:
     // One frame of the message timer; moves on when the message has run out.
     void tick();
 
-    // The page's buttons: "start" on the menu, "next" on level-complete, "menu" on the
-    // dialogs. False (and nothing changes) when the state does not take the action. at_ms is
+    // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
+    // the dialogs. False (and nothing changes) when the state does not take the action. at_ms is
     // when it was taken, on the event clock.
     bool page_action(std::string_view action, std::optional<std::uint32_t> at_ms = std::nullopt);
 
@@ -155,6 +158,8 @@ private:
     bool handle_page_action(std::string_view action);
     // Escape in a running level: the session ends as stopped and the menu shows.
     void leave_level();
+    // The I key or the page's guide button on the menu.
+    void open_guide();
     // Moves the guide to an offset, kept between 0 and the last offset.
     void scroll_guide_to(long long offset);
     // Handles a press or a page button and, when it changed the screen, remembers when.

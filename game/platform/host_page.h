@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The host page's record of where the canvas is shown and where the pointer was last seen,
 // in the page's client coordinates. Any field may be missing.
@@ -49,11 +50,12 @@ public:
     virtual PageValue consume_action() = 0;
     // `__kelvoGameUi.setState(text)`.
     virtual void set_state(const std::string& json) = 0;
-    // Saves the files under session_logs to the page's persistent storage.
-    virtual void persist_logs() {}
     // `__kelvoGameUi.setFocusedPile(index)` where the page has it: the pile that the keyboard
     // moved to, for the page's screen-reader line. Never throws.
     virtual void set_focused_pile(int) {}
+    // `__kelvoGameUi.setMessageKind(kind)` where the page has it: "right", "wrong" or empty, the
+    // kind of the message that the next payload shows. Never throws.
+    virtual void set_message_kind(std::string_view) {}
     // `__kelvoGameUi.cardMode()` where the page has it: "pictures" or "words", the carer's choice
     // for the next session; empty when the page gives none. Never throws.
     virtual std::string card_mode() { return {}; }

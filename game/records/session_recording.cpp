@@ -6,12 +6,12 @@
 #include "shared/event_time.h"
 
 SessionRecording::SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
-                                   std::shared_ptr<SessionClock> session_clock, HostPage* page)
+                                   std::shared_ptr<SessionClock> session_clock, LogStorage* storage)
     : session_logger(std::make_unique<SessionLogger>(game_key, log_dir ? std::move(*log_dir) : game_log_dir(),
                                                      std::move(session_clock))),
       trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, trial_log_columns(),
                                                  TRIAL_LOG_VERSION)),
-      page_(page) {
+      storage_(storage) {
     recover_left_session();
 }
 
@@ -69,9 +69,5 @@ void SessionRecording::session_ended(const std::string& status) {
 }
 
 void SessionRecording::persist() {
-    if (page_ == nullptr) return;
-    try {
-        page_->persist_logs();
-    } catch (...) {
-    }
+    if (storage_ != nullptr) storage_->save();
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/flow/game_flow.h"
-#include "game/platform/host_page.h"
+#include "game/platform/log_storage.h"
 #include "game/records/trial_record.h"
 #include "shared/shared_session_logger.h"
 #include "shared/trial_logger.h"
@@ -16,11 +16,11 @@
 // that gave it and the time its trial was first presented. It never asks the screen.
 class SessionRecording : public FlowListener {
 public:
-    // Logs under game_key in log_dir (default: this program's log directory). In the browser the
-    // page keeps the files and is asked to save them after every row. A session that a killed
+    // Logs under game_key in log_dir (default: this program's log directory). Where the files
+    // are kept in a storage (the browser's), it is asked to save them after every row. A session that a killed
     // program left open gets its "stopped" row here.
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
-                     std::shared_ptr<SessionClock> session_clock, HostPage* page);
+                     std::shared_ptr<SessionClock> session_clock, LogStorage* storage);
     // Owns the loggers: never copied.
     SessionRecording(const SessionRecording&) = delete;
     SessionRecording& operator=(const SessionRecording&) = delete;
@@ -60,11 +60,11 @@ private:
         // The event time, ms on the event clock.
         std::uint32_t timestamp;
     };
-    // Asks the page to save the log files; a failed save is left for the next one.
+    // Asks the storage to keep the log files.
     void persist();
 
-    // The browser page that saves the files; null natively.
-    HostPage* page_;
+    // The storage that keeps the files; null natively.
+    LogStorage* storage_;
     // The press being handled, if any.
     std::optional<Press> press_;
     // When the current trial's answers were first presented.

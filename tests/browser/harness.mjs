@@ -19,9 +19,18 @@ export const CHROMIUM_ARGS = [
   "--disable-sync",
 ];
 
-export const SESSION_FILE = "/session_logs/zemmik_69_trivane_sessions.csv";
-// The trial log this version of the game writes (version 3 of its columns).
-export const TRIAL_FILE = "/session_logs/zemmik_69_trivane_v3_trials.csv";
+// The session file and the trial log this version of the game writes (the current version of
+// its columns), as the game itself names them (trivane_page_facts). They are read from the
+// first game that sends a payload, so they are there for every test from its first wait on.
+export let SESSION_FILE = null;
+export let TRIAL_FILE = null;
+
+async function takeFileNames(page) {
+  if (SESSION_FILE !== null) return;
+  const facts = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._trivane_page_facts())));
+  SESSION_FILE = `${facts.logFolder}/${facts.sessionFile}`;
+  TRIAL_FILE = `${facts.logFolder}/${facts.trialLogs.at(-1).file}`;
+}
 export const RIGHT = "맞았습니다.";
 export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요.";
 export const PAYLOAD_KEYS = [
@@ -118,7 +127,9 @@ export class GamePage {
     for (;;) {
       const records = await this.records();
       for (let i = since; i < records.length; i++) {
-        if (pred(records[i].payload)) return {...records[i], index: i};
+        if (!pred(records[i].payload)) continue;
+        await takeFileNames(this.page);
+        return {...records[i], index: i};
       }
       if (Date.now() > deadline) {
         throw new Error(`no matching payload within ${timeout} ms; last: ${JSON.stringify(records.at(-1)?.payload)}`);

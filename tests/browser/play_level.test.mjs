@@ -104,6 +104,8 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
     assert.deepEqual(payload.rightLines, [`점수 ${right}`]);
     assert.equal(await page.textContent("#toast"), payload.toastText);
     assert.ok(await page.isVisible("#toast"));
+    const classes = await page.evaluate(() => [...document.querySelector("#toast").classList]);
+    assert.deepEqual(classes.filter((c) => c === "right" || c === "wrong"), [payload.toastText === RIGHT ? "right" : "wrong"]);
     if (q === 1) await game.screenshot("feedback.png");
   }
   assert.equal(await page.getAttribute("#toast", "role"), "status");

@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/platform/host_page.h"
@@ -25,9 +27,10 @@ public:
     std::vector<std::string> states;
     int focus_calls = 0;
     int consume_calls = 0;
-    int persist_calls = 0;
     // Every index passed to setFocusedPile.
     std::vector<int> focused_piles;
+    // Every kind passed to setMessageKind, with how many payloads setState had had before it.
+    std::vector<std::pair<std::string, std::size_t>> message_kinds;
     // What cardMode() returns: the carer's choice of cards for the next session.
     std::string chosen_card_mode;
 
@@ -50,7 +53,7 @@ public:
         states.push_back(json);
         if (throw_on_set_state) throw std::runtime_error("setState failed");
     }
-    void persist_logs() override { ++persist_calls; }
+    void set_message_kind(std::string_view kind) override { message_kinds.emplace_back(kind, states.size()); }
     std::string card_mode() override { return chosen_card_mode; }
 
     // Queues a string action as the page's buttons give them.

@@ -146,6 +146,8 @@ GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode)
     if (options.overlay) {
         page_ = std::make_shared<FakeHostPage>();
         services.host_page = page_;
+        storage_ = std::make_shared<FakeLogStorage>();
+        services.log_storage = storage_;
     }
     if (options.native_loop) {
         services_ = std::move(services);
@@ -178,6 +180,11 @@ ChoiceGame& GameHarness::game() {
 FakeHostPage& GameHarness::page() {
     if (!page_) throw std::logic_error("the harness has no page without the overlay");
     return *page_;
+}
+
+FakeLogStorage& GameHarness::storage() {
+    if (!storage_) throw std::logic_error("the harness has no log storage without the overlay");
+    return *storage_;
 }
 
 std::filesystem::path GameHarness::session_file() const { return logs.path() / "zemmik_69_trivane_sessions.csv"; }

@@ -13,6 +13,7 @@
 #include "game/engine/choice_engine.h"
 #include "game/game.h"
 #include "support/fake_host_page.h"
+#include "support/fake_log_storage.h"
 
 // What the browser overlay records during a draw (game/browser/web_dom_overlay.h).
 struct OverlayCapture;
@@ -114,6 +115,8 @@ public:
     }
     // The fake page of an overlay game; throws without the overlay.
     FakeHostPage& page();
+    // The fake log storage of an overlay game; throws without the overlay.
+    FakeLogStorage& storage();
     // The session file in the log directory.
     std::filesystem::path session_file() const;
     // The session file's data rows.
@@ -147,6 +150,8 @@ public:
 private:
     // The overlay game's page; null otherwise.
     std::shared_ptr<FakeHostPage> page_;
+    // The overlay game's log storage, as the browser's keeps the files; null otherwise.
+    std::shared_ptr<FakeLogStorage> storage_;
     // With native_loop, the services until run_native takes them.
     std::optional<GameServices> services_;
     // The card mode that run_native hands on.

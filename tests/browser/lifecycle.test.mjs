@@ -1,0 +1,73 @@
+// The page's life around the game: the facts it takes from the game, the message's kind as the
+// game tells it, and a page that is hidden into the back/forward cache or goes away for good.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { openGame, questionOf, SESSION_FILE, TRIAL_FILE } from "./harness.mjs";
+
+let session;
+before(async () => {
+  session = await openGame();
+});
+after(async () => {
+  await session?.close();
+});
+
+const gameFacts = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._trivane_page_facts())));
+
+test("the page takes the game's palette and surface from the game", async () => {
+  const {page} = session;
+  const facts = await gameFacts(page);
+  const set = await page.evaluate(() => {
+    const root = document.documentElement.style;
+    return {background: root.getPropertyValue("--background"), text: root.getPropertyValue("--text"),
+      success: root.getPropertyValue("--success"), error: root.getPropertyValue("--error")};
+  });
+  assert.deepEqual(set, {background: facts.palette.BACKGROUND, text: facts.palette.BLACK,
+    success: facts.palette.SUCCESS, error: facts.palette.ERROR});
+  const frame = await page.locator("#frame").boundingBox();
+  assert.ok(Math.abs(frame.width / frame.height - facts.surfaceWidth / facts.surfaceHeight) < 0.01, JSON.stringify(frame));
+});
+
+test("the message takes its colour from the kind the game tells, whatever its text says", async () => {
+  const {page, game} = session;
+  const menu = (await game.records()).at(-1).text;
+  const toastClasses = (kind, toastText) => page.evaluate(([k, t]) => {
+    const ui = globalThis.__kelvoGameUi;
+    ui.setMessageKind(k);
+    ui.setState(JSON.stringify({menuVisible: false, hudVisible: true, modalVisible: false, blockPointer: false,
+      leftLines: [], rightLines: [], centerLine: "", contentBlocks: [], toastText: t, modalKicker: "", modalTitle: "",
+      modalBody: "", modalLines: [], primaryAction: "", primaryLabel: "", secondaryAction: "", secondaryLabel: ""}));
+    return [...document.querySelector("#toast").classList].filter((c) => c === "right" || c === "wrong");
+  }, [kind, toastText]);
+  assert.deepEqual(await toastClasses("wrong", "맞았습니다."), ["wrong"]);
+  assert.deepEqual(await toastClasses("right", "맞았습니다."), ["right"]);
+  assert.deepEqual(await toastClasses("", "맞았습니다."), []);
+  assert.deepEqual(await toastClasses("right", ""), []);
+  await page.evaluate((json) => globalThis.__kelvoGameUi.setState(json), menu);
+  assert.deepEqual(game.errors, []);
+});
+
+test("a page kept in the back/forward cache keeps its session and its rows; one that goes away ends it", async () => {
+  const {page, game} = session;
+  await page.locator("#start-button").focus();
+  const since = await game.count();
+  await page.keyboard.press("Space");
+  let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
+  await page.keyboard.press("Space");
+  ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
+
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", {persisted: true})));
+  assert.equal(await game.fileBytes(SESSION_FILE), null, "the session is still open");
+  ({index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 2 / 10" && p.toastText === "",
+    {since: index}));
+  await page.keyboard.press("Space");
+  await game.waitFor((p) => p.toastText !== "", {since: index});
+  assert.equal((await game.csvRows(TRIAL_FILE)).length, 2, "the answer after the hiding is recorded");
+  assert.equal(await game.fileBytes(SESSION_FILE), null, "the session is still open");
+
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", {persisted: false})));
+  const rows = await game.csvRows(SESSION_FILE);
+  assert.deepEqual(rows.map((r) => r.status), ["stopped"]);
+  assert.equal(Number(rows[0].correct_actions) + Number(rows[0].wrong_actions), 2);
+  assert.deepEqual(game.errors, []);
+});

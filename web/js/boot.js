@@ -1,0 +1,105 @@
+// Start-up of Trivane's browser page. The game draws the board and the pile buttons on the
+// canvas; this page shows the menu, the heads-up lines, the right/wrong message, the dialogs and
+// the texts of the trial screen, and hands its button presses to the game as actions. This
+// module wires the others together, gives the game its Module, takes the game's facts (its
+// surface size, the names of its log files, its palette) once it has started, and registers the
+// service worker.
+import { announcePile } from "./announce.js";
+import { connectControls, installBridge } from "./bridge.js";
+import { focusCanvas, placeCanvas, setSurface } from "./canvas.js";
+import { compiledGame } from "./compile.js";
+import { connectRecords } from "./records.js";
+import { placeBlocks, render, setMessageKind } from "./render.js";
+import { installLogStorage, mirrorOnHide, setLogFiles } from "./storage.js";
+import { canvas, ui } from "./ui.js";
+
+// Settled once the page has shown the first state the game handed it.
+let firstScreenShown;
+const firstScreen = new Promise((done) => (firstScreenShown = done));
+const show = (state) => {
+  render(state);
+  firstScreenShown();
+};
+
+placeCanvas(placeBlocks);
+installBridge({focusCanvas, render: show, announcePile, setMessageKind});
+connectControls();
+connectRecords();
+
+// A page that goes away for good ends the session now, so its row is written while the page
+// can still copy it to localStorage; a page kept in the back/forward cache may come back, and
+// its session goes on.
+window.addEventListener("pagehide", (event) => {
+  if (event.persisted) return;
+  const m = globalThis.Module;
+  try {
+    if (m && typeof m._trivane_end_session_now === "function") m._trivane_end_session_now();
+  } catch (e) {
+  }
+});
+mirrorOnHide();
+
+// The page's colour properties that are the game's own colours, by the game's palette key; the
+// stylesheet's values show until the game has given its own.
+const PAGE_COLOURS = {
+  BACKGROUND: "--background",
+  BLACK: "--text",
+  DARK_GRAY: "--secondary",
+  PANEL_BORDER: "--border",
+  SUCCESS: "--success",
+  ERROR: "--error",
+  ACCENT: "--accent",
+  HEADER: "--header",
+  WHITE: "--white",
+  PANEL: "--panel",
+};
+
+function applyPalette(palette) {
+  if (!palette || typeof palette !== "object") return;
+  const root = document.documentElement.style;
+  for (const [key, property] of Object.entries(PAGE_COLOURS)) {
+    if (typeof palette[key] === "string") root.setProperty(property, palette[key]);
+  }
+}
+
+// Once the game's program has run, before its first frame: the page takes the game's facts
+// (trivane_page_facts) instead of keeping copies of them.
+function takeGameFacts() {
+  const m = globalThis.Module;
+  let facts;
+  try {
+    facts = JSON.parse(m.UTF8ToString(m._trivane_page_facts()));
+  } catch (error) {
+    console.warn(error);
+    return;
+  }
+  setSurface(facts.surfaceWidth, facts.surfaceHeight);
+  setLogFiles(facts);
+  applyPalette(facts.palette);
+}
+
+globalThis.Module = {
+  canvas,
+  print: (line) => console.log(line),
+  printErr: (line) => console.warn(line),
+  instantiateWasm(imports, receiveInstance) {
+    compiledGame
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+      .catch((error) => {
+        console.warn(error);
+        ui.loading.textContent = "게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.";
+      });
+    return {};
+  },
+  postRun: [takeGameFacts],
+};
+installLogStorage(globalThis.Module);
+
+// The build is cached for visits without a connection, once the page has loaded and the game has
+// shown its first screen: the worker's fetching of the build then never competes with the start.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  const loaded = new Promise((done) => window.addEventListener("load", done, {once: true}));
+  Promise.all([loaded, firstScreen]).then(() => {
+    navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+  });
+}

@@ -1,0 +1,107 @@
+// The records on the start screen: the downloads of the two logs, the results page made by the
+// game from them, and the notes on storage and connection.
+import { currentTrialFile, downloadFile, sessionFile } from "./storage.js";
+import { canvas, ui } from "./ui.js";
+
+const STORAGE_NOTES = {
+  local: "저장된 기록을 불러오지 못했습니다. 이번 기록은 이 탭에만 남습니다. 마치신 뒤 기록을 내려받아 두세요.",
+};
+const WAITING_TEXT = "Trivane이 다른 탭에서 이미 열려 있습니다. 그 탭에서 이어서 해 주세요. 그 탭을 닫으시면 여기에서 시작합니다.";
+
+let reportUrl = null;
+
+// Shows the buttons of the logs that exist.
+export function refreshRecords() {
+  const sessions = sessionFile() !== null;
+  const trials = currentTrialFile() !== null;
+  ui.downloadButton.hidden = !sessions;
+  ui.trialDownloadButton.hidden = !trials;
+  ui.reportButton.hidden = !(sessions || trials);
+  ui.records.hidden = !(sessions || trials);
+}
+
+function download(path, button) {
+  if (!downloadFile(path)) {
+    refreshRecords();
+    return;
+  }
+  button.focus({preventScroll: true});
+}
+
+// The same page as the desktop report program, made by the game from the stored logs.
+function reportHtml() {
+  const m = globalThis.Module;
+  if (!m || typeof m._trivane_report_html !== "function" || typeof m.UTF8ToString !== "function") return null;
+  try {
+    const pointer = m._trivane_report_html();
+    return pointer ? m.UTF8ToString(pointer) : null;
+  } catch (e) {
+    console.warn(e);
+    return null;
+  }
+}
+
+function closeReport() {
+  if (ui.report.open) ui.report.close();
+}
+
+function openReport() {
+  const html = reportHtml();
+  if (html === null) {
+    refreshRecords();
+    return;
+  }
+  if (reportUrl) URL.revokeObjectURL(reportUrl);
+  reportUrl = URL.createObjectURL(new Blob([html], {type: "text/html;charset=utf-8"}));
+  ui.reportFrame.src = reportUrl;
+  if (!ui.report.open) ui.report.showModal();
+  ui.reportClose.focus();
+}
+
+function showStorageState(e) {
+  const state = e.detail && e.detail.state;
+  if (state === "waiting") {
+    ui.loading.textContent = WAITING_TEXT;
+    ui.loading.classList.add("note");
+  } else if (state === "loading") {
+    ui.loading.textContent = "불러오는 중…";
+    ui.loading.classList.remove("note");
+  }
+  const note = STORAGE_NOTES[state] || "";
+  ui.storageNote.textContent = note;
+  ui.storageNote.hidden = note === "";
+}
+
+function showConnection() {
+  ui.offlineNote.hidden = navigator.onLine !== false;
+}
+
+// Connects the record buttons, the results page and the notes.
+export function connectRecords() {
+  ui.downloadButton.addEventListener("click", () => download(sessionFile(), ui.downloadButton));
+  ui.trialDownloadButton.addEventListener("click", () => download(currentTrialFile(), ui.trialDownloadButton));
+
+  window.addEventListener("trivane-storage", showStorageState);
+  window.addEventListener("online", showConnection);
+  window.addEventListener("offline", showConnection);
+  showConnection();
+
+  ui.reportButton.addEventListener("click", openReport);
+  ui.reportClose.addEventListener("click", closeReport);
+  // Esc closes the page also while the keyboard is inside it (scrolling it).
+  ui.reportFrame.addEventListener("load", () => {
+    try {
+      const doc = ui.reportFrame.contentDocument;
+      if (doc) doc.addEventListener("keydown", (e) => {
+        if (e.key === "Escape") closeReport();
+      });
+    } catch (e) {
+    }
+  });
+  ui.report.addEventListener("close", () => {
+    ui.reportFrame.src = "about:blank";
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = null;
+    canvas.focus({preventScroll: true});
+  });
+}

@@ -1,0 +1,141 @@
+// One payload of the game into the page's elements: the menu, the heads-up lines, the texts of
+// the trial screen, the right/wrong message and the dialogs.
+import { announceDialog, announceTrial } from "./announce.js";
+import { canvasScale } from "./canvas.js";
+import { refreshRecords } from "./records.js";
+import { canvas, frame, list, text, ui } from "./ui.js";
+
+const number = (value, fallback) => (typeof value === "number" && isFinite(value) ? value : fallback);
+
+// The content blocks of the last payload, placed again when the scale changes.
+let blocks = [];
+// The kind of the message the next payload shows, as the game tells it (setMessageKind).
+let messageKind = "";
+let lastToast = "";
+let lastToastKind = "";
+
+function fillLines(container, lines, tag) {
+  container.replaceChildren(...lines.map((line) => {
+    const element = document.createElement(tag);
+    element.textContent = line;
+    return element;
+  }));
+}
+
+function blockElement(block, scale) {
+  const element = document.createElement("div");
+  element.className = "block";
+  const style = element.style;
+  style.left = number(block.x, 0) * scale + "px";
+  style.top = number(block.y, 0) * scale + "px";
+  style.width = number(block.w, 0) * scale + "px";
+  style.height = number(block.h, 0) * scale + "px";
+  style.fontSize = number(block.fontSize, 32) * scale + "px";
+  style.fontWeight = String(number(block.fontWeight, 800));
+  style.lineHeight = String(number(block.lineHeight, 1.25));
+  style.padding = number(block.paddingY, 0) * scale + "px " + number(block.paddingX, 0) * scale + "px";
+  if (typeof block.color === "string") style.color = block.color;
+  if (typeof block.bgColor === "string") style.backgroundColor = block.bgColor;
+  if (typeof block.borderColor === "string") style.border = "2px solid " + block.borderColor;
+  const inner = document.createElement("span");
+  inner.textContent = text(block.text);
+  element.append(inner);
+  return element;
+}
+
+// The last payload's content blocks at the canvas's present scale.
+export function placeBlocks() {
+  const scale = canvasScale();
+  ui.blocks.replaceChildren(...blocks.map((block) => blockElement(block, scale)));
+}
+
+// "right", "wrong" or "" for the message of the payload that follows.
+export function setMessageKind(kind) {
+  messageKind = kind === "right" || kind === "wrong" ? kind : "";
+}
+
+// On the first start screen 시작하기 takes the keyboard (Space and Enter press it, I opens the
+// guide); a player back from a level keeps the keyboard on the game.
+function showMenu(s) {
+  const menuWasHidden = ui.menu.hidden;
+  ui.menu.hidden = s.menuVisible !== true;
+  const active = document.activeElement;
+  const menuAppeared = menuWasHidden && !ui.menu.hidden;
+  if (menuAppeared && !ui.report.open && (active === null || active === document.body)) {
+    ui.startButton.focus({preventScroll: true});
+  }
+  ui.blocker.hidden = s.blockPointer !== true;
+}
+
+function showHud(s) {
+  const left = list(s.leftLines);
+  const right = list(s.rightLines);
+  const center = text(s.centerLine);
+  fillLines(ui.hudLeft, left, "p");
+  fillLines(ui.hudRight, right, "p");
+  ui.hudCenter.textContent = center;
+  ui.hud.hidden = s.hudVisible !== true && left.length === 0 && right.length === 0 && center === "";
+}
+
+// The message, styled by the kind the game told; returns its text.
+function showToast(s) {
+  const toast = text(s.toastText);
+  if (toast !== lastToast || messageKind !== lastToastKind) {
+    ui.toast.textContent = toast;
+    ui.toast.classList.toggle("right", toast !== "" && messageKind === "right");
+    ui.toast.classList.toggle("wrong", toast !== "" && messageKind === "wrong");
+    lastToast = toast;
+    lastToastKind = messageKind;
+  }
+  ui.toast.classList.toggle("shown", toast !== "");
+  frame.classList.toggle("toast-shown", toast !== "");
+  return toast;
+}
+
+function setButton(button, action, label) {
+  button.hidden = action === "" && label === "";
+  button.dataset.action = action;
+  button.textContent = label;
+}
+
+// The dialog of the payload, if any; returns whether one shows.
+function showDialog(s) {
+  const modalShown = s.modalVisible === true;
+  ui.modal.hidden = !modalShown;
+  // The guide's lines are running text, not the few large lines of the other dialogs.
+  ui.modal.classList.toggle("guide", text(s.modalKicker) === "GUIDE");
+  ui.modalKicker.textContent = text(s.modalKicker);
+  ui.modalTitle.textContent = text(s.modalTitle);
+  ui.modalBody.textContent = text(s.modalBody);
+  fillLines(ui.modalLines, list(s.modalLines), "li");
+  setButton(ui.modalPrimary, text(s.primaryAction), text(s.primaryLabel));
+  setButton(ui.modalSecondary, text(s.secondaryAction), text(s.secondaryLabel));
+  return modalShown;
+}
+
+// A page button that the new screen hid takes the keyboard with it: it goes back to the game
+// (or to 시작하기 on the start screen), so Space and Esc keep working.
+function keepKeyboard() {
+  if (ui.report.open) return;
+  const active = document.activeElement;
+  const lost = active === null || active === document.body ||
+    (active !== canvas && typeof active.checkVisibility === "function" && !active.checkVisibility());
+  if (!lost) return;
+  if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+  else canvas.focus({preventScroll: true});
+}
+
+// Shows one payload.
+export function render(state) {
+  const s = state && typeof state === "object" ? state : {};
+  blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
+  ui.loading.hidden = true;
+  showMenu(s);
+  showHud(s);
+  placeBlocks();
+  const toast = showToast(s);
+  announceDialog(s, showDialog(s));
+  announceTrial(s, toast, blocks);
+  refreshRecords();
+  keepKeyboard();
+}

@@ -1,0 +1,42 @@
+// The page's elements, found once, and the payload's values as page text. Every other module
+// takes the elements it works on from here.
+const byId = (id) => document.getElementById(id);
+
+export const canvas = byId("canvas");
+export const frame = byId("frame");
+export const ui = {
+  blocks: byId("blocks"),
+  hud: byId("hud"),
+  hudLeft: byId("hud-left"),
+  hudCenter: byId("hud-center"),
+  hudRight: byId("hud-right"),
+  toast: byId("toast"),
+  blocker: byId("blocker"),
+  menu: byId("menu"),
+  startButton: byId("start-button"),
+  guideButton: byId("guide-button"),
+  cardsToggle: byId("cards-toggle"),
+  records: byId("records"),
+  downloadButton: byId("download-button"),
+  trialDownloadButton: byId("trial-download-button"),
+  storageNote: byId("storage-note"),
+  offlineNote: byId("offline-note"),
+  trialAnnouncer: byId("trial-announcer"),
+  reportButton: byId("report-button"),
+  report: byId("report"),
+  reportClose: byId("report-close"),
+  reportFrame: byId("report-frame"),
+  modal: byId("modal"),
+  modalKicker: byId("modal-kicker"),
+  modalTitle: byId("modal-title"),
+  modalBody: byId("modal-body"),
+  modalLines: byId("modal-lines"),
+  modalPrimary: byId("modal-primary"),
+  modalSecondary: byId("modal-secondary"),
+  loading: byId("loading"),
+  announcer: byId("announcer"),
+};
+
+// A payload value as text (absent values as empty text), and a list of them.
+export const text = (value) => (value === undefined || value === null ? "" : String(value));
+export const list = (value) => (Array.isArray(value) ? value.map(text) : []);
