@@ -117,11 +117,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trivane_wake() {
     emscripten_resume_main_loop();
 }
 
-int main(int, char**) {
-    const auto [width, height] = get_optimal_screen_size();
-    load_screen_constants(width, height);
-    print_banner();
-
+// The browser's entry: builds the game and starts its frames, which the page then runs one per
+// animation frame, yielding to it between frames.
+void run_web() {
     // Keys reach the game only while the canvas has the focus, so the page's own buttons keep
     // theirs. (The game's window sets the finger/mouse hints, as natively.)
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
@@ -136,6 +134,12 @@ int main(int, char**) {
         start_frames_when_ready();
     });
     if (build_web_game(storage)) start_frames_when_ready();
-    return 0;
 }
 
+int main(int, char**) {
+    const auto [width, height] = get_optimal_screen_size();
+    load_screen_constants(width, height);
+    print_banner();
+    run_web();
+    return 0;
+}
