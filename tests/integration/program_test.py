@@ -3,6 +3,7 @@
 real X window under Xvfb, and checks its banner, exit status, window and session rows."""
 import contextlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -26,8 +27,11 @@ def install_copy(directory):
 
 
 def trial_log_rows(directory):
-    """The data rows of the current trial log, split into fields."""
-    path = os.path.join(directory, "session_logs", "zemmik_69_trivane_v3_trials.csv")
+    """The data rows of the current trial log (the newest version's file), split into fields."""
+    logs = os.path.join(directory, "session_logs")
+    versioned = re.compile(r"zemmik_69_trivane_v(\d+)_trials\.csv$")
+    versions = [int(m.group(1)) for m in map(versioned.match, os.listdir(logs)) if m]
+    path = os.path.join(logs, "zemmik_69_trivane_v%d_trials.csv" % max(versions))
     with open(path, "rb") as f:
         return [line.split(b",") for line in f.read().split(b"\r\n")[1:] if line]
 
