@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
@@ -384,12 +385,14 @@ TEST(TrialLog, each_session_logs_its_card_mode_and_the_report_names_it) {
         push_key(SDLK_ESCAPE);
         h.frames();
     }
-    const auto rows = trial_rows(h.logs.path() / "zemmik_69_trivane_v3_trials.csv");
+    const auto rows = trial_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
     ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::string> header = trial_log_header(TRIAL_LOG_VERSION);
+    const auto card_mode = static_cast<std::size_t>(std::find(header.begin(), header.end(), "card_mode") - header.begin());
     std::vector<std::string> modes;
     for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 24u);
-        modes.push_back(row[23]);
+        ASSERT_EQ(row.size(), header.size());
+        modes.push_back(row[card_mode]);
     }
     EXPECT_EQ(modes, (std::vector<std::string>{"pictures", "pictures", "words"}));
 
