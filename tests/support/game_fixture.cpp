@@ -34,10 +34,15 @@ std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::p
             header = false;
             continue;
         }
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        std::string field;
-        while (std::getline(parts, field, ',')) fields.push_back(field);
+        // Every field, an empty last one too.
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
         rows.push_back(fields);
     }
     return rows;
