@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include "game/screens/card_pictures.h"
 #include "game/content/constants.h"
-#include "game/game.h"
 #include "game/content/levels.h"
+#include "game/game.h"
+#include "game/screens/card_pictures.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/screens/card_pictures.h"
 #include "game/content/levels.h"
+#include "game/screens/card_pictures.h"
 
 Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_settings(), std::move(services)) {
     pictures.painter = paint_named_card_picture;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/card_pictures.h"
+#include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
-#include "game/browser/web_dom_overlay.h"
+#include "game/screens/card_pictures.h"
 #include "support/game_fixture.h"
 #include "support/surface_fixture.h"
 

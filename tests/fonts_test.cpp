@@ -16,8 +16,8 @@
 #include <SDL_ttf.h>
 
 #include "game/content/constants.h"
-#include "game/platform/default_font.h"
 #include "game/content/language.h"
+#include "game/platform/default_font.h"
 #include "game/platform/platform_utils.h"
 #include "shared/utf8.h"
 #include "support/surface_fixture.h"

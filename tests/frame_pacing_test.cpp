@@ -5,9 +5,9 @@
 #include <map>
 
 #include "game/content/constants.h"
+#include "game/content/language.h"
 #include "game/engine/frame_clock.h"
 #include "game/flow/game_flow.h"
-#include "game/content/language.h"
 #include "support/fixed_levels.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "game/platform/platform_utils.h"
-#include "game/report/report_logs.h"
 #include "game/records/session_recording.h"
+#include "game/report/report_logs.h"
 #include "shared/durable_file.h"
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"

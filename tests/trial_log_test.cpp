@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/report/card_sorting_measures.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
+#include "game/records/trial_record.h"
+#include "game/report/card_sorting_measures.h"
 #include "game/report/report_logs.h"
 #include "game/report/report_page.h"
-#include "game/records/trial_record.h"
 #include "shared/log_files.h"
 #include "shared/trial_logger.h"
 #include "support/game_fixture.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/content/constants.h"
-#include "game/game.h"
-#include "game/content/levels.h"
-#include "game/platform/pointer_position.h"
 #include "game/browser/web_dom_overlay.h"
+#include "game/content/constants.h"
+#include "game/content/levels.h"
+#include "game/game.h"
+#include "game/platform/pointer_position.h"
 #include "support/fake_host_page.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"

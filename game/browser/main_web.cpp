@@ -6,11 +6,11 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "game/browser/host_page_emscripten.h"
+#include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/game.h"
-#include "game/browser/host_page_emscripten.h"
 #include "game/platform/platform_utils.h"
-#include "game/browser/web_dom_overlay.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #endif
 
 #include "game/content/constants.h"
-#include "game/platform/default_font.h"
 #include "game/content/language.h"
+#include "game/platform/default_font.h"
 #include "shared/program_dir.h"
 #include "shared/shared_session_logger.h"
 

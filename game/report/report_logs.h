@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/report/card_sorting_measures.h"
 #include "game/content/constants.h"
 #include "game/records/trial_record.h"
+#include "game/report/card_sorting_measures.h"
 
 // What the report uses of one row of the session file.
 struct SessionRow {

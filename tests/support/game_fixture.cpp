@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
-#include "game/browser/web_dom_overlay.h"
 #include "shared/durable_file.h"
 
 TempDir::TempDir() {
