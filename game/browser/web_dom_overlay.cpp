@@ -1,50 +1,12 @@
 #include "game/browser/web_dom_overlay.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <variant>
 
 #include "game/content/constants.h"
-#include "shared/utf8.h"
 
 namespace {
-
-void append_unit_escape(std::string& out, char32_t unit) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xFu];
-}
-
-std::string json_bool(bool value) { return value ? "true" : "false"; }
-
-std::string json_string_array(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += json_string(items[i]);
-    }
-    out += "]";
-    return out;
-}
-
-// Writes a JSON object member by member, in the order they are added.
-class JsonObject {
-public:
-    JsonObject& add(std::string_view name, const std::string& value_json) {
-        text_ += text_.size() > 1 ? ", " : "";
-        text_ += json_string(std::string(name));
-        text_ += ": ";
-        text_ += value_json;
-        return *this;
-    }
-    std::string close() { return text_ + "}"; }
-
-private:
-    std::string text_ = "{";
-};
 
 std::string json_style_value(const StyleValue& value) {
     return std::visit(
@@ -73,52 +35,6 @@ std::string json_content_block(const ContentBlock& block) {
 }
 
 }  // namespace
-
-std::string json_string(const std::string& utf8) {
-    std::string out = "\"";
-    out.reserve(utf8.size() + 2);
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const char32_t code = next_code_point(utf8, at);
-        switch (code) {
-        case U'"': out += "\\\""; break;
-        case U'\\': out += "\\\\"; break;
-        case U'\b': out += "\\b"; break;
-        case U'\f': out += "\\f"; break;
-        case U'\n': out += "\\n"; break;
-        case U'\r': out += "\\r"; break;
-        case U'\t': out += "\\t"; break;
-        default:
-            if (code >= 0x20 && code <= 0x7E) {
-                out += static_cast<char>(code);
-            } else if (code > 0xFFFF) {
-                const char32_t offset = code - 0x10000;
-                append_unit_escape(out, 0xD800 + (offset >> 10));
-                append_unit_escape(out, 0xDC00 + (offset & 0x3FF));
-            } else {
-                append_unit_escape(out, code);
-            }
-        }
-    }
-    out += "\"";
-    return out;
-}
-
-std::string json_number(double value) {
-    // JSON has no spelling for these; the payload never carries one.
-    if (!std::isfinite(value)) return "null";
-    if (value == 0.0) return "0";
-    // Fixed notation keeps the decimal point that scientific notation would drop (1e-07), and
-    // its shortest form still reads back as the same double.
-    // The fewest decimals that read back as the same double (what std::to_chars gives in
-    // fixed notation, which the browser toolchain's library lacks for doubles).
-    char text[1200];
-    for (int decimals = 0; decimals <= 1100; ++decimals) {
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
-}
 
 BrowserOverlayBridge::BrowserOverlayBridge(HostPage* page) : page_(page) {}
 
@@ -209,12 +125,9 @@ std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const O
 
     static const std::vector<ContentBlock> no_blocks;
     const std::vector<ContentBlock>& blocks = active ? frame_blocks : no_blocks;
-    std::string blocks_json = "[";
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i > 0) blocks_json += ", ";
-        blocks_json += json_content_block(blocks[i]);
-    }
-    blocks_json += "]";
+    std::vector<std::string> blocks_json;
+    blocks_json.reserve(blocks.size());
+    for (const ContentBlock& block : blocks) blocks_json.push_back(json_content_block(block));
 
     const DialogRecord none;
     const DialogRecord& dialog = modal != nullptr ? *modal : none;
@@ -226,7 +139,7 @@ std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const O
         .add("leftLines", json_string_array(hud.left_lines))
         .add("rightLines", json_string_array(hud.right_lines))
         .add("centerLine", json_string(hud.center_line))
-        .add("contentBlocks", blocks_json)
+        .add("contentBlocks", json_array(blocks_json))
         .add("toastText", json_string(active ? capture.toast : std::string()))
         .add("modalKicker", json_string(dialog.modalKicker))
         .add("modalTitle", json_string(dialog.modalTitle))

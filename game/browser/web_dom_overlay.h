@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/browser/json_text.h"
 #include "game/engine/choice_engine.h"
 #include "game/platform/host_page.h"
 #include "game/screens/ui.h"
@@ -75,12 +76,6 @@ private:
 
     HostPage* page_;
 };
-
-// JSON text of a string: ASCII only, lower-case \uXXXX escapes, surrogate pairs for astral
-// characters; bytes that are not UTF-8 stand for U+FFFD.
-std::string json_string(const std::string& utf8);
-// JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
-std::string json_number(double value);
 
 // The kind of the message that the frame shows: "right" or "wrong" by the flow's message key,
 // empty when it shows no message.
