@@ -183,9 +183,7 @@ bool GameFlow::handle_page_action(std::string_view action) {
         // The page's start also clears what the last game left on the dialogs and the message.
         f_.license_scroll_offset = 0;
         f_.summary_lines.clear();
-        f_.feedback_text.clear();
-        f_.feedback_key.clear();
-        f_.feedback_timer = 0;
+        clear_message();
         start_new_game();
         return true;
     }
@@ -231,14 +229,18 @@ void GameFlow::go_menu() {
         }
     }
     f_.license_scroll_offset = 0;
-    f_.feedback_text.clear();
-    f_.feedback_key.clear();
-    f_.feedback_timer = 0;
+    clear_message();
     f_.summary_lines.clear();
     f_.state = GameState::Menu;
 }
 
 void GameFlow::open_guide() { f_.state = GameState::License; }
+
+void GameFlow::clear_message() {
+    f_.feedback_text.clear();
+    f_.feedback_key.clear();
+    f_.feedback_timer = 0;
+}
 
 void GameFlow::leave_level() {
     finish_session("stopped");

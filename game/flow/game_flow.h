@@ -160,6 +160,8 @@ private:
     void leave_level();
     // The I key or the page's guide button on the menu.
     void open_guide();
+    // Takes the right/wrong message away, its text, its key and its timer together.
+    void clear_message();
     // Moves the guide to an offset, kept between 0 and the last offset.
     void scroll_guide_to(long long offset);
     // Handles a press or a page button and, when it changed the screen, remembers when.
