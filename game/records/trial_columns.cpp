@@ -182,21 +182,24 @@ static_assert(columns_in_order());
 
 std::span<const TrialColumn> trial_columns() { return COLUMNS; }
 
-std::vector<std::string> trial_log_columns(int version) {
+namespace {
+
+// The names of a version's columns, with or without the logger's leading ones.
+std::vector<std::string> column_names(int version, bool with_leading) {
     std::vector<std::string> names;
     for (const TrialColumn& column : COLUMNS) {
-        if (column.write != nullptr && column.since <= std::max(version, 1)) names.emplace_back(column.name);
+        if ((with_leading || column.write != nullptr) && column.since <= std::max(version, 1)) {
+            names.emplace_back(column.name);
+        }
     }
     return names;
 }
 
-std::vector<std::string> trial_log_header(int version) {
-    std::vector<std::string> names;
-    for (const TrialColumn& column : COLUMNS) {
-        if (column.since <= std::max(version, 1)) names.emplace_back(column.name);
-    }
-    return names;
-}
+}  // namespace
+
+std::vector<std::string> trial_log_columns(int version) { return column_names(version, false); }
+
+std::vector<std::string> trial_log_header(int version) { return column_names(version, true); }
 
 std::vector<std::string> trial_log_fields(const TrialRecord& record) {
     std::vector<std::string> fields;

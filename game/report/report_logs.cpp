@@ -22,8 +22,10 @@ public:
            const std::vector<std::string>& values)
         : names_(names), position_(position), values_(values) {}
 
-    // Whether the table reads a column of this name.
-    bool has(std::string_view name) const { return std::find(names_.begin(), names_.end(), name) != names_.end(); }
+    // How many columns the table reads.
+    std::size_t size() const { return names_.size(); }
+    // The value of the table's i-th expected column.
+    const std::string& at(std::size_t i) const { return values_[static_cast<std::size_t>(position_[i])]; }
     // The value in the named column; the name must be one of the table's expected names.
     const std::string& operator[](std::string_view name) const {
         const auto at = std::find(names_.begin(), names_.end(), name);
@@ -119,13 +121,16 @@ std::optional<SessionRow> make_session_row(const Fields& f) {
 }
 
 // A row of the trial log by its columns: each read on its own, then each checked against the rest.
+// A version's header is the table's first columns, so the i-th expected column is the table's
+// i-th and no name is looked up.
 std::optional<TrialRecord> make_trial_row(const Fields& f) {
+    const std::span<const TrialColumn> columns = trial_columns().first(f.size());
     TrialRecord r;
-    for (const TrialColumn& column : trial_columns()) {
-        if (f.has(column.name) && !column.read(f[column.name], r)) return std::nullopt;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].read(f.at(i), r)) return std::nullopt;
     }
-    for (const TrialColumn& column : trial_columns()) {
-        if (f.has(column.name) && column.agrees != nullptr && !column.agrees(r)) return std::nullopt;
+    for (const TrialColumn& column : columns) {
+        if (column.agrees != nullptr && !column.agrees(r)) return std::nullopt;
     }
     return r;
 }
