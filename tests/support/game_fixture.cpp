@@ -1,14 +1,14 @@
 #include "support/game_fixture.h"
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "shared/durable_file.h"
+#include "shared/text_lines.h"
 
 TempDir::TempDir() {
     std::random_device device;
@@ -25,25 +25,19 @@ std::string read_file(const std::filesystem::path& file) { return read_file_byte
 
 std::vector<std::vector<std::string>> read_session_rows(const std::filesystem::path& file) {
     std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(read_file(file));
-    std::string line;
-    bool header = true;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header) {
-            header = false;
-            continue;
-        }
-        // Every field, an empty last one too.
-        std::vector<std::string> fields(1);
-        for (const char c : line) {
+    const std::vector<std::string> lines = split_lines(read_file(file));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        // Every field, an empty last one too; an empty line has none.
+        std::vector<std::string> fields;
+        if (!lines[i].empty()) fields.emplace_back();
+        for (const char c : lines[i]) {
             if (c == ',') {
                 fields.emplace_back();
             } else {
                 fields.back() += c;
             }
         }
-        rows.push_back(fields);
+        rows.push_back(std::move(fields));
     }
     return rows;
 }
