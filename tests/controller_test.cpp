@@ -96,7 +96,7 @@ TEST(Controller, window_close_in_a_level_writes_one_stopped_row_and_on_the_menu_
     EXPECT_EQ(rows[0][7], "1");
 }
 
-TEST(Controller, escape_during_feedback_closes_the_session_and_the_timer_runs_out_on_the_menu) {
+TEST(Controller, escape_during_feedback_closes_the_session_and_a_new_game_starts_without_its_message) {
     GameHarness h;
     push_key(SDLK_SPACE);
     h.frames();
@@ -109,13 +109,25 @@ TEST(Controller, escape_during_feedback_closes_the_session_and_the_timer_runs_ou
     EXPECT_EQ(read_session_rows(h.session_file()).size(), 1u);
     EXPECT_GT(h.game().feedback_timer, 0);
 
-    // Starting again does not clear the timer, and its end causes no advance.
-    push_key(SDLK_RETURN);
-    h.frames();
-    EXPECT_GT(h.game().feedback_timer, 0);
-    h.frames(80);
-    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
-    EXPECT_EQ(h.game().level_manager->get_level_info().question, 1);
+    // The first card of the new game, by key or by press, shows no message of the last game.
+    for (const bool by_press : {false, true}) {
+        if (by_press) {
+            h.frames(80);
+            push_key(SDLK_SPACE);  // answers, then leaves during the message again
+            h.frames();
+            push_key(SDLK_ESCAPE);
+            h.frames();
+            ASSERT_GT(h.game().feedback_timer, 0);
+            advance_event_clock(PRESS_GUARD_MS);
+            push_click(720, 450);
+        } else {
+            push_key(SDLK_RETURN);
+        }
+        h.frames();
+        EXPECT_EQ(h.game().state, GAME_STATES::PLAYING) << by_press;
+        EXPECT_EQ(h.game().feedback_timer, 0) << by_press;
+        EXPECT_TRUE(h.game().feedback_text.empty()) << by_press;
+    }
 }
 
 TEST(Controller, two_spaces_in_one_frame_on_the_menu_start_and_answer_option_zero) {
@@ -409,6 +421,37 @@ TEST(Presses, a_double_press_on_a_screen_that_gives_way_is_not_taken_by_the_next
                 }
             }
         }
+    }
+}
+
+// The event stamps are 32 bits: a press weeks after the last screen change made by a pointer,
+// and across the stamps' wrap at 2^32 ms, is still taken and timed.
+TEST(Presses, a_machine_left_on_for_weeks_still_takes_and_times_pointer_presses) {
+    const auto columns = trial_log_header(TRIAL_LOG_VERSION);
+    const auto rt_column = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "rt_ms") - columns.begin());
+    for (const std::uint64_t idle : {(1ULL << 31) - 1, 1ULL << 31, (1ULL << 32) + 5}) {
+        SCOPED_TRACE(idle);
+        GameHarness h;
+        push_click_at(720, 450, test_event_clock());  // a pointer starts the game
+        h.frames();
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+        for (std::uint64_t left = idle; left > 0; left -= std::min<std::uint64_t>(left, 1U << 30)) {
+            advance_event_clock(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 1U << 30)));
+        }
+        push_key(SDLK_SPACE);  // answers by key, so the next card is shown at the new time
+        h.frames();
+        h.wait_out_feedback();
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+        advance_event_clock(250);
+        const Rect pile = h.game().option_rects[3];
+        push_click_at(pile.centerx(), pile.centery(), test_event_clock());
+        h.frames();
+        ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+        const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
+        ASSERT_EQ(rows.size(), 2u);
+        const long long rt = std::stoll(rows[1].at(rt_column));
+        EXPECT_GE(rt, 250);
+        EXPECT_LT(rt, 60'000);
     }
 }
 

@@ -94,20 +94,22 @@ TEST(LogText, a_file_is_read_whole_or_up_to_its_limit_and_a_missing_one_not_at_a
     EXPECT_EQ(read_file_bytes(file, 9000), bytes.substr(0, 9000));
 }
 
-// The event clock is cut to 32 bits: a difference reads right across the cut, and one of 2^31 ms
-// or more reads as its opposite.
-TEST(EventTime, differences_and_windows_across_the_clocks_wrap) {
+// Event stamps are the clock cut to 32 bits: widened against the full clock they come back
+// whole, before and after each wrap, and differences of weeks read right.
+TEST(EventTime, stamps_widen_to_the_full_clock_across_the_wrap) {
+    constexpr std::uint64_t wrap = 1ULL << 32;
     struct Case {
-        std::uint32_t later, earlier;
-        std::int32_t since;
+        std::uint32_t stamp;
+        std::uint64_t now, full;
     };
-    for (const Case& c : {Case{1500, 1000, 500}, Case{1000, 1500, -500}, Case{0x100, 0xFFFFFF00u, 0x200},
-                          Case{0xFFFFFF00u, 0x100, -0x200}, Case{0x80000000u, 0, INT32_MIN}}) {
-        EXPECT_EQ(event_time_since(c.later, c.earlier), c.since) << c.later << " - " << c.earlier;
+    for (const Case& c : {Case{1000, 1500, 1000}, Case{1600, 1500, 1600}, Case{0xFFFFFF00u, wrap + 0x100, wrap - 0x100},
+                          Case{0x100, wrap - 0x100, wrap + 0x100}, Case{5, 3 * wrap + 10, 3 * wrap + 5}}) {
+        EXPECT_EQ(widen_event_time(c.stamp, c.now), c.full) << c.stamp << " at " << c.now;
     }
+    EXPECT_EQ(event_time_since(1000 + wrap, 1000), static_cast<std::int64_t>(wrap));
+    EXPECT_EQ(event_time_since(1000, 1500), -500);
     EXPECT_TRUE(event_time_within(1699, 1000, 700));
     EXPECT_FALSE(event_time_within(1700, 1000, 700));
     EXPECT_TRUE(event_time_within(999, 1000, 700));
-    EXPECT_TRUE(event_time_within(0x100, 0xFFFFFF00u, 700));
-    EXPECT_FALSE(event_time_within(0x300, 0xFFFFFF00u, 700));
+    EXPECT_FALSE(event_time_within(1000 + (1ULL << 31), 1000, 700));
 }

@@ -243,7 +243,7 @@ void WebDomOverlay::wrapped_draw() {
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
-    return action && game_.flow.page_action(*action, static_cast<std::uint32_t>(game_.event_clock()));
+    return action && game_.flow.page_action(*action, game_.event_clock());
 }
 
 WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {

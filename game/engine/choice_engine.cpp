@@ -5,6 +5,7 @@
 #include "game/content/levels.h"
 #include "game/platform/platform_utils.h"
 #include "game/platform/pointer_position.h"
+#include "shared/event_time.h"
 
 namespace {
 
@@ -79,13 +80,13 @@ bool ChoiceGame::handle_events() {
             // again, which arrives (or arrived) as a finger event of its own.
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 if (const auto position = get_touch_pos(event, screen, host_page.get())) {
-                    flow.pointer_pressed(position->first, position->second, event.button.timestamp);
+                    flow.pointer_pressed(position->first, position->second, event_time(event.button.timestamp));
                 }
             }
             break;
         case SDL_FINGERDOWN:
             if (const auto position = finger_position(event)) {
-                flow.pointer_pressed(position->first, position->second, event.tfinger.timestamp);
+                flow.pointer_pressed(position->first, position->second, event_time(event.tfinger.timestamp));
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -110,18 +111,20 @@ std::optional<std::pair<int, int>> ChoiceGame::finger_position(const SDL_Event& 
     return finger_pos_in_window(event.tfinger.x, event.tfinger.y, width, height);
 }
 
+std::uint64_t ChoiceGame::event_time(std::uint32_t stamp) const { return widen_event_time(stamp, event_clock()); }
+
 void ChoiceGame::handle_key(SDL_Keycode key) {
     if (const auto flow_key = flow_key_of(key)) flow.key(*flow_key);
 }
 
 void ChoiceGame::note_press(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN: recording.note_press("keyboard", event.key.timestamp); break;
+    case SDL_KEYDOWN: recording.note_press("keyboard", event_time(event.key.timestamp)); break;
     case SDL_MOUSEBUTTONDOWN:
         // A touch that the platform also delivers as a mouse press is still a touch.
-        recording.note_press(event.button.which == SDL_TOUCH_MOUSEID ? "touch" : "mouse", event.button.timestamp);
+        recording.note_press(event.button.which == SDL_TOUCH_MOUSEID ? "touch" : "mouse", event_time(event.button.timestamp));
         break;
-    case SDL_FINGERDOWN: recording.note_press("touch", event.tfinger.timestamp); break;
+    case SDL_FINGERDOWN: recording.note_press("touch", event_time(event.tfinger.timestamp)); break;
     default: recording.clear_press(); break;
     }
 }

@@ -266,6 +266,8 @@ private:
     std::optional<std::pair<int, int>> finger_position(const SDL_Event& event) const;
     // Tells the recording how the event presses (or that it presses nothing).
     void note_press(const SDL_Event& event);
+    // An event's 32-bit stamp as a full time on the event clock.
+    std::uint64_t event_time(std::uint32_t stamp) const;
 
     // What the frame drawn last shows, and whether it is on the screen as the skipping of
     // unchanged frames assumes (an exposed or resized window needs it drawn again).

@@ -109,7 +109,7 @@ void GameFlow::key(FlowKey key) {
 }
 
 template <typename Handle>
-void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle) {
+void GameFlow::changing_screen(std::optional<std::uint64_t> at_ms, Handle handle) {
     const GameState state_before = f_.state;
     const int study_before = f_.study_index;
     const bool panel_before = f_.study_phase;
@@ -121,7 +121,7 @@ void GameFlow::changing_screen(std::optional<std::uint32_t> at_ms, Handle handle
     if (at_ms && changed && f_.state != GameState::Feedback) pointer_changed_screen_at_ = at_ms;
 }
 
-void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms) {
+void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms) {
     if (at_ms && pointer_changed_screen_at_) {
         // A press from before the change was meant for the screen before too.
         if (event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) return;
@@ -171,7 +171,7 @@ void GameFlow::tick() {
     if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
 }
 
-bool GameFlow::page_action(std::string_view action, std::optional<std::uint32_t> at_ms) {
+bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms) {
     bool taken = false;
     changing_screen(at_ms, [&] { taken = handle_page_action(action); });
     return taken;
@@ -180,10 +180,9 @@ bool GameFlow::page_action(std::string_view action, std::optional<std::uint32_t>
 bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
     if (action == "start" && state == GameState::Menu) {
-        // The page's start also clears what the last game left on the dialogs and the message.
+        // The page's start also clears what the last game left on the dialogs.
         f_.license_scroll_offset = 0;
         f_.summary_lines.clear();
-        clear_message();
         start_new_game();
         return true;
     }
@@ -248,6 +247,8 @@ void GameFlow::leave_level() {
 }
 
 void GameFlow::start_new_game() {
+    // A message still running out from the game left during it belongs to that game.
+    clear_message();
     f_.total_score = 0;
     f_.total_trials = 0;
     start_level(0);

@@ -109,7 +109,7 @@ public:
     // A pointer press at a surface position, handled as the current state says. With its event
     // time (ms on the event clock) a press that comes within PRESS_GUARD_MS of a screen change
     // made by a pointer press or a page button is dropped: it was meant for the screen before.
-    void pointer_pressed(int x, int y, std::optional<std::uint32_t> at_ms = std::nullopt);
+    void pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms = std::nullopt);
     // Mouse-wheel lines on the guide (positive: away from the user, towards the top).
     void scroll_guide(long long lines);
     // How far the guide can scroll (the offset that brings its last line into view) and how
@@ -121,7 +121,7 @@ public:
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
     // the dialogs. False (and nothing changes) when the state does not take the action. at_ms is
     // when it was taken, on the event clock.
-    bool page_action(std::string_view action, std::optional<std::uint32_t> at_ms = std::nullopt);
+    bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt);
 
     // A new game from zero, at the first level.
     void start_new_game();
@@ -166,7 +166,7 @@ private:
     void scroll_guide_to(long long offset);
     // Handles a press or a page button and, when it changed the screen, remembers when.
     template <typename Handle>
-    void changing_screen(std::optional<std::uint32_t> at_ms, Handle handle);
+    void changing_screen(std::optional<std::uint64_t> at_ms, Handle handle);
 
     // Where the trials come from and the texts of the message.
     LevelProvider& levels_;
@@ -183,5 +183,5 @@ private:
     int guide_last_offset_ = 0;
     int guide_page_lines_ = 1;
     // When a pointer press or a page button last changed the screen (event clock, ms).
-    std::optional<std::uint32_t> pointer_changed_screen_at_;
+    std::optional<std::uint64_t> pointer_changed_screen_at_;
 };

@@ -19,7 +19,7 @@ void SessionRecording::recover_left_session() {
     if (session_logger->recover_journal()) persist();
 }
 
-void SessionRecording::note_press(const char* input, std::uint32_t timestamp) { press_ = Press{input, timestamp}; }
+void SessionRecording::note_press(const char* input, std::uint64_t timestamp) { press_ = Press{input, timestamp}; }
 
 void SessionRecording::clear_press() { press_.reset(); }
 
@@ -50,8 +50,7 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
         input = press_->input;
         // A press made before the answers were on the screen has no response time.
         if (trial_shown_at_) {
-            const std::int32_t elapsed =
-                event_time_since(press_->timestamp, static_cast<std::uint32_t>(*trial_shown_at_));
+            const std::int64_t elapsed = event_time_since(press_->timestamp, *trial_shown_at_);
             if (elapsed >= 0) rt_ms = elapsed;
         }
     }

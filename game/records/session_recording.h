@@ -34,7 +34,7 @@ public:
 
     // The press being handled: how it was made ("keyboard", "mouse", "touch") and its event
     // time in ms on the event clock.
-    void note_press(const char* input, std::uint32_t timestamp);
+    void note_press(const char* input, std::uint64_t timestamp);
     // No press is being handled (the frame's events are done, or the event was no press).
     void clear_press();
     // The loop presented a frame that shows the current trial's answers, at `ticks` ms on the
@@ -58,7 +58,7 @@ private:
         // "keyboard", "mouse" or "touch".
         const char* input;
         // The event time, ms on the event clock.
-        std::uint32_t timestamp;
+        std::uint64_t timestamp;
     };
     // Asks the storage to keep the log files.
     void persist();
