@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include <memory>
+#include <string_view>
 
 #include "game/content/levels.h"
 #include "game/screens/card_pictures.h"
@@ -17,10 +18,19 @@ Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_setti
     }
 }
 
-int run_native_game(GameServices services, CardMode card_mode) {
+LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
+    LaunchOptions options{card_mode_from_args(argc, argv), false};
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && std::string_view(argv[i]) == "--fullscreen") options.fullscreen = true;
+    }
+    return options;
+}
+
+int run_native_game(GameServices services, LaunchOptions options) {
     std::unique_ptr<Game> game;
     try {
-        game = std::make_unique<Game>(std::move(services), card_mode);
+        game = std::make_unique<Game>(std::move(services), options.card_mode);
+        if (options.fullscreen) game->set_fullscreen(true);
         game->run();
     } catch (...) {
     }

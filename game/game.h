@@ -15,7 +15,18 @@ public:
     explicit Game(GameServices services = {}, CardMode card_mode = CardMode::Words);
 };
 
+// What a carer chose on the command line.
+struct LaunchOptions {
+    // --picture-cards: cards drawn as pictures.
+    CardMode card_mode = CardMode::Words;
+    // --fullscreen: the window starts filling the screen.
+    bool fullscreen = false;
+};
+
+// The command line's choices; arguments that are not options of the game are ignored.
+LaunchOptions launch_options_from_args(int argc, const char* const* argv);
+
 // Builds the game and runs the native frame loop until the window closes. Any failure, in
 // building the game or inside a frame, ends the run in order: the open session is closed as
 // "stopped" and the game released. The exit status is then always 0.
-int run_native_game(GameServices services = {}, CardMode card_mode = CardMode::Words);
+int run_native_game(GameServices services = {}, LaunchOptions options = {});

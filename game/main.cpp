@@ -4,7 +4,6 @@
 // SDL.h renames main where SDL supplies the platform's own entry point (WinMain on Windows).
 #include <SDL.h>
 
-#include "game/content/card_mode.h"
 #include "game/content/constants.h"
 #include "game/game.h"
 #include "game/platform/platform_utils.h"
@@ -16,8 +15,9 @@ int main(int argc, char** argv) {
     print_banner();
 
     // 2. The loop; a failure inside it ends the run in order, and the exit status is 0. A carer
-    // asks for picture cards with --picture-cards; other arguments are ignored.
-    const int status = run_native_game({}, card_mode_from_args(argc, argv));
+    // asks for picture cards with --picture-cards and a full screen with --fullscreen; other
+    // arguments are ignored.
+    const int status = run_native_game({}, launch_options_from_args(argc, argv));
     release_media_library();
     return status;
 }

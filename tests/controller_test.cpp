@@ -470,23 +470,35 @@ TEST(Presses, a_finger_press_and_the_mouse_press_made_from_it_answer_once) {
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
 }
 
-TEST(Presses, after_a_window_resize_a_finger_lands_on_what_is_drawn_under_it) {
-    GameHarness h;
-    push_key(SDLK_SPACE);
-    h.frames();
-    // The surface keeps its size, drawn at the window's top-left corner; the window grows.
-    SDL_SetWindowSize(h.game().window, 1800, 1200);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(h.game().window, &width, &height);
-    ASSERT_EQ(width, 1800);
-    const Rect pile = h.game().option_rects[2];
-    push_finger_at((static_cast<float>(pile.centerx()) + 0.5f) / static_cast<float>(width),
-                   (static_cast<float>(pile.centery()) + 0.5f) / static_cast<float>(height),
-                   test_event_clock() + PRESS_GUARD_MS);
-    h.frames();
-    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-    const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][11], "2");
+// The window shows the surface scaled to fit and centred: a press lands on what is drawn under
+// it, in a window grown, shrunk, or of another shape, by mouse or by finger.
+TEST(Presses, in_a_resized_window_a_press_lands_on_what_is_drawn_under_it) {
+    struct Case {
+        int window_w, window_h;
+        double scale, left, top;  // where the 1440 x 900 surface is shown
+    };
+    for (const Case& c : {Case{1800, 1200, 1.25, 0, 37}, Case{1000, 600, 600.0 / 900, 20, 0},
+                          Case{2560, 1440, 1.6, 128, 0}}) {
+        for (const bool finger : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.window_w) + "x" + std::to_string(c.window_h) + (finger ? " finger" : " mouse"));
+            GameHarness h;
+            push_key(SDLK_SPACE);
+            h.frames();
+            SDL_SetWindowSize(h.game().window, c.window_w, c.window_h);
+            const Rect pile = h.game().option_rects[3];
+            const double x = c.left + (pile.centerx() + 0.5) * c.scale;
+            const double y = c.top + (pile.centery() + 0.5) * c.scale;
+            if (finger) {
+                push_finger_at(static_cast<float>(x / c.window_w), static_cast<float>(y / c.window_h),
+                               test_event_clock() + PRESS_GUARD_MS);
+            } else {
+                push_click_at(static_cast<int>(x), static_cast<int>(y), test_event_clock() + PRESS_GUARD_MS);
+            }
+            h.frames();
+            ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+            const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0][11], "3");  // the fourth pile, counted from 0
+        }
+    }
 }

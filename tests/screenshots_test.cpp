@@ -2,27 +2,63 @@
 // at. Runs only when TRIVANE_SCREENSHOT_DIR is set (the ctest entry runs it under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include <SDL_image.h>
 
 #include <SDL_syswm.h>
 
 #include "game/content/constants.h"
+#include "game/platform/platform_utils.h"
 #include "support/game_fixture.h"
+#include "support/surface_fixture.h"
+
+using test_support::pixel_at;
 
 namespace {
 
-void screenshot(ChoiceGame& game, const std::filesystem::path& file) {
+// Saves what the X server shows: the game's window, or the whole screen.
+void screenshot(ChoiceGame& game, const std::filesystem::path& file, bool whole_screen = false) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(game.window, &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     game.present();
     SDL_PumpEvents();
-    const std::string command = "import -window " + std::to_string(info.info.x11.window) + " '" + file.string() + "'";
+    const std::string window = whole_screen ? "root" : std::to_string(info.info.x11.window);
+    const std::string command = "import -window " + window + " '" + file.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+// The screenshot directory, or nothing when the test does not run under xvfb-run.
+std::optional<std::filesystem::path> screenshot_dir() {
+    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
+    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) return std::nullopt;
+    std::filesystem::create_directories(dir);
+    return std::filesystem::path(dir);
+}
+
+// Lets the X server take in a window's new size or state.
+void settle(GameHarness& h) {
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    h.frames();
+}
+
+// The window's size in its own coordinates.
+std::pair<int, int> window_size(ChoiceGame& game) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(game.window, &w, &h);
+    return {w, h};
 }
 
 }  // namespace
@@ -97,4 +133,113 @@ TEST(Screenshots, the_trial_in_both_card_modes_at_both_sizes) {
             screenshot(h.game(), out / name);
         }
     }
+}
+
+// The window read back from the X server at two sizes of other shapes than the surface's (a
+// maximised window on 1920 x 1080, and one shrunk to 1000 x 600): the surface, scaled to fit
+// and centred, with the background colour around it.
+TEST(RealWindow, shows_the_picture_scaled_to_fit_at_any_size) {
+    const auto out = screenshot_dir();
+    if (!out) GTEST_SKIP() << "runs under xvfb-run only";
+    GameHarness h({.width = 1440, .height = 900});
+    ChoiceGame& game = h.game();
+    push_key(SDLK_SPACE);
+    h.frames();
+    struct Case {
+        int w, h;
+        SDL_Rect shown;  // where the surface must lie, worked out by hand
+    };
+    for (const Case& c : {Case{1920, 1080, {96, 0, 1728, 1080}}, Case{1000, 600, {20, 0, 960, 600}}}) {
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(size);
+        SDL_SetWindowPosition(game.window, 0, 0);  // as a maximised window lies
+        SDL_SetWindowSize(game.window, c.w, c.h);
+        settle(h);
+        ASSERT_EQ(window_size(game), std::make_pair(c.w, c.h));
+        const std::filesystem::path file = *out / ("window-" + size + ".png");
+        screenshot(game, file);
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(shot->w, c.w);
+        ASSERT_EQ(shot->h, c.h);
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, c.shown.w, c.shown.h, 32, SDL_PIXELFORMAT_XRGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(game.screen, nullptr, expected, nullptr), 0) << SDL_GetError();
+
+        // Scaling filters differ a little between renderers, so the picture is compared loosely:
+        // nearly every pixel close to the surface scaled, the average difference small.
+        long long far = 0;
+        long long total_difference = 0;
+        for (int y = 0; y < c.shown.h; ++y) {
+            for (int x = 0; x < c.shown.w; ++x) {
+                const Color got = pixel_at(shot, c.shown.x + x, c.shown.y + y);
+                const Color want = pixel_at(expected, x, y);
+                const int difference = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+                total_difference += difference;
+                if (difference > 48) ++far;
+            }
+        }
+        const double pixels = static_cast<double>(c.shown.w) * c.shown.h;
+        EXPECT_LT(static_cast<double>(far) / pixels, 0.01);
+        EXPECT_LT(static_cast<double>(total_difference) / pixels, 3.0);
+        // The border round the picture is the background colour.
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.w - 1, c.h - 1}, std::pair{c.shown.x - 1, c.h / 2},
+                                   std::pair{c.w - c.shown.x, c.h / 2}}) {
+            if (c.shown.x == 0 && x != 0 && x != c.w - 1) continue;
+            if (x >= c.shown.x && x < c.shown.x + c.shown.w && y >= c.shown.y && y < c.shown.y + c.shown.h) continue;
+            EXPECT_EQ(pixel_at(shot, x, y), COLORS.BACKGROUND) << x << "," << y;
+        }
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(shot);
+    }
+}
+
+// F11 fills the screen with the window and gives it back its size.
+TEST(RealWindow, f11_fills_the_screen_and_gives_the_window_back) {
+    const auto out = screenshot_dir();
+    if (!out) GTEST_SKIP() << "runs under xvfb-run only";
+    GameHarness h({.width = 1440, .height = 900});
+    ChoiceGame& game = h.game();
+    settle(h);
+    const auto before = window_size(game);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(game.window), &display), 0);
+
+    push_key(SDLK_F11);
+    settle(h);
+    EXPECT_TRUE(SDL_GetWindowFlags(game.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(window_size(game), std::make_pair(display.w, display.h));
+    screenshot(game, *out / "window-fullscreen.png", /*whole_screen=*/true);
+
+    push_key(SDLK_F11);
+    settle(h);
+    EXPECT_FALSE(SDL_GetWindowFlags(game.window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(window_size(game), before);
+    EXPECT_EQ(game.state, GAME_STATES::MENU);  // the key is the window's alone
+}
+
+// The first window on a small screen (run on a 1280 x 720 display): it lies wholly on the
+// screen, at the surface's shape.
+TEST(RealWindow, first_window_lies_on_a_small_screen) {
+    const auto out = screenshot_dir();
+    if (!out) GTEST_SKIP() << "runs under xvfb-run only";
+    SDL_Rect usable{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO);
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    if (usable.w != 1280 || usable.h != 720) GTEST_SKIP() << "runs on a 1280 x 720 display";
+    const auto [surface_w, surface_h] = get_optimal_screen_size();
+    GameHarness h({.width = surface_w, .height = surface_h, .first_window = true});
+    ChoiceGame& game = h.game();
+    settle(h);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(game.window, &x, &y);
+    const auto [w, hgt] = window_size(game);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w, usable.w);
+    EXPECT_LE(y + hgt, usable.h);
+    EXPECT_NEAR(static_cast<double>(w) / hgt, static_cast<double>(surface_w) / surface_h, 0.01);
+    screenshot(game, *out / "screen-1280x720.png", /*whole_screen=*/true);
 }

@@ -73,19 +73,24 @@ bool ChoiceGame::handle_events() {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) handle_key(event.key.keysym.sym);
+            if (event.key.repeat != 0) break;
+            if (event.key.keysym.sym == SDLK_F11 && !is_web) {
+                set_fullscreen(!game_window.fullscreen());
+            } else {
+                handle_key(event.key.keysym.sym);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             // A mouse press that the platform made up from a finger press is that finger press
             // again, which arrives (or arrived) as a finger event of its own.
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                if (const auto position = get_touch_pos(event, screen, host_page.get())) {
+                if (const auto position = pointer_position(event)) {
                     flow.pointer_pressed(position->first, position->second, event_time(event.button.timestamp));
                 }
             }
             break;
         case SDL_FINGERDOWN:
-            if (const auto position = finger_position(event)) {
+            if (const auto position = pointer_position(event)) {
                 flow.pointer_pressed(position->first, position->second, event_time(event.tfinger.timestamp));
             }
             break;
@@ -101,14 +106,17 @@ bool ChoiceGame::handle_events() {
     return true;
 }
 
-std::optional<std::pair<int, int>> ChoiceGame::finger_position(const SDL_Event& event) const {
-    // In the browser the page knows where the canvas lies; natively the window is all there is.
+std::optional<std::pair<int, int>> ChoiceGame::pointer_position(const SDL_Event& event) const {
+    // In the browser the page knows where the canvas lies; natively the window shows the
+    // surface scaled, and a press goes through the same scaling back.
     if (host_page) return get_touch_pos(event, screen, host_page.get());
+    if (event.type == SDL_MOUSEBUTTONDOWN) return game_window.surface_point(event.button.x, event.button.y);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
     if (width <= 0 || height <= 0) return get_touch_pos(event, screen, nullptr);
-    return finger_pos_in_window(event.tfinger.x, event.tfinger.y, width, height);
+    return game_window.surface_point(static_cast<double>(event.tfinger.x) * width,
+                                     static_cast<double>(event.tfinger.y) * height);
 }
 
 std::uint64_t ChoiceGame::event_time(std::uint32_t stamp) const { return widen_event_time(stamp, event_clock()); }
@@ -127,6 +135,11 @@ void ChoiceGame::note_press(const SDL_Event& event) {
     case SDL_FINGERDOWN: recording.note_press("touch", event_time(event.tfinger.timestamp)); break;
     default: recording.clear_press(); break;
     }
+}
+
+void ChoiceGame::set_fullscreen(bool on) {
+    game_window.set_fullscreen(on);
+    presented_frame_ = false;
 }
 
 void ChoiceGame::update() { flow.tick(); }

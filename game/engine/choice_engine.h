@@ -205,6 +205,8 @@ public:
 
     // Presents the surface in the window now (also after an expose or a resize).
     void present() { game_window.present(); }
+    // Fills the screen with the window, or gives it back its size (F11 natively).
+    void set_fullscreen(bool on);
 
     // ---- The engine's names for its parts' fields and operations ----
     // The family's games know the engine by these names. This game's own code calls the flow
@@ -262,8 +264,8 @@ private:
     void _draw_picture_with_words(const TrialView& view, const Trial& trial);
     // Turns a key press into the flow's key, if the game uses the key.
     void handle_key(SDL_Keycode key);
-    // Where a finger press lies on the surface, or nothing.
-    std::optional<std::pair<int, int>> finger_position(const SDL_Event& event) const;
+    // Where a mouse or finger press lies on the surface, or nothing.
+    std::optional<std::pair<int, int>> pointer_position(const SDL_Event& event) const;
     // Tells the recording how the event presses (or that it presses nothing).
     void note_press(const SDL_Event& event);
     // An event's 32-bit stamp as a full time on the event clock.

@@ -1,11 +1,68 @@
 #include "game/engine/game_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <SDL_ttf.h>
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
+#include "shared/surface_fit.h"
+
+namespace {
+
+// How many of the display's pixels make one ordinary (96 dpi) pixel. Only Windows reports
+// window sizes in the display's own pixels (the program declares itself DPI-aware there);
+// elsewhere the desktop scales windows itself.
+double display_scale(int display) {
+#ifdef _WIN32
+    float dpi = 0.0F;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 96.0F) return dpi / 96.0;
+#else
+    (void)display;
+#endif
+    return 1.0;
+}
+
+// The frames round the window as the desktop reports them; none where it does not say (some
+// desktops say only once the window is shown).
+WindowBorders borders_of(SDL_Window* window) {
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+        return WindowBorders{};
+    }
+    return borders;
+}
+
+// Sizes and places the window for the display it opens on, inside the given borders.
+void place_first_window(SDL_Window* window, int surface_w, int surface_h, const WindowBorders& borders) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    const Rect placed = first_window_rect(surface_w, surface_h, Rect{usable.x, usable.y, usable.w, usable.h}, borders,
+                                          display_scale(display));
+    SDL_SetWindowSize(window, placed.w, placed.h);
+    SDL_SetWindowPosition(window, placed.x, placed.y);
+}
+
+}  // namespace
+
+Rect first_window_rect(int surface_w, int surface_h, const Rect& usable, const WindowBorders& borders,
+                       double display_scale) {
+    const Rect inside{usable.x + borders.left, usable.y + borders.top,
+                      std::max(1, usable.w - borders.left - borders.right),
+                      std::max(1, usable.h - borders.top - borders.bottom)};
+    const double scale = std::max(1.0, display_scale);
+    int w = static_cast<int>(std::lround(surface_w * scale));
+    int h = static_cast<int>(std::lround(surface_h * scale));
+    if (w > inside.w || h > inside.h) {
+        const Rect fitted = fit_inside(surface_w, surface_h, inside.w, inside.h);
+        w = fitted.w;
+        h = fitted.h;
+    }
+    return Rect{inside.x + (inside.w - w) / 2, inside.y + (inside.h - h) / 2, w, h};
+}
 
 GameWindow::GameWindow(const std::string& caption) {
     setup_sdl_environment();
@@ -18,9 +75,13 @@ GameWindow::GameWindow(const std::string& caption) {
     }
     if (TTF_WasInit() == 0) TTF_Init();
 
-    const Uint32 window_flags = IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
-                              SCREEN_HEIGHT, window_flags);
+    if (IS_WEB_PLATFORM) {
+        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                                  SCREEN_HEIGHT, 0);
+    } else {
+        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                                  SCREEN_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    }
     if (window == nullptr) throw std::runtime_error(SDL_GetError());
     SDL_SetWindowTitle(window, caption.c_str());
     screen = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -28,17 +89,90 @@ GameWindow::GameWindow(const std::string& caption) {
         SDL_DestroyWindow(window);
         throw std::runtime_error(SDL_GetError());
     }
+    if (IS_WEB_PLATFORM) return;
+
+    // The renderer comes before the placing: making it may make the hidden window anew.
+    // Linear filtering keeps the large type smooth when the picture is shown smaller or larger.
+    renderer_ = SDL_CreateRenderer(window, -1, 0);
+    if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, screen->w,
+                                     screen->h);
+        if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    if (texture_ == nullptr && renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    const WindowBorders borders = borders_of(window);
+    place_first_window(window, screen->w, screen->h, borders);
+    SDL_ShowWindow(window);
+    if (const WindowBorders shown = borders_of(window); shown != borders) {
+        place_first_window(window, screen->w, screen->h, shown);
+    }
 }
 
 GameWindow::~GameWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(screen);
     SDL_DestroyWindow(window);
 }
 
 void GameWindow::present() {
+    const Color& around = COLORS.BACKGROUND;
+    if (renderer_ != nullptr) {
+        int out_w = 0;
+        int out_h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return;
+        const Rect shown = fit_inside(screen->w, screen->h, out_w, out_h);
+        const SDL_Rect target{shown.x, shown.y, shown.w, shown.h};
+        SDL_UpdateTexture(texture_, nullptr, screen->pixels, screen->pitch);
+        SDL_SetRenderDrawColor(renderer_, around.r, around.g, around.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
     SDL_Surface* window_surface = SDL_GetWindowSurface(window);
     if (window_surface == nullptr) return;
-    SDL_Rect target{0, 0, screen->w, screen->h};
-    SDL_BlitSurface(screen, nullptr, window_surface, &target);
+    if (IS_WEB_PLATFORM || (window_surface->w == screen->w && window_surface->h == screen->h)) {
+        SDL_Rect target{0, 0, screen->w, screen->h};
+        SDL_BlitSurface(screen, nullptr, window_surface, &target);
+    } else {
+        const Rect shown = fit_inside(screen->w, screen->h, window_surface->w, window_surface->h);
+        SDL_Rect target{shown.x, shown.y, shown.w, shown.h};
+        SDL_FillRect(window_surface, nullptr, SDL_MapRGB(window_surface->format, around.r, around.g, around.b));
+        SDL_BlitScaled(screen, nullptr, window_surface, &target);
+    }
     SDL_UpdateWindowSurface(window);
+}
+
+Rect GameWindow::shown_rect() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (IS_WEB_PLATFORM || w <= 0 || h <= 0) return Rect{0, 0, screen->w, screen->h};
+    return fit_inside(screen->w, screen->h, w, h);
+}
+
+std::pair<int, int> GameWindow::surface_point(double x, double y) const {
+    return point_on_picture(shown_rect(), screen->w, screen->h, x, y);
+}
+
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void GameWindow::set_fullscreen(bool on) {
+    if (IS_WEB_PLATFORM || on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    // Not every desktop gives the window its size back by itself.
+    if (windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
 }

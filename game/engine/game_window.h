@@ -1,18 +1,40 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
-// The window and the surface that the game draws on. The surface keeps the start-up size and
-// is copied to the window to present, so a resized window never moves or rescales what is drawn.
+#include "shared/rect.h"
+
+// The frames that the desktop draws round a window, in desktop pixels.
+struct WindowBorders {
+    // The title bar's height, and the frames' thickness on the other sides.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+
+    constexpr bool operator==(const WindowBorders&) const = default;
+};
+
+// Where the first window's inside goes on the desktop: the surface's size times the display's
+// scale (a high-DPI display's pixels per ordinary pixel), made smaller at the surface's shape
+// where it would not fit the usable area less the borders, and centred there, so that no part
+// of the window or its title bar starts off the screen.
+Rect first_window_rect(int surface_w, int surface_h, const Rect& usable, const WindowBorders& borders,
+                       double display_scale);
+
+// The window and the surface that the game draws on. The surface keeps its start-up size; the
+// window shows it scaled to fit, centred, with the background colour around it, whatever the
+// window's size (natively; in the browser the page scales the canvas).
 class GameWindow {
 public:
-    // Performs the platform set-up, starts SDL's video and fonts, opens the window at the
-    // start-up size with the caption and makes the surface. Throws std::runtime_error when no
-    // window can be created.
+    // Performs the platform set-up, starts SDL's video and fonts, opens the window with the
+    // caption (natively fitted to the display and scaled for it) and makes the surface. Throws
+    // std::runtime_error when no window can be created.
     explicit GameWindow(const std::string& caption);
-    // Frees the surface and closes the window.
+    // Frees the surface, the renderer and the window.
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -22,6 +44,24 @@ public:
     // The start-up-size surface that the game draws on.
     SDL_Surface* screen = nullptr;
 
-    // Copies the surface to the window now.
+    // Shows the surface in the window now.
     void present();
+    // Where the surface is shown, in the window's own coordinates (those of mouse events).
+    Rect shown_rect() const;
+    // The surface pixel under a point of the window, in the window's coordinates.
+    std::pair<int, int> surface_point(double x, double y) const;
+    // Whether the window fills the screen.
+    bool fullscreen() const;
+    // Fills the screen with the window (desktop full screen, no change of display mode) or
+    // gives it back its size; does nothing in the browser, whose full screen is the page's.
+    void set_fullscreen(bool on);
+
+private:
+    // Draws the window natively: the surface goes up as a texture scaled on the way to the
+    // screen. Null in the browser, or where no renderer can be made (the surface is then
+    // scaled onto the window's own surface).
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // The window's place and size before it filled the screen.
+    Rect windowed_;
 };

@@ -159,6 +159,9 @@ GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode)
             game_ = std::make_unique<Game>(std::move(services), options.card_mode);
         }
         if (options.icon_directory) game_->icon_directory = options.icon_directory;
+        // Tests press at surface points: a window of the surface's own size shows it unscaled
+        // (the first window fits the test display, which is smaller).
+        if (!options.first_window) SDL_SetWindowSize(game_->window, game_->screen->w, game_->screen->h);
         if (options.overlay) apply_web_dom_overlay(*game_);
     }
     drain_events();
@@ -232,5 +235,5 @@ int GameHarness::run_native() {
     if (!services_) throw std::logic_error("run_native needs native_loop, and runs once");
     GameServices services = std::move(*services_);
     services_.reset();
-    return run_native_game(std::move(services), card_mode_);
+    return run_native_game(std::move(services), LaunchOptions{card_mode_, false});
 }

@@ -93,6 +93,9 @@ struct HarnessOptions {
     bool native_loop = false;
     // How this game shows the cards when no page chooses (the command line's choice).
     CardMode card_mode = CardMode::Words;
+    // Keeps the first window as the program opens it, fitted to the display, instead of one of
+    // the surface's own size that shows it unscaled.
+    bool first_window = false;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
