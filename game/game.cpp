@@ -1,9 +1,13 @@
 #include "game/game.h"
 
 #include <memory>
+#include <optional>
 
 #include "game/content/levels.h"
+#include "game/engine/already_open_screen.h"
+#include "game/platform/platform_utils.h"
 #include "game/screens/card_pictures.h"
+#include "shared/log_folder_lock.h"
 
 Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_settings(), std::move(services)) {
     pictures.painter = paint_named_card_picture;
@@ -18,8 +22,18 @@ Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_setti
 }
 
 int run_native_game(GameServices services, CardMode card_mode) {
+    // Declared first, so it is held until the game is gone and its last rows are written.
+    std::optional<LogFolderLock> lock;
     std::unique_ptr<Game> game;
     try {
+        // The folder is locked before any journal is recovered or session opened: a second copy
+        // there would turn the first one's open session into a row.
+        if (!services.log_dir) services.log_dir = game_log_dir();
+        lock.emplace(*services.log_dir, GAME_KEY);
+        if (lock->state() == LogFolderLock::State::Refused) {
+            AlreadyOpenScreen(Game::trivane_settings().CAPTION).run();
+            return 0;
+        }
         game = std::make_unique<Game>(std::move(services), card_mode);
         game->run();
     } catch (...) {
