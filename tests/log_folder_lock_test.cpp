@@ -44,6 +44,7 @@ TEST(LogFolderLock, a_second_copy_writes_nothing_in_the_held_folder) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // so that the pushed event is queued
     drain_events();
     push_key(SDLK_ESCAPE);
+    push_quit();  // ends a game that would wrongly have started, so the test fails and never hangs
     EXPECT_EQ(h.run_native(), 0);
     EXPECT_EQ(read_file(journal), live);
     EXPECT_FALSE(fs::exists(h.session_file()));
