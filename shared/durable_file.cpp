@@ -71,7 +71,8 @@ void sync_directory([[maybe_unused]] const std::filesystem::path& dir) {
 
 std::FILE* create_new_file(const std::filesystem::path& file) {
 #ifdef _WIN32
-    const int fd = _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0) return nullptr;
     std::FILE* out = _fdopen(fd, "wb");
     if (out == nullptr) _close(fd);
