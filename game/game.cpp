@@ -1,10 +1,14 @@
 #include "game/game.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "game/content/levels.h"
+#include "game/engine/already_open_screen.h"
+#include "game/platform/platform_utils.h"
 #include "game/screens/card_pictures.h"
+#include "shared/log_folder_lock.h"
 
 Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_settings(), std::move(services)) {
     pictures.painter = paint_named_card_picture;
@@ -27,8 +31,18 @@ LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
 }
 
 int run_native_game(GameServices services, LaunchOptions options) {
+    // Declared first, so it is held until the game is gone and its last rows are written.
+    std::optional<LogFolderLock> lock;
     std::unique_ptr<Game> game;
     try {
+        // The folder is locked before any journal is recovered or session opened: a second copy
+        // there would turn the first one's open session into a row.
+        if (!services.log_dir) services.log_dir = game_log_dir();
+        lock.emplace(*services.log_dir, GAME_KEY);
+        if (lock->state() == LogFolderLock::State::Refused) {
+            AlreadyOpenScreen(Game::trivane_settings().CAPTION).run();
+            return 0;
+        }
         game = std::make_unique<Game>(std::move(services), options.card_mode);
         if (options.fullscreen) game->set_fullscreen(true);
         game->run();

@@ -26,7 +26,9 @@ struct LaunchOptions {
 // The command line's choices; arguments that are not options of the game are ignored.
 LaunchOptions launch_options_from_args(int argc, const char* const* argv);
 
-// Builds the game and runs the native frame loop until the window closes. Any failure, in
+// Builds the game and runs the native frame loop until the window closes, holding the log
+// folder's lock all the while; when another copy holds it, shows only the already-open screen
+// and writes nothing. Where no lock can be made, the game runs without one. Any failure, in
 // building the game or inside a frame, ends the run in order: the open session is closed as
 // "stopped" and the game released. The exit status is then always 0.
 int run_native_game(GameServices services = {}, LaunchOptions options = {});

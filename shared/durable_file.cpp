@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
-#elif !defined(__EMSCRIPTEN__)
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -65,12 +69,48 @@ void sync_directory([[maybe_unused]] const std::filesystem::path& dir) {
 #endif
 }
 
+std::FILE* create_new_file(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const int fd =
+        _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* out = _fdopen(fd, "wb");
+    if (out == nullptr) _close(fd);
+#else
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (out == nullptr) ::close(fd);
+#endif
+    return out;
+}
+
+namespace {
+
+// Creates a new file beside `file` under a name drawn at random, so that nothing can be placed
+// there in advance; a name already taken is drawn again. Null when none could be made.
+std::FILE* create_temporary_beside(const std::filesystem::path& file, std::filesystem::path& temporary) {
+    std::random_device random;
+    std::uniform_int_distribution<std::uint64_t> draw;
+    constexpr int ATTEMPTS = 8;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(draw(random)));
+        temporary = file;
+        temporary += suffix;
+        if (std::FILE* out = create_new_file(temporary)) return out;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
     std::error_code error;
     const bool existed = std::filesystem::exists(file, error);
-    std::FILE* out = open_file(temporary, "wb");
+    std::filesystem::path temporary;
+    std::FILE* out = create_temporary_beside(file, temporary);
     if (out == nullptr) return false;
     const bool written = write_and_sync(out, bytes);
     const bool closed = std::fclose(out) == 0;

@@ -24,6 +24,11 @@ bool write_and_sync(std::FILE* out, const std::string& block);
 // Makes a new or renamed entry in `dir` survive a power cut (POSIX); does nothing elsewhere.
 void sync_directory(const std::filesystem::path& dir);
 
-// Writes `bytes` to `file` whole or not at all: a temporary file beside it is written, synced
-// and renamed over it. False when that failed; `file` then keeps what it held.
+// Creates `file` for writing in binary mode only when no entry of that name exists, a link
+// included, so nothing planted there is ever written through. Null when it cannot.
+std::FILE* create_new_file(const std::filesystem::path& file);
+
+// Writes `bytes` to `file` whole or not at all: a new temporary file beside it, named at random,
+// is written, synced and renamed over it. False when that failed; `file` then keeps what it
+// held, and no temporary file stays.
 bool replace_file(const std::filesystem::path& file, const std::string& bytes);

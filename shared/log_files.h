@@ -21,3 +21,6 @@ inline std::string trial_log_file_name(std::string_view game_key, int version) {
     if (version <= 1) return trial_log_file_name(game_key);
     return trial_log_file_name(std::string(game_key) + "_v" + std::to_string(version));
 }
+
+// The file in a game's log directory that a running program holds locked: `<game key>.lock`.
+inline std::string log_folder_lock_file_name(std::string_view game_key) { return std::string(game_key) + ".lock"; }

@@ -136,7 +136,8 @@ bool can_write_files_in(const std::filesystem::path& dir) {
     if (!std::filesystem::is_directory(target, error)) return false;
     const std::filesystem::path probe =
         target / (".write-check-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::FILE* out = open_file(probe, "wb");
+    // Made new, so a link planted under the name is never written through.
+    std::FILE* out = create_new_file(probe);
     if (out == nullptr) return false;
     std::fclose(out);
     std::filesystem::remove(probe, error);

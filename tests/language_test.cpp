@@ -36,6 +36,8 @@ const std::vector<std::pair<std::string, std::string>> EXPECTED_TEXTS{
     {"correct", "맞았습니다."},
     {"wrong", "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."},
     {"trial_done", "다 하셨습니다."},
+    {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
+    {"close", "닫기"},
 };
 
 const std::vector<std::string> EXPECTED_GUIDE_LINES{

@@ -108,15 +108,9 @@ bool ChoiceGame::handle_events() {
 
 std::optional<std::pair<int, int>> ChoiceGame::pointer_position(const SDL_Event& event) const {
     // In the browser the page knows where the canvas lies; natively the window shows the
-    // surface scaled, and a press goes through the same scaling back.
+    // surface scaled, and a press goes back through the same scaling.
     if (host_page) return get_touch_pos(event, screen, host_page.get());
-    if (event.type == SDL_MOUSEBUTTONDOWN) return game_window.surface_point(event.button.x, event.button.y);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    if (width <= 0 || height <= 0) return get_touch_pos(event, screen, nullptr);
-    return game_window.surface_point(static_cast<double>(event.tfinger.x) * width,
-                                     static_cast<double>(event.tfinger.y) * height);
+    return game_window.press_position(event);
 }
 
 std::uint64_t ChoiceGame::event_time(std::uint32_t stamp) const { return widen_event_time(stamp, event_clock()); }

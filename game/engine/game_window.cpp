@@ -159,6 +159,21 @@ std::pair<int, int> GameWindow::surface_point(double x, double y) const {
     return point_on_picture(shown_rect(), screen->w, screen->h, x, y);
 }
 
+std::optional<std::pair<int, int>> GameWindow::press_position(const SDL_Event& event) const {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        return surface_point(event.button.x, event.button.y);
+    }
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) {
+        return std::nullopt;
+    }
+    // Finger positions are fractions of the window.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return std::pair{0, 0};
+    return surface_point(static_cast<double>(event.tfinger.x) * w, static_cast<double>(event.tfinger.y) * h);
+}
+
 bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void GameWindow::set_fullscreen(bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,8 @@ public:
     Rect shown_rect() const;
     // The surface pixel under a point of the window, in the window's coordinates.
     std::pair<int, int> surface_point(double x, double y) const;
+    // The surface pixel under a mouse or finger press in the window, or nothing for another event.
+    std::optional<std::pair<int, int>> press_position(const SDL_Event& event) const;
     // Whether the window fills the screen.
     bool fullscreen() const;
     // Fills the screen with the window (desktop full screen, no change of display mode) or

@@ -15,8 +15,8 @@ using SurfacePos = std::pair<int, int>;
 // in the browser through the page's canvas metrics first (host is null natively).
 std::optional<SurfacePos> get_touch_pos(const SDL_Event& event, const SDL_Surface* surface,
                                         HostPage* host = nullptr);
-// Natively: where a finger press lies on the surface, which is drawn unscaled at the window's
-// top-left corner whatever the window's size (finger positions are fractions of the window).
+// Where a finger press lies on an area of window_width x window_height, from its position as
+// fractions of that area (points off it land on its edge).
 SurfacePos finger_pos_in_window(float x, float y, int window_width, int window_height);
 // The page's canvas metrics, or nothing natively (host is null), when the page has none or
 // reaching them fails.

@@ -4,7 +4,9 @@
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
+#include "shared/keyboard_nav.h"
 #include "shared/rect.h"
+#include "shared/senior_helpers.h"
 #include "shared/surface_draw.h"
 
 namespace {
@@ -16,6 +18,12 @@ constexpr int GUIDE_BAND_TOP = 80;
 constexpr int GUIDE_BOTTOM_LINE_RISE = 26;
 
 constexpr int SUMMARY_LINE_STEP = 42;
+
+// The close button of the already-open screen: as tall as a pile, below the centred line.
+constexpr int CLOSE_BUTTON_WIDTH = 360;
+constexpr int CLOSE_BUTTON_HEIGHT = 126;
+constexpr int ALREADY_OPEN_LINE_RISE = 80;
+constexpr int CLOSE_BUTTON_DROP = 70;
 constexpr int TOP_BAR_LINE_STEP = 30;
 
 }  // namespace
@@ -123,6 +131,20 @@ void UIRenderer::draw_license(int scroll_offset) {
 
     draw_text(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::Center, cx,
               h - GUIDE_BOTTOM_LINE_RISE);
+}
+
+void UIRenderer::draw_already_open() {
+    draw_text(screen, *font_medium, lang.get_text("already_open"), COLORS.BLACK, Anchor::Center, SCREEN_WIDTH / 2,
+              SCREEN_HEIGHT / 2 - ALREADY_OPEN_LINE_RISE);
+    const Rect button = already_open_button();
+    draw_button(screen, button, lang.get_text("close"), *font_medium, COLORS.WHITE, COLORS.PANEL_BORDER,
+                COLORS.BLACK);
+    draw_rect_focus(screen, button, COLORS.ACCENT);
+}
+
+Rect UIRenderer::already_open_button() const {
+    return place_rect(CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT, Anchor::Center, SCREEN_WIDTH / 2,
+                      SCREEN_HEIGHT / 2 + CLOSE_BUTTON_DROP);
 }
 
 int UIRenderer::guide_line_step() const { return std::max(1, font_small->line_size()); }

@@ -11,6 +11,7 @@
 
 #include "game/content/language.h"
 #include "shared/color.h"
+#include "shared/rect.h"
 #include "shared/text_lines.h"
 #include "shared/ui_font.h"
 
@@ -53,6 +54,12 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
     // The game guide, scrolled by whole lines.
     virtual void draw_license(int scroll_offset = 0);
+
+    // What a second copy shows while another one holds the log folder: one calm line and the
+    // close button, with the keyboard's focus ring on it.
+    void draw_already_open();
+    // Where draw_already_open puts its close button.
+    Rect already_open_button() const;
 
     // The distance between two guide lines: the small font's own line size.
     int guide_line_step() const;

@@ -130,6 +130,80 @@ class WindowedProgram(unittest.TestCase):
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertEqual(session_rows(home), rows)
 
+    def window_ids(self):
+        return set(self.xdotool("search", "--onlyvisible", "--name", "^Trivane$").split())
+
+    def test_a_second_copy_from_the_same_folder_writes_nothing_and_closes_on_its_button_or_escape(self):
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
+            with self.running(home, elsewhere) as (first, window):
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("key", "space")
+                time.sleep(0.5)
+                self.xdotool("key", "space")  # answers the first trial: the session's journal is written
+                time.sleep(0.5)
+                logs = os.path.join(home, "session_logs")
+
+                def files():
+                    found = {}
+                    for name in os.listdir(logs):
+                        with open(os.path.join(logs, name), "rb") as f:
+                            found[name] = f.read()
+                    return found
+                before = files()
+                self.assertIn("zemmik_69_trivane_open_session.txt", before)
+                self.assertNotIn("zemmik_69_trivane_sessions.csv", before)
+                env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+                for close in ("button", "Escape"):
+                    with self.subTest(close=close):
+                        second = subprocess.Popen([os.path.join(home, "trivane")], cwd=elsewhere, env=env,
+                                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                        try:
+                            deadline = time.monotonic() + 30
+                            while not self.window_ids() - {window} and time.monotonic() < deadline:
+                                time.sleep(0.2)
+                            other = (self.window_ids() - {window}).pop()
+                            time.sleep(0.5)
+                            shot_dir = os.environ.get("TRIVANE_SCREENSHOT_DIR")
+                            if shot_dir:
+                                os.makedirs(shot_dir, exist_ok=True)
+                                subprocess.run(["import", "-window", other,
+                                                os.path.join(shot_dir, "second-copy.png")], check=True, timeout=30)
+                            self.assertEqual(files(), before)
+                            self.assertIsNone(second.poll())
+                            if close == "button":
+                                size = dict(line.split("=") for line in
+                                            self.xdotool("getwindowgeometry", "--shell", other).split())
+                                # The button stands centred, its middle 70 px below the window's.
+                                self.xdotool("mousemove", "--window", other, str(int(size["WIDTH"]) // 2),
+                                             str(int(size["HEIGHT"]) // 2 + 70), "click", "1")
+                            else:
+                                self.xdotool("windowfocus", "--sync", other)
+                                self.xdotool("key", "Escape")
+                            out, err = second.communicate(timeout=20)
+                        finally:
+                            if second.poll() is None:
+                                second.kill()
+                                second.communicate()
+                        self.assertEqual(second.returncode, 0, err)
+                        self.assertEqual(out, BANNER)
+                        self.assertEqual(files(), before)
+                # The results page is written without waiting for the folder's lock.
+                report = subprocess.run([os.path.join(BUILD_DIR, "trivane-report"), logs], capture_output=True,
+                                        timeout=60)
+                self.assertEqual(report.returncode, 0, report.stderr)
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("key", "Escape")
+                time.sleep(0.5)
+                first.send_signal(signal.SIGTERM)
+                self.assertEqual(first.wait(timeout=20), 0)
+                rows = session_rows(home)
+                self.assertTrue(rows.startswith(HEADER))
+                lines = rows[len(HEADER):].split(b"\r\n")
+                self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
+                fields = lines[0].split(b",")
+                self.assertEqual(fields[1], b"stopped")
+                self.assertEqual(int(fields[7]) + int(fields[8]), 1)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
