@@ -34,11 +34,12 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
       font_medium(std::move(fonts_from.font_medium)),
       font_small(std::move(fonts_from.font_small)) {}
 
-void UIRenderer::draw_menu() {
+void UIRenderer::draw_menu(const std::string& note) {
     const int cx = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
     draw_text(screen, *font_large, lang.get_title(), COLORS.BLACK, Anchor::Center, cx, 120);
     draw_text(screen, *font_medium, lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::Center, cx, 190);
+    if (!note.empty()) draw_text(screen, *font_small, note, COLORS.DARK_GRAY, Anchor::Center, cx, h - 240);
     draw_text(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, Anchor::Center, cx, h - 170);
     draw_text(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 120);
     draw_text(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 85);
