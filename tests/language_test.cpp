@@ -36,6 +36,7 @@ const std::vector<std::pair<std::string, std::string>> EXPECTED_TEXTS{
     {"correct", "맞았습니다."},
     {"wrong", "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."},
     {"trial_done", "다 하셨습니다."},
+    {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
 };
 
 const std::vector<std::string> EXPECTED_GUIDE_LINES{

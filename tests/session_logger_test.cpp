@@ -12,6 +12,8 @@
 #include <string>
 
 #include "game/content/levels.h"
+#include "game/engine/frame_view.h"
+#include "game/game.h"
 #include "game/platform/platform_utils.h"
 #include "game/records/session_recording.h"
 #include "game/report/report_logs.h"
@@ -21,6 +23,7 @@
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"
 #include "shared/shared_session_logger.h"
+#include "shared/surface_draw.h"
 #include "shared/trial_logger.h"
 #include "support/game_fixture.h"
 
@@ -580,6 +583,39 @@ TEST_F(SessionLoggerTest, rows_that_cannot_be_written_by_the_close_go_to_the_fal
         EXPECT_FALSE(SessionRecording("zemmik_69_trivane", next_dir, clock, nullptr, fallback_dir).rows_saved_elsewhere());
         if (!writable_again) make_writable(log_dir(), root / "aside");
     }
+}
+
+TEST(RowsSavedElsewhere, the_start_screen_names_the_folder_until_a_game_starts) {
+    HarnessOptions options;
+    options.make_game = [](GameServices services) {
+        write_bytes(*services.log_dir / "zemmik_69_trivane_rows_saved_here.txt", "rows\n");
+        return std::make_unique<Game>(std::move(services));
+    };
+    GameHarness h(std::move(options));
+    ChoiceGame& game = h.game();
+    // The rows of the note's band: the background alone without the note, ink with it.
+    const auto band_has_ink = [&] {
+        for (int y = SCREEN_HEIGHT - 300; y < SCREEN_HEIGHT - 220; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; x += 2) {
+                if (read_pixel(game.screen, x, y) != COLORS.BACKGROUND) return true;
+            }
+        }
+        return false;
+    };
+    const auto menu_note = [&] { return build_frame_view(game.flow, *game.level_manager, game.language_manager).menu_note; };
+    h.frames();
+    const std::u8string folder = h.logs.path().u8string();
+    EXPECT_EQ(menu_note(), "일부 기록을 다음 폴더에 저장했습니다:\n" + std::string(folder.begin(), folder.end()));
+    EXPECT_TRUE(band_has_ink());
+    EXPECT_FALSE(fs::exists(h.logs.path() / "zemmik_69_trivane_rows_saved_here.txt"));
+
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_EQ(game.state, "menu");
+    EXPECT_EQ(menu_note(), "");
+    EXPECT_FALSE(band_has_ink());
 }
 
 TEST_F(SessionLoggerTest, a_recovered_row_has_no_fewer_answers_than_the_trial_log_holds_of_its_session) {
