@@ -22,7 +22,7 @@ SessionRecording::SessionRecording(const std::string& game_key, std::optional<st
       trial_logger(std::make_unique<TrialLogger>(game_key, session_logger->log_dir, trial_log_columns(),
                                                  TRIAL_LOG_VERSION)),
       storage_(storage),
-      fallback_dir_(fallback_dir || log_dir ? std::move(fallback_dir) : game_fallback_log_dir) {
+      fallback_dir_((fallback_dir || log_dir) ? std::move(fallback_dir) : game_fallback_log_dir) {
     session_logger->fallback_dir = fallback_dir_;
     std::error_code error;
     const bool journal_left = std::filesystem::exists(session_logger->journal_file(), error);
