@@ -69,14 +69,14 @@ void SessionRecording::match_trial_rows(SessionJournal& journal) const {
     const long long right = std::count_if(answers.begin(), answers.end(), [](const auto& a) { return a.second; });
     const long long wrong = static_cast<long long>(answers.size()) - right;
     // This game's score is its count of right answers.
-    for (const auto& [counter, at_least] : {std::pair<std::string, long long>{"correct_actions", right},
-                                            {"wrong_actions", wrong}, {"score", right}}) {
+    for (const auto& least : {std::pair<std::string, long long>{"correct_actions", right},
+                              {"wrong_actions", wrong}, {"score", right}}) {
         auto it = std::find_if(journal.metrics.begin(), journal.metrics.end(),
-                               [&](const auto& m) { return m.first == counter; });
+                               [&](const auto& m) { return m.first == least.first; });
         if (it == journal.metrics.end()) {
-            journal.metrics.emplace_back(counter, at_least);
+            journal.metrics.push_back(least);
         } else {
-            it->second = std::max(it->second, at_least);
+            it->second = std::max(it->second, least.second);
         }
     }
 }
