@@ -15,6 +15,12 @@ inline std::string session_journal_file_name(std::string_view game_key) {
     return std::string(game_key) + "_open_session.txt";
 }
 
+// The note left in the folder that took, at a program's close, the rows that its own log
+// directory could not: `<game key>_rows_saved_here.txt`, removed once the next start has told so.
+inline std::string rows_saved_here_note_file_name(std::string_view game_key) {
+    return std::string(game_key) + "_rows_saved_here.txt";
+}
+
 // The trial log of a given version: version 1 is `<game key>_trials.csv`; a later version N is
 // `<game key>_vN_trials.csv`, so that rows under a new header never go under an old one.
 inline std::string trial_log_file_name(std::string_view game_key, int version) {

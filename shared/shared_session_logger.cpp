@@ -40,7 +40,7 @@ std::filesystem::path numbered_file(const std::filesystem::path& file, int n) {
 }
 
 // Whether `file` starts with `header_line` (its line end may be LF alone, a UTF-8 byte-order
-// mark may lead); an empty file counts as having it.
+// mark may lead); an empty file counts as having it, since the header is written into it first.
 bool starts_with_header(const std::filesystem::path& file, const std::string& header_line) {
     const auto start = read_file_bytes(file, header_line.size() + 8);
     if (!start) return false;
@@ -66,6 +66,20 @@ std::string end_of_cut_line(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::vector<std::filesystem::path> existing_numbered_files(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> files;
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = numbered_file(file, n);
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error)) {
+            // The file itself may be missing while a sibling made earlier is there.
+            if (n == 1) continue;
+            return files;
+        }
+        files.push_back(candidate);
+    }
+}
+
 CsvAppender::CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer)
     : file_(std::move(file)), header_line_(std::move(header_line)), writer_(writer ? std::move(writer) : write_and_sync) {}
 
@@ -79,18 +93,13 @@ std::filesystem::path CsvAppender::target_file() const {
     }
 }
 
-std::vector<std::filesystem::path> CsvAppender::written_files() const {
-    std::vector<std::filesystem::path> files;
-    for (int n = 1;; ++n) {
-        const std::filesystem::path candidate = numbered_file(file_, n);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error)) {
-            // The file itself may be missing while a sibling made earlier is there.
-            if (n == 1) continue;
-            return files;
-        }
-        files.push_back(candidate);
-    }
+bool CsvAppender::flush_into(const std::filesystem::path& dir) {
+    if (pending_.empty()) return true;
+    CsvAppender elsewhere(dir / file_.filename(), header_line_, writer_);
+    elsewhere.pending_ = pending_;
+    if (!elsewhere.flush()) return false;
+    pending_.clear();
+    return true;
 }
 
 void CsvAppender::append(std::string line) {
@@ -103,8 +112,11 @@ bool CsvAppender::flush() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     const std::filesystem::path target = written_to_ ? *written_to_ : target_file();
-    const bool is_new = !std::filesystem::exists(target, error);
-    const std::uintmax_t size_before = is_new ? 0 : std::filesystem::file_size(target, error);
+    const std::uintmax_t size_before =
+        std::filesystem::exists(target, error) ? std::filesystem::file_size(target, error) : 0;
+    // An empty file (one that a power cut left before its first write reached the disk) is new:
+    // its header comes first.
+    const bool is_new = !error && size_before == 0;
     std::string block = is_new ? header_line_ : written_to_ ? std::string() : end_of_cut_line(target);
     // Binary mode: the CR LF line ends are written as they are on every platform.
     std::FILE* out = open_file(target, "ab");
@@ -274,18 +286,28 @@ void SessionLogger::save_journal() {
     write_journal(journal_file(), snapshot());
 }
 
-bool SessionLogger::recover_journal() {
-    const auto journal = read_journal(journal_file());
+bool SessionLogger::recover_journal(const std::function<void(SessionJournal&)>& amend) {
+    auto journal = read_journal(journal_file());
     if (!journal) return false;
-    const bool missing = !has_row_started_at(journal->started_at.iso());
-    if (missing) append_row("stopped", *journal);
+    const std::string started = journal->started_at.iso();
+    // A session whose row went to the fallback directory at close has its row there.
+    bool missing = !has_row_started_at(log_dir, started);
+    if (missing && fallback_dir) {
+        if (const auto elsewhere = fallback_dir(); elsewhere && *elsewhere != log_dir) {
+            missing = !has_row_started_at(*elsewhere, started);
+        }
+    }
+    if (missing) {
+        if (amend) amend(*journal);
+        append_row("stopped", *journal);
+    }
     std::error_code error;
     if (appender_.pending() == 0) std::filesystem::remove(journal_file(), error);
     return missing;
 }
 
-bool SessionLogger::has_row_started_at(const std::string& started_at_text) const {
-    for (const std::filesystem::path& file : appender_.written_files()) {
+bool SessionLogger::has_row_started_at(const std::filesystem::path& dir, const std::string& started_at_text) const {
+    for (const std::filesystem::path& file : existing_numbered_files(dir / appender_.file().filename())) {
         const auto text = read_file_bytes(file);
         if (!text) continue;
         // started_at is a row's third field, and never its last.
@@ -301,3 +323,5 @@ bool SessionLogger::has_row_started_at(const std::string& started_at_text) const
 }
 
 bool SessionLogger::flush_pending() { return appender_.flush(); }
+
+bool SessionLogger::flush_pending_into(const std::filesystem::path& dir) { return appender_.flush_into(dir); }

@@ -35,7 +35,11 @@ public:
 // Writes a block to an open file and makes it reach the disk; false when any of it failed.
 using CsvWriter = std::function<bool(std::FILE*, const std::string&)>;
 
-// Appends lines to a CSV file, writing the header first when the file is new. Lines that
+// The file and those of its numbered siblings (`<stem>.2<extension>`, `<stem>.3<extension>`, ...)
+// that exist, in that order: every file that rows under one name may have gone to.
+std::vector<std::filesystem::path> existing_numbered_files(const std::filesystem::path& file);
+
+// Appends lines to a CSV file, writing the header first when the file is new or empty. Lines that
 // cannot be written are kept and tried again at the next append or flush, in order, so a
 // directory or disk that fails for a while loses nothing while the program runs. Each write
 // reaches the disk before append returns. A file whose first line is another header is left
@@ -52,6 +56,9 @@ public:
     void append(std::string line);
     // Tries to write what is still queued; true when nothing is left.
     bool flush();
+    // Writes what is still queued to the file of the same name in `dir` instead (its header
+    // first when that file is new); true when nothing is left.
+    bool flush_into(const std::filesystem::path& dir);
     // Lines not yet written.
     std::size_t pending() const { return pending_.size(); }
     // The path given, for loggers that report where their rows go.
@@ -59,8 +66,6 @@ public:
     // Where the next lines go: the file, or the first numbered sibling that is absent or has
     // this header.
     std::filesystem::path target_file() const;
-    // The file and its numbered siblings that exist: every file lines may have gone to.
-    std::vector<std::filesystem::path> written_files() const;
 
 private:
     // The file appended to.
@@ -120,10 +125,19 @@ public:
     bool flush_pending();
     // Writes the open session's journal as it stands now (after each answer).
     void save_journal();
+    // Rows that could not be written yet.
+    std::size_t pending() const { return appender_.pending(); }
+    // Writes the rows that could not be written to the session file of the same name in `dir`
+    // instead; true when none is left.
+    bool flush_pending_into(const std::filesystem::path& dir);
     // Turns a journal left behind by a program that ended without the session's row into a
     // "stopped" row (ended at the journal's last update), unless a row with its start time is
-    // already there; true when such a row was written now.
-    bool recover_journal();
+    // already there or in the fallback directory; `amend` may correct the journal's values
+    // first. True when such a row was written now.
+    bool recover_journal(const std::function<void(SessionJournal&)>& amend = nullptr);
+    // The directory that rows go to when log_dir cannot take them at close, if any; asked only
+    // when it is needed, since asking may create it.
+    std::function<std::optional<std::filesystem::path>()> fallback_dir;
 
     // Time since the open session started, on the logger's monotonic clock.
     std::chrono::steady_clock::duration elapsed() const { return clock_->monotonic_now() - started_monotonic_; }
@@ -145,8 +159,9 @@ private:
     SessionJournal snapshot() const;
     // Appends the row of a session whose values are `session`, ended at its updated_at.
     void append_row(const std::string& status, const SessionJournal& session);
-    // Whether the session file (or a numbered sibling) holds a row that started at `started_at`.
-    bool has_row_started_at(const std::string& started_at) const;
+    // Whether the session file in `dir` (or a numbered sibling) holds a row that started at
+    // `started_at`.
+    bool has_row_started_at(const std::filesystem::path& dir, const std::string& started_at) const;
 
     // Where the timestamps and the duration are read.
     std::shared_ptr<SessionClock> clock_;

@@ -41,3 +41,5 @@ void TrialLogger::log(std::vector<std::string> game_fields) {
 }
 
 bool TrialLogger::flush_pending() { return appender_.flush(); }
+
+bool TrialLogger::flush_pending_into(const std::filesystem::path& dir) { return appender_.flush_into(dir); }

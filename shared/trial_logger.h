@@ -32,6 +32,9 @@ public:
     void log(std::vector<std::string> game_fields);
     // Tries once more to write rows that an earlier append could not write.
     bool flush_pending();
+    // Writes the rows that could not be written to the trial log of the same name in `dir`
+    // instead; true when none is left.
+    bool flush_pending_into(const std::filesystem::path& dir);
 
     // Whether a session is open, so that answers are written.
     bool active() const { return active_; }

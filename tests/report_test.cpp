@@ -266,6 +266,43 @@ TEST(Report, every_trial_log_version_is_read_and_each_sessions_card_mode_is_name
     EXPECT_EQ(count_of(html, "<td class=\"card-mode\">글자</td>"), 4u);
 }
 
+// A v3 trial file that a power cut left empty took rows without a header; its later rows went to a
+// numbered sibling with the header, and the session's row to a sibling of a session file whose
+// first line is another header. The report reads all of it, each file by the version of its name.
+TEST(Report, numbered_files_are_read_and_a_trial_logs_version_comes_from_its_name) {
+    const std::string v3_header = TRIAL_HEADER.substr(0, TRIAL_HEADER.size() - 2) +
+                                  ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start,card_mode\r\n";
+    const std::string start = "2024-03-08T12:00:00,1,";
+    const std::string id = ",3f2b8c1e-9a4d-4b6e-8f0a-1c2d3e4f5a6b,1.0.0,linux,";
+    const std::string first_rows = start + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse" + id + "900,0,,words\r\n" +
+                                   start + "2,1,2,shape,color,0,파랑,별,3개,2,color,0,perseverative,1200,mouse" + id +
+                                   "2100,1,0,words\r\n";
+    const std::string later_row =
+        start + "3,1,3,shape,color,1,노랑,네모,1개,1,shape,1,,700,keyboard" + id + "3000,1,,words\r\n";
+    const std::string session_row =
+        "zemmik_69_trivane,completed,2024-03-08T12:00:00,2024-03-08T12:05:00,300,ko,0,2,1,0,0,2\r\n";
+    TempDir dir;
+    write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", "");
+    write_bytes(dir.path() / "zemmik_69_trivane_v3_trials.csv", first_rows);
+    write_bytes(dir.path() / "zemmik_69_trivane_v3_trials.2.csv", v3_header + later_row);
+    write_bytes(dir.path() / "zemmik_69_trivane_sessions.csv", "older,columns\r\n");
+    write_bytes(dir.path() / "zemmik_69_trivane_sessions.2.csv", SESSION_HEADER + session_row);
+
+    const LogTexts texts = read_log_texts(dir.path());
+    ASSERT_EQ(texts.sessions.size(), 2u);
+    ASSERT_EQ(texts.trials.size(), 3u);
+    EXPECT_EQ(texts.trials[0].version, 1);
+    EXPECT_EQ(texts.trials[1].version, 3);
+    EXPECT_EQ(texts.trials[2].version, 3);
+    EXPECT_EQ(read_trial_log(first_rows).rows.size(), 0u) << "guessed from its text, the file reads as version 1";
+
+    const std::string html = report_html_from_dir(dir.path());
+    // One session of three cards, joined to its row; only the other header's line is skipped.
+    EXPECT_NE(html.find("읽은 기록: 회차 1개, 카드 3장, 회차 기록 줄 1개"), std::string::npos);
+    EXPECT_NE(html.find("건너뛴 줄: 1줄 (회차 기록 1줄, 카드 기록 0줄)"), std::string::npos);
+    EXPECT_NE(html.find("끝까지 함"), std::string::npos);
+}
+
 TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
     for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
              {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,13 +11,20 @@
 #include <random>
 #include <string>
 
+#include "game/content/levels.h"
+#include "game/engine/frame_view.h"
+#include "game/game.h"
 #include "game/platform/platform_utils.h"
 #include "game/records/session_recording.h"
 #include "game/report/report_logs.h"
+#include "shared/csv.h"
 #include "shared/durable_file.h"
+#include "shared/log_files.h"
 #include "shared/program_dir.h"
 #include "shared/session_journal.h"
 #include "shared/shared_session_logger.h"
+#include "shared/surface_draw.h"
+#include "shared/trial_logger.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -143,16 +151,23 @@ TEST_F(SessionLoggerTest, new_file_gets_header_then_rows_in_exact_bytes) {
     EXPECT_TRUE(logger->metadata.empty());
 }
 
-TEST_F(SessionLoggerTest, existing_file_gets_no_header_and_keeps_its_bytes) {
+TEST_F(SessionLoggerTest, existing_file_keeps_its_bytes_and_an_empty_one_of_either_kind_gets_the_header) {
     fs::create_directories(log_dir());
+    // An empty file is what a power cut leaves between making the file and its first sync.
     for (const std::string& existing : {std::string(), HEADER + "old,row\r\n"}) {
         write_bytes(log_file(), existing);
         auto logger = make_logger(log_dir());
         play(*logger, "stopped", 0, 0, 0s);
         EXPECT_EQ(read_file(log_file()),
-                  existing + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:05,0,ko,"
-                             "0,0,0,0,0,0\r\n");
+                  (existing.empty() ? HEADER : existing) +
+                      "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:05,0,ko,0,0,0,0,0,0\r\n");
     }
+    const fs::path trials = log_dir() / "game_v3_trials.csv";
+    write_bytes(trials, "");
+    TrialLogger trial_logger("game", log_dir(), {"a"}, 3);
+    trial_logger.start_session(LocalDateTime{2024, 3, 5, 9, 30, 5});
+    trial_logger.log({"x"});
+    EXPECT_EQ(read_file(trials), "session_started_at,session_seq,trial,a\r\n2024-03-05T09:30:05,1,1,x\r\n");
 }
 
 TEST_F(SessionLoggerTest, start_creates_the_directory_with_its_parents) {
@@ -474,6 +489,161 @@ TEST_F(SessionLoggerTest, a_journal_adds_no_row_for_a_session_that_has_one_or_wh
         EXPECT_EQ(read_file(sibling), c.siblings);
         // A whole journal goes once its session has a row; a damaged one is written over by the next start.
         EXPECT_EQ(fs::exists(journal_file()), c.damage_journal);
+    }
+}
+
+namespace {
+
+// A trial-log row of the session that leave_open_session leaves, with its number and whether it
+// was right; the columns that recovery does not read hold plain values.
+std::string trial_row(int seq, int trial, bool right) {
+    return "2024-03-05T09:30:05," + std::to_string(seq) + "," + std::to_string(trial) + ",1," + std::to_string(trial) +
+           ",color,,,빨강,세모,2개,0,color," + (right ? "1" : "0") + ",,850,mouse,,,,,,,words\r\n";
+}
+
+// Makes a log folder take no more rows, as a stick turned read-only does: its mode bits, or for
+// root, whom they do not stop, a file put in its place (the folder kept aside at `aside`).
+void make_unwritable(const fs::path& dir, const fs::path& aside) {
+    if (::geteuid() != 0) {
+        for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), fs::perms::owner_read);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        return;
+    }
+    fs::rename(dir, aside);
+    write_bytes(dir, "x");
+}
+
+// Undoes make_unwritable.
+void make_writable(const fs::path& dir, const fs::path& aside) {
+    if (::geteuid() != 0) {
+        fs::permissions(dir, fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), fs::perms::owner_all);
+        return;
+    }
+    fs::remove(dir);
+    fs::rename(aside, dir);
+}
+
+}  // namespace
+
+TEST_F(SessionLoggerTest, rows_that_cannot_be_written_by_the_close_go_to_the_fallback_folder_and_the_next_start_says_so_once) {
+    const fs::path fallback = root / "data" / "session_logs";
+    const auto fallback_dir = [&]() -> std::optional<fs::path> { return fallback; };
+    const std::string trial_log = trial_log_file_name("zemmik_69_trivane", TRIAL_LOG_VERSION);
+    // The next start finds the folder writable again, or still not (its logs then go to the fallback folder).
+    for (const bool writable_again : {true, false}) {
+        SCOPED_TRACE(writable_again ? "folder writable again" : "folder still unwritable");
+        fs::remove_all(root);
+        fs::create_directories(root);
+        clock->local = FakeClock().local;
+        LevelManager levels;
+        levels.start_level(0);
+        {
+            SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr, fallback_dir);
+            recording.session_started("ko");
+            const auto answer = [&] {
+                const Trial& trial = *levels.get_current_trial();
+                recording.answered(trial, levels.get_level_info(), trial.correct_index, true, 1);
+            };
+            for (int i = 0; i < 3; ++i) answer();
+            make_unwritable(log_dir(), root / "aside");
+            for (int i = 0; i < 2; ++i) answer();
+            recording.session_ended("stopped");
+            testing::internal::CaptureStderr();
+            recording.flush_pending();
+            const std::string told = testing::internal::GetCapturedStderr();
+            EXPECT_NE(told.find("3 rows that could not be written in " + log_dir().string() + " were saved in " +
+                                fallback.string()),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        }
+        const auto rows = read_session_rows(fallback / "zemmik_69_trivane_sessions.csv");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][7], "5") << "correct_actions";
+        const LogRead<TrialRecord> moved = read_trial_log(read_file(fallback / trial_log), TRIAL_LOG_VERSION);
+        ASSERT_EQ(moved.rows.size(), 2u);
+        EXPECT_EQ(moved.rows[0].trial, 4);
+
+        const fs::path next_dir = writable_again ? log_dir() : fallback;
+        if (writable_again) make_writable(log_dir(), root / "aside");
+        std::optional<fs::path> told_at_start;
+        {
+            SessionRecording next("zemmik_69_trivane", next_dir, clock, nullptr, fallback_dir);
+            told_at_start = next.rows_saved_elsewhere();
+        }
+        EXPECT_EQ(told_at_start, fallback);
+        EXPECT_FALSE(fs::exists(fallback / "zemmik_69_trivane_rows_saved_here.txt"));
+        if (writable_again) {
+            // The journal that could not be removed gives no second row: the session has its row.
+            EXPECT_FALSE(fs::exists(journal_file()));
+            EXPECT_FALSE(fs::exists(log_file()));
+            EXPECT_EQ(read_session_rows(fallback / "zemmik_69_trivane_sessions.csv").size(), 1u);
+        }
+        EXPECT_FALSE(SessionRecording("zemmik_69_trivane", next_dir, clock, nullptr, fallback_dir).rows_saved_elsewhere());
+        if (!writable_again) make_writable(log_dir(), root / "aside");
+    }
+}
+
+TEST(RowsSavedElsewhere, the_start_screen_names_the_folder_until_a_game_starts) {
+    HarnessOptions options;
+    options.make_game = [](GameServices services) {
+        write_bytes(*services.log_dir / "zemmik_69_trivane_rows_saved_here.txt", "rows\n");
+        return std::make_unique<Game>(std::move(services));
+    };
+    GameHarness h(std::move(options));
+    ChoiceGame& game = h.game();
+    // The rows of the note's band: the background alone without the note, ink with it.
+    const auto band_has_ink = [&] {
+        for (int y = SCREEN_HEIGHT - 300; y < SCREEN_HEIGHT - 220; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; x += 2) {
+                if (read_pixel(game.screen, x, y) != COLORS.BACKGROUND) return true;
+            }
+        }
+        return false;
+    };
+    const auto menu_note = [&] { return build_frame_view(game.flow, *game.level_manager, game.language_manager).menu_note; };
+    h.frames();
+    const std::u8string folder = h.logs.path().u8string();
+    EXPECT_EQ(menu_note(), "일부 기록을 다음 폴더에 저장했습니다:\n" + std::string(folder.begin(), folder.end()));
+    EXPECT_TRUE(band_has_ink());
+    EXPECT_FALSE(fs::exists(h.logs.path() / "zemmik_69_trivane_rows_saved_here.txt"));
+
+    push_key(SDLK_SPACE);
+    h.frames();
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_EQ(game.state, "menu");
+    EXPECT_EQ(menu_note(), "");
+    EXPECT_FALSE(band_has_ink());
+}
+
+TEST_F(SessionLoggerTest, a_recovered_row_has_no_fewer_answers_than_the_trial_log_holds_of_its_session) {
+    // The journal says one right and one wrong answer.
+    struct Case {
+        const char* what;
+        std::string trials;  // the trial log after the header
+        const char* counts;  // correct_actions, wrong_actions, hints_used, restarts, score
+    };
+    const std::string other_session = "2024-03-05T08:00:00,1,1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse,,,,,,,words\r\n";
+    for (const Case& c : {
+             Case{"log ahead of the journal", trial_row(1, 1, true) + trial_row(1, 2, false) + trial_row(1, 3, true) +
+                                                  trial_row(1, 4, true) + trial_row(1, 5, false) + trial_row(1, 2, false) +
+                                                  other_session,
+                  "3,2,0,0,3"},
+             Case{"an earlier session of the run that started in the same second",
+                  trial_row(1, 1, true) + trial_row(1, 2, true) + trial_row(1, 3, true) + trial_row(2, 1, false),
+                  "1,1,0,0,1"},
+             Case{"journal ahead of the log", trial_row(1, 1, true), "1,1,0,0,1"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(log_dir());
+        leave_open_session();
+        write_bytes(log_dir() / trial_log_file_name("zemmik_69_trivane", TRIAL_LOG_VERSION),
+                    csv_line(trial_log_header(TRIAL_LOG_VERSION)) + c.trials);
+        SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
+        EXPECT_EQ(read_file(log_file()), HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0," +
+                                             c.counts + "\r\n");
     }
 }
 

@@ -202,7 +202,7 @@ TEST_P(UiRendererTest, fonts_follow_the_type_sizes) {
 }
 
 TEST_P(UiRendererTest, menu_texts_are_centred_on_their_rows) {
-    ui->draw_menu();
+    ui->draw_menu("");
     const Layout& l = GetParam();
     const Color bg = COLORS.BACKGROUND;
     expect_same_bands(

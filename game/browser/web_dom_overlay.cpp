@@ -190,7 +190,7 @@ CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const Language
 
 void CapturingRenderer::begin_frame() { *capture = OverlayCapture{}; }
 
-void CapturingRenderer::draw_menu() {}
+void CapturingRenderer::draw_menu(const std::string&) {}
 
 void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                                      const std::optional<std::string>& center_line,

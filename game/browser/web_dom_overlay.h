@@ -101,7 +101,7 @@ public:
 
     // Empties the capture record before a frame is drawn anew.
     void begin_frame() override;
-    void draw_menu() override;
+    void draw_menu(const std::string& note) override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
                       const std::optional<std::vector<std::string>>& right_lines) override;
     void draw_feedback(const std::string& text, Color color) override;

@@ -45,6 +45,10 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
                 log_storage.get()),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
     flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+    if (const auto& folder = recording.rows_saved_elsewhere()) {
+        const std::u8string name = folder->u8string();
+        flow.set_start_note(language_manager.get_text("rows_saved_elsewhere") + "\n" + std::string(name.begin(), name.end()));
+    }
 }
 
 ChoiceGame::~ChoiceGame() {

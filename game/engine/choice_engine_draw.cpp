@@ -15,7 +15,7 @@ bool ChoiceGame::draw() {
     ui_renderer->begin_frame();
     fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
     switch (shown.state) {
-    case GameState::Menu: ui_renderer->draw_menu(); break;
+    case GameState::Menu: ui_renderer->draw_menu(shown.menu_note); break;
     case GameState::Playing:
     case GameState::Feedback:
         if (shown.trial_screen) {

@@ -58,6 +58,8 @@ struct FrameView {
     std::vector<std::string> summary_lines;
     // The first line of the guide on show.
     int guide_offset = 0;
+    // The carer's line on the start screen; empty for none.
+    std::string menu_note;
 
     bool operator==(const FrameView&) const = default;
 };

@@ -83,6 +83,8 @@ struct FlowFields {
     int study_index = 0;
     // A play session is open.
     bool session_active = false;
+    // A line for the carer on the start screen until the next session opens; empty for none.
+    std::string start_note;
     // The card board and the prompt area inside it; none before the first layout.
     std::optional<Rect> board_rect;
     std::optional<Rect> prompt_rect;
@@ -139,6 +141,8 @@ public:
     void set_feedback(const std::string& message_key, Color color);
     // After the message: the next trial, level-complete or game-complete.
     void advance_after_feedback();
+    // Shows a line for the carer on the start screen until a session opens.
+    void set_start_note(std::string note) { f_.start_note = std::move(note); }
     // Opens a play session unless one is open.
     void ensure_session_started();
     // Ends the open session with the status; nothing when none is open.

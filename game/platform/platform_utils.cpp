@@ -100,6 +100,13 @@ std::filesystem::path game_log_dir() {
     return chosen;
 }
 
+std::optional<std::filesystem::path> game_fallback_log_dir() {
+    if (IS_WEB_PLATFORM) return std::nullopt;
+    const auto data_dir = user_data_directory(PROGRAM_NAMES);
+    if (!data_dir) return std::nullopt;
+    return *data_dir / "session_logs";
+}
+
 void release_media_library() {
     IMG_Quit();
     if (TTF_WasInit() != 0) TTF_Quit();

@@ -43,6 +43,10 @@ inline constexpr UserDataNames PROGRAM_NAMES{GAME_TITLE.data(), GAME_TITLE.data(
 
 // This program's log directory, chosen by default_log_dir at the first call and kept for the run.
 std::filesystem::path game_log_dir();
+// `session_logs` in the user's data folder, where rows go that this run's log directory cannot
+// take by the time the program closes; nothing in the browser or where there is no such folder.
+// Asking creates the folder, so it is asked only when needed.
+std::optional<std::filesystem::path> game_fallback_log_dir();
 // The five-line start-up banner.
 std::string banner_text();
 // Writes the banner to standard output as the program starts.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,12 @@ class SessionRecording : public FlowListener {
 public:
     // Logs under game_key in log_dir (default: this program's log directory). Where the files
     // are kept in a storage (the browser's), it is asked to save them after every row. A session that a killed
-    // program left open gets its "stopped" row here.
+    // program left open gets its "stopped" row here. Rows that log_dir cannot take by the close
+    // go to fallback_dir (default: the user's data folder when log_dir is the program's own; none
+    // for a log_dir given).
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
-                     std::shared_ptr<SessionClock> session_clock, LogStorage* storage);
+                     std::shared_ptr<SessionClock> session_clock, LogStorage* storage,
+                     std::function<std::optional<std::filesystem::path>()> fallback_dir = nullptr);
     // Owns the loggers: never copied.
     SessionRecording(const SessionRecording&) = delete;
     SessionRecording& operator=(const SessionRecording&) = delete;
@@ -43,8 +47,13 @@ public:
     // A session that a killed program left open gets its "stopped" row now; done when the
     // recording is built, and again in the browser once the stored logs are in place.
     void recover_left_session();
-    // Writes rows kept back by earlier failures, if it can (at shutdown).
+    // Writes rows kept back by earlier failures, if it can (at shutdown). Rows that still cannot
+    // be written go to the fallback folder with a note for the next start, and one line on
+    // standard error says where they are (or that they are lost).
     void flush_pending();
+    // The folder that took the rows which the last run could not write at its close, as the
+    // note found at construction says; the note is then removed, so it is told once.
+    const std::optional<std::filesystem::path>& rows_saved_elsewhere() const { return rows_saved_elsewhere_; }
 
     // The FlowListener events: a session opens, a trial is prepared, an answer, a session ends.
     void session_started(const std::string& language) override;
@@ -62,6 +71,12 @@ private:
     };
     // Asks the storage to keep the log files.
     void persist();
+    // Raises the journal's counts of right and wrong answers to those of its session's rows in
+    // the trial log, which a journal that could not be replaced may lag behind.
+    void match_trial_rows(SessionJournal& journal) const;
+    // Reads and removes the note of rows saved elsewhere: in the log directory, or in the
+    // fallback folder when a journal was left (the session that could not be closed here).
+    void take_rows_saved_note(bool journal_left);
 
     // The storage that keeps the files; null natively.
     LogStorage* storage_;
@@ -71,4 +86,8 @@ private:
     std::optional<std::uint64_t> trial_shown_at_;
     // The open session's random id, written in each of its rows.
     std::string session_id_;
+    // The folder that rows go to when the log directory cannot take them at the close.
+    std::function<std::optional<std::filesystem::path>()> fallback_dir_;
+    // Where the last run's unwritten rows went, when a note said so at construction.
+    std::optional<std::filesystem::path> rows_saved_elsewhere_;
 };

@@ -141,28 +141,34 @@ LogRead<SessionRow> read_session_log(std::string_view text) {
     return read_table<SessionRow>(text, SessionLogger::COLUMNS(), make_session_row);
 }
 
-LogRead<TrialRecord> read_trial_log(std::string_view text) {
-    // Read by the columns of the newest version whose last column the file names (a damaged
-    // header then costs one line, as with any file), else by the first version's.
+LogRead<TrialRecord> read_trial_log(std::string_view text, int version) {
     static const std::vector<std::vector<std::string>> headers = [] {
-        std::vector<std::vector<std::string>> newest_first;
-        for (int version = TRIAL_LOG_VERSION; version >= 1; --version) {
-            newest_first.push_back(trial_log_header(version));
-        }
-        return newest_first;
+        std::vector<std::vector<std::string>> by_version;
+        for (int v = 1; v <= TRIAL_LOG_VERSION; ++v) by_version.push_back(trial_log_header(v));
+        return by_version;
     }();
-    for (const std::vector<std::string>& columns : headers) {
-        if (&columns == &headers.back() || text.find(columns.back()) != std::string_view::npos) {
-            return read_table<TrialRecord>(text, columns, make_trial_row);
-        }
+    const std::size_t index = static_cast<std::size_t>(std::clamp(version, 1, TRIAL_LOG_VERSION) - 1);
+    return read_table<TrialRecord>(text, headers[index], make_trial_row);
+}
+
+LogRead<TrialRecord> read_trial_log(std::string_view text) {
+    // A damaged header then costs one line, as with any file.
+    for (int version = TRIAL_LOG_VERSION; version > 1; --version) {
+        if (text.find(trial_log_header(version).back()) != std::string_view::npos) return read_trial_log(text, version);
     }
-    return {};
+    return read_trial_log(text, 1);
 }
 
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key) {
-    LogTexts texts{read_file_bytes(log_dir / session_log_file_name(game_key)).value_or(""), {}};
+    LogTexts texts;
+    for (const std::filesystem::path& file : existing_numbered_files(log_dir / session_log_file_name(game_key))) {
+        if (auto text = read_file_bytes(file)) texts.sessions.push_back(std::move(*text));
+    }
     for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
-        texts.trials.push_back(read_file_bytes(log_dir / trial_log_file_name(game_key, version)).value_or(""));
+        for (const std::filesystem::path& file :
+             existing_numbered_files(log_dir / trial_log_file_name(game_key, version))) {
+            if (auto text = read_file_bytes(file)) texts.trials.push_back({version, std::move(*text)});
+        }
     }
     return texts;
 }

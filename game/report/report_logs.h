@@ -37,22 +37,44 @@ struct LogRead {
     std::vector<std::string> unknown_columns;
 };
 
+// Adds what a reader kept of another file to what it kept before.
+template <typename Row>
+void append_read(LogRead<Row>& into, LogRead<Row> more) {
+    into.rows.insert(into.rows.end(), std::make_move_iterator(more.rows.begin()),
+                     std::make_move_iterator(more.rows.end()));
+    into.skipped += more.skipped;
+    into.unknown_columns.insert(into.unknown_columns.end(), more.unknown_columns.begin(), more.unknown_columns.end());
+}
+
 // The session file's rows; a damaged, truncated or implausible line is skipped and counted.
 LogRead<SessionRow> read_session_log(std::string_view text);
-// The trial log's rows, read by the same rules; a row must also agree with itself (the error
-// type with the match and the rule, for one).
+// The rows of a trial log of the given version (1 to TRIAL_LOG_VERSION), read by the same rules
+// and by that version's columns, with or without its header; a row must also agree with itself
+// (the error type with the match and the rule, for one).
+LogRead<TrialRecord> read_trial_log(std::string_view text, int version);
+// The rows of a trial log whose version is not known, read by the columns of the newest version
+// whose last column the text names, else by the first version's.
 LogRead<TrialRecord> read_trial_log(std::string_view text);
+
+// The text of one trial log file and the version that its name gives.
+struct TrialLogText {
+    // 1 for `<key>_trials.csv`, N for `<key>_vN_trials.csv` and its numbered siblings.
+    int version = 1;
+    // The file's bytes.
+    std::string text;
+};
 
 // The texts of a game's log files.
 struct LogTexts {
-    // The session file.
-    std::string sessions;
-    // The trial log of each version, the first version first.
-    std::vector<std::string> trials;
+    // The session file, then its numbered siblings, each with its own header.
+    std::vector<std::string> sessions;
+    // The trial log of each version with its numbered siblings, the first version first.
+    std::vector<TrialLogText> trials;
 };
 
-// Reads the session file and the trial log of every version in log_dir; a file that is missing
-// or cannot be read is empty.
+// Reads the session file and the trial log of every version in log_dir, each with the numbered
+// siblings that rows went to under another header; a file that is missing or cannot be read is
+// left out.
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 
 // One session of the trial log with its measures, and its session row when one matches.

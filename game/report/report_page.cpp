@@ -295,22 +295,8 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     recovery_chart(out, curves);
 }
 
-}  // namespace
-
-std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
-    return build_report_html(sessions_csv, std::vector<std::string_view>{trials_csv});
-}
-
-std::string build_report_html(std::string_view sessions_csv, const std::vector<std::string_view>& trial_texts) {
-    const LogRead<SessionRow> session_read = read_session_log(sessions_csv);
-    LogRead<TrialRecord> trial_read;
-    for (std::string_view text : trial_texts) {
-        LogRead<TrialRecord> one = read_trial_log(text);
-        trial_read.rows.insert(trial_read.rows.end(), one.rows.begin(), one.rows.end());
-        trial_read.skipped += one.skipped;
-        trial_read.unknown_columns.insert(trial_read.unknown_columns.end(), one.unknown_columns.begin(),
-                                          one.unknown_columns.end());
-    }
+// The page from what the readers kept of the session files and the trial logs.
+std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRecord> trial_read) {
     int duplicates = 0;
     const std::vector<SessionSummary> sessions =
         summarize_sessions(std::move(trial_read.rows), session_read.rows, duplicates);
@@ -366,13 +352,26 @@ std::string build_report_html(std::string_view sessions_csv, const std::vector<s
     return out.str();
 }
 
+}  // namespace
+
+std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
+    return report_html(read_session_log(sessions_csv), read_trial_log(trials_csv));
+}
+
+std::string build_report_html(const LogTexts& logs) {
+    LogRead<SessionRow> session_read;
+    for (const std::string& text : logs.sessions) append_read(session_read, read_session_log(text));
+    LogRead<TrialRecord> trial_read;
+    for (const TrialLogText& log : logs.trials) append_read(trial_read, read_trial_log(log.text, log.version));
+    return report_html(session_read, std::move(trial_read));
+}
+
 std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
     return log_dir / (std::string(game_key) + "_report.html");
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    const LogTexts logs = read_log_texts(log_dir, game_key);
-    return build_report_html(logs.sessions, std::vector<std::string_view>(logs.trials.begin(), logs.trials.end()));
+    return build_report_html(read_log_texts(log_dir, game_key));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {

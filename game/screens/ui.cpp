@@ -42,11 +42,18 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
       font_medium(std::move(fonts_from.font_medium)),
       font_small(std::move(fonts_from.font_small)) {}
 
-void UIRenderer::draw_menu() {
+void UIRenderer::draw_menu(const std::string& note) {
     const int cx = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
     draw_text(screen, *font_large, lang.get_title(), COLORS.BLACK, Anchor::Center, cx, 120);
     draw_text(screen, *font_medium, lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::Center, cx, 190);
+    // The note's lines stand in the free band above the start prompt, the last one nearest it.
+    const std::vector<std::string> note_lines = note.empty() ? std::vector<std::string>{} : split_lines(note);
+    int y = h - 240 - static_cast<int>(note_lines.size() - 1) * font_small->line_size();
+    for (const std::string& line : note_lines) {
+        draw_text(screen, *font_small, line, COLORS.DARK_GRAY, Anchor::Center, cx, y);
+        y += font_small->line_size();
+    }
     draw_text(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, Anchor::Center, cx, h - 170);
     draw_text(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 120);
     draw_text(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::Center, cx, h - 85);

@@ -40,8 +40,8 @@ public:
 
     // Called before a frame is drawn anew (never for a frame that is skipped as unchanged).
     virtual void begin_frame() {}
-    // The start menu.
-    virtual void draw_menu();
+    // The start menu, with the carer's note when there is one (its lines one below the other).
+    virtual void draw_menu(const std::string& note);
     // The heads-up bar at the top of the trial screen.
     virtual void draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::optional<std::string>& center_line = std::nullopt,

@@ -1,7 +1,8 @@
 // Rows kept in browser storage whatever happens to the tab: closed right after an answer, a
-// second tab of the game, a first load of the stored logs that fails or never answers.
+// second tab of the game, a first load of the stored logs that fails or never answers; rows that
+// went to numbered files are downloaded and read with the rest.
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
@@ -146,3 +147,38 @@ for (const {name, broken} of [
     assert.ok(await later.page.isHidden("#storage-note"));
   });
 }
+
+test("rows under another header go to numbered files, which the downloads and the results page include", async () => {
+  const context = await profile();
+  const game = await openTab(context);
+  await menu(game);
+  const {page} = game;
+  const sibling = (path) => path.replace(/\.csv$/, ".2.csv");
+  // Files whose first line is another header, as an older program or an editor may leave them.
+  await page.evaluate(([sessions, trials]) => {
+    window.Module.FS.writeFile(sessions, "older,columns\r\n");
+    window.Module.FS.writeFile(trials, "older,columns\r\n");
+  }, [SESSION_FILE, TRIAL_FILE]);
+  await answerOne(game);
+  await page.keyboard.press("Escape");
+  await menu(game);
+  assert.equal((await game.csvRows(sibling(TRIAL_FILE))).length, 1);
+  assert.deepEqual((await game.csvRows(sibling(SESSION_FILE))).map((r) => r.status), ["stopped"]);
+
+  for (const [button, file] of [["#download-button", SESSION_FILE], ["#trial-download-button", TRIAL_FILE]]) {
+    const downloads = [];
+    page.on("download", (d) => downloads.push(d));
+    await page.click(button);
+    for (let tries = 0; tries < 50 && downloads.length < 2; tries++) await page.waitForTimeout(100);
+    page.removeAllListeners("download");
+    const name = (path) => path.split("/").pop();
+    assert.deepEqual(downloads.map((d) => d.suggestedFilename()), [name(file), name(sibling(file))]);
+    assert.deepEqual(await readFile(await downloads[1].path()), Buffer.from(await game.fileBytes(sibling(file))));
+  }
+
+  await page.getByRole("button", {name: "결과 보기"}).click();
+  const report = page.frameLocator("#report-frame");
+  await report.locator("h1").waitFor();
+  assert.equal(await report.locator(".read-summary").textContent(), "읽은 기록: 회차 1개, 카드 1장, 회차 기록 줄 1개");
+  assert.deepEqual(game.errors, []);
+});

@@ -1,6 +1,7 @@
-// The records on the start screen: the downloads of the two logs, the results page made by the
-// game from them, and the notes on storage and connection.
-import { currentTrialFile, downloadFile, sessionFile } from "./storage.js";
+// The records on the start screen: the downloads of the two logs (each with the numbered files
+// that took rows under another header), the results page made by the game from them, and the
+// notes on storage and connection.
+import { currentTrialFiles, downloadFiles, sessionFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
 const STORAGE_NOTES = {
@@ -12,16 +13,16 @@ let reportUrl = null;
 
 // Shows the buttons of the logs that exist.
 export function refreshRecords() {
-  const sessions = sessionFile() !== null;
-  const trials = currentTrialFile() !== null;
+  const sessions = sessionFiles().length > 0;
+  const trials = currentTrialFiles().length > 0;
   ui.downloadButton.hidden = !sessions;
   ui.trialDownloadButton.hidden = !trials;
   ui.reportButton.hidden = !(sessions || trials);
   ui.records.hidden = !(sessions || trials);
 }
 
-function download(path, button) {
-  if (!downloadFile(path)) {
+function download(paths, button) {
+  if (!downloadFiles(paths)) {
     refreshRecords();
     return;
   }
@@ -78,8 +79,8 @@ function showConnection() {
 
 // Connects the record buttons, the results page and the notes.
 export function connectRecords() {
-  ui.downloadButton.addEventListener("click", () => download(sessionFile(), ui.downloadButton));
-  ui.trialDownloadButton.addEventListener("click", () => download(currentTrialFile(), ui.trialDownloadButton));
+  ui.downloadButton.addEventListener("click", () => download(sessionFiles(), ui.downloadButton));
+  ui.trialDownloadButton.addEventListener("click", () => download(currentTrialFiles(), ui.trialDownloadButton));
 
   window.addEventListener("trivane-storage", showStorageState);
   window.addEventListener("online", showConnection);

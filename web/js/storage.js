@@ -339,32 +339,53 @@ export function setLogFiles(facts) {
   trialPaths = (Array.isArray(facts.trialLogs) ? facts.trialLogs : []).map((log) => inFolder(log.file));
 }
 
-// The session file, when it exists.
-export function sessionFile() {
-  return sessionPath !== null && fileExists(sessionPath) ? sessionPath : null;
-}
-
-// The newest trial log that exists, or null.
-export function currentTrialFile() {
-  for (let i = trialPaths.length - 1; i >= 0; i--) {
-    if (fileExists(trialPaths[i])) return trialPaths[i];
+// The file and those of its numbered siblings that exist: the game writes rows to
+// `<name>.2.csv`, `<name>.3.csv`, ... when a file's first line is another header.
+function withNumberedSiblings(path) {
+  const dot = path.lastIndexOf(".");
+  const files = [];
+  for (let n = 1; ; n++) {
+    const candidate = n === 1 ? path : path.slice(0, dot) + "." + n + path.slice(dot);
+    if (!fileExists(candidate)) {
+      // The file itself may be missing while a sibling made earlier is there.
+      if (n === 1) continue;
+      return files;
+    }
+    files.push(candidate);
   }
-  return null;
 }
 
-// Hands the file to the browser as a download of its very bytes; false when it is not there.
-export function downloadFile(path) {
-  const bytes = path === null ? null : fileBytes(path);
-  if (!bytes) return false;
-  const url = URL.createObjectURL(new Blob([bytes], {type: "text/csv;charset=utf-8"}));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = path.split("/").pop();
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
-  return true;
+// The session file and its numbered siblings that exist.
+export function sessionFiles() {
+  return sessionPath === null ? [] : withNumberedSiblings(sessionPath);
+}
+
+// The newest trial log that exists, with its numbered siblings; empty when there is none.
+export function currentTrialFiles() {
+  for (let i = trialPaths.length - 1; i >= 0; i--) {
+    const files = withNumberedSiblings(trialPaths[i]);
+    if (files.length > 0) return files;
+  }
+  return [];
+}
+
+// Hands each file to the browser as a download of its very bytes; false when none is there.
+export function downloadFiles(paths) {
+  let any = false;
+  for (const path of paths) {
+    const bytes = fileBytes(path);
+    if (!bytes) continue;
+    const url = URL.createObjectURL(new Blob([bytes], {type: "text/csv;charset=utf-8"}));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = path.split("/").pop();
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    any = true;
+  }
+  return any;
 }
 
 // ---- The carer's choice of cards ---------------------------------------------------------------
