@@ -11,6 +11,7 @@
 #include "game/content/levels.h"
 #include "game/game.h"
 #include "game/screens/card_pictures.h"
+#include "shared/surface_fit.h"
 
 namespace {
 
@@ -60,6 +61,56 @@ void BM_TrialScreenStillFrame(benchmark::State& state) {
     for (auto _ : state) bench.game->run_frame();
 }
 BENCHMARK(BM_TrialScreenStillFrame)->Unit(benchmark::kMicrosecond);
+
+// Showing the trial screen in a window of the given size: the surface goes up to the renderer
+// and is scaled to fit (1440 x 900 is the unscaled copy). The label names the renderer: under
+// the dummy driver SDL's software one; on a desktop usually the graphics card's.
+void BM_ScaledPresent(benchmark::State& state) {
+    BenchGame bench;
+    bench.game->_start_new_game();
+    SDL_SetWindowSize(bench.game->window, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bench.game->run_frame();
+    for (auto _ : state) bench.game->present();
+    SDL_RendererInfo info{};
+    if (SDL_Renderer* renderer = SDL_GetRenderer(bench.game->window)) SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name != nullptr ? info.name : "window surface");
+}
+BENCHMARK(BM_ScaledPresent)->Args({1440, 900})->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+
+// The other way, for comparison: the surface scaled by the processor onto a window-sized
+// surface, smoothly (range 2 = 1) as the renderer does, or by nearest pixels (0).
+void BM_ScaledBlit(benchmark::State& state) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_XRGB8888);
+    const Rect shown = fit_inside(1440, 900, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
+                                                     static_cast<int>(state.range(1)), 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Rect target{shown.x, shown.y, shown.w, shown.h};
+    for (auto _ : state) {
+        if (state.range(2) != 0) {
+            SDL_SoftStretchLinear(from, nullptr, to, &target);
+        } else {
+            SDL_BlitScaled(from, nullptr, to, &target);
+        }
+    }
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+}
+BENCHMARK(BM_ScaledBlit)
+    ->Args({1920, 1080, 1})
+    ->Args({2560, 1440, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({2560, 1440, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A still trial screen in a maximised 2560 x 1440 window: the scaled frame is not shown again.
+void BM_ScaledStillFrame(benchmark::State& state) {
+    BenchGame bench;
+    bench.game->_start_new_game();
+    SDL_SetWindowSize(bench.game->window, 2560, 1440);
+    bench.game->run_frame();
+    for (auto _ : state) bench.game->run_frame();
+}
+BENCHMARK(BM_ScaledStillFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrame(benchmark::State& state) {
     BenchGame bench;
