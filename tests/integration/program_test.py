@@ -68,6 +68,16 @@ class WindowedProgram(unittest.TestCase):
         return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                               timeout=30).stdout
 
+    def assert_one_stopped_row_of_one_answer(self, home):
+        rows = session_rows(home)
+        self.assertIsNotNone(rows)
+        self.assertTrue(rows.startswith(HEADER))
+        lines = rows[len(HEADER):].split(b"\r\n")
+        self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
+        fields = lines[0].split(b",")
+        self.assertEqual(fields[1], b"stopped")
+        self.assertEqual(int(fields[7]) + int(fields[8]), 1)
+
     @contextlib.contextmanager
     def running(self, home, elsewhere, *args):
         """A copy of the program in a real window, as (process, window); killed if still running
@@ -116,14 +126,8 @@ class WindowedProgram(unittest.TestCase):
                 time.sleep(0.5)
                 self.xdotool("key", "Escape")
                 time.sleep(0.5)
+                self.assert_one_stopped_row_of_one_answer(home)
                 rows = session_rows(home)
-                self.assertIsNotNone(rows)
-                self.assertTrue(rows.startswith(HEADER))
-                lines = rows[len(HEADER):].split(b"\r\n")
-                self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
-                fields = lines[0].split(b",")
-                self.assertEqual(fields[1], b"stopped")
-                self.assertEqual(int(fields[7]) + int(fields[8]), 1)
                 # A close request (SDL turns SIGTERM into the same quit event as the window's
                 # close button) ends the program with status 0 and adds no row on the menu.
                 proc.send_signal(signal.SIGTERM)
@@ -196,13 +200,7 @@ class WindowedProgram(unittest.TestCase):
                 time.sleep(0.5)
                 first.send_signal(signal.SIGTERM)
                 self.assertEqual(first.wait(timeout=20), 0)
-                rows = session_rows(home)
-                self.assertTrue(rows.startswith(HEADER))
-                lines = rows[len(HEADER):].split(b"\r\n")
-                self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
-                fields = lines[0].split(b",")
-                self.assertEqual(fields[1], b"stopped")
-                self.assertEqual(int(fields[7]) + int(fields[8]), 1)
+                self.assert_one_stopped_row_of_one_answer(home)
 
 
 if __name__ == "__main__":
