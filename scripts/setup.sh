@@ -17,7 +17,8 @@ case "$mode" in
   web) packages+=(emscripten nodejs chromium) ;;
   package)
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool
-               mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils) ;;
+               mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
+               lintian appstream nsis) ;;
   *) echo "usage: scripts/setup.sh [native|test|web|package]" >&2; exit 2 ;;
 esac
 

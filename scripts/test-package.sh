@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the packages (./package) and tests each as the people who install it get it: the
-# Windows zip under Wine in Xvfb, the .deb installed with dpkg and played by an ordinary user,
-# and the web zip unpacked and served to the browser tests (scripts/test-web.sh).
+# Windows zip and the installer under Wine in Xvfb, the .deb checked by lintian, installed with
+# dpkg and played by an ordinary user, and the web zip unpacked and served to the browser tests
+# (scripts/test-web.sh).
 # Skips, with a message saying why, only what cannot run because a tool cannot be installed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -9,7 +10,7 @@ root=$(pwd)
 
 if ! scripts/setup.sh package >&2; then
   missing=()
-  for tool in x86_64-w64-mingw32-g++-posix wine xdotool zip dpkg-deb; do
+  for tool in x86_64-w64-mingw32-g++-posix wine xdotool zip dpkg-deb makensis lintian; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   if ((${#missing[@]})); then
@@ -23,8 +24,9 @@ fi
 version=$(sed -n 's/^project(Trivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 failed=()
 
-echo "== Windows zip under Wine"
-python3 tests/package/windows_test.py "dist/trivane-$version-windows-x64.zip" || failed+=("Windows zip")
+echo "== Windows zip and installer under Wine"
+python3 tests/package/windows_test.py "dist/trivane-$version-windows-x64.zip" \
+  "dist/trivane-$version-windows-x64-setup.exe" || failed+=("Windows zip and installer")
 
 echo "== .deb installed with dpkg"
 python3 tests/package/deb_test.py "dist/trivane_${version}_amd64.deb" || failed+=(".deb")
@@ -44,4 +46,4 @@ if ((${#failed[@]})); then
   echo "package tests FAILED: ${failed[*]}" >&2
   exit 1
 fi
-echo "package tests all passed (Windows zip, .deb, web zip)"
+echo "package tests all passed (Windows zip and installer, .deb, web zip)"

@@ -20,13 +20,15 @@ from support import HEADER, SESSION_FILE, XServer, banner, missing_tools, wait_f
 DEB = os.path.abspath(sys.argv.pop(1))
 INSTALL_DIR = "/usr/lib/trivane"
 DESKTOP_FILE = "/usr/share/applications/trivane.desktop"
+METAINFO_DIR = "/usr/share/metainfo"
 USER = "nobody"
 
 
 def skip_reason():
     if os.geteuid() != 0:
         return "dpkg -i needs root"
-    missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool")
+    missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool", "lintian", "appstreamcli",
+                            "desktop-file-validate")
     if missing:
         return f"needs {', '.join(missing)} (scripts/setup.sh package)"
     return None
@@ -60,14 +62,21 @@ class InstalledDeb(unittest.TestCase):
 
     def as_user(self, command, **env):
         """The command as an ordinary user with a home of its own and nothing else inherited."""
-        base = {"HOME": self.home, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"}
+        base = {"HOME": self.home, "PATH": "/usr/games:/usr/bin:/bin", "LANG": "C.UTF-8", "SDL_AUDIODRIVER": "dummy"}
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
                 "env", "-i", *(f"{k}={v}" for k, v in {**base, **env}.items()), *command]
 
     def data_file(self, name=SESSION_FILE):
         return os.path.join(self.home, ".local", "share", "Trivane", "Trivane", name)
 
-    def test_package_declares_its_dependencies_and_a_desktop_entry_with_icon(self):
+    def test_lintian_finds_no_error_or_warning(self):
+        result = subprocess.run(["lintian", "--tag-display-limit", "0", DEB], capture_output=True, text=True,
+                                timeout=600)
+        print(result.stdout, end="")
+        self.assertEqual([line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")], [],
+                         result.stderr)
+
+    def test_package_declares_its_dependencies_and_a_valid_desktop_entry_and_appstream_data(self):
         depends = subprocess.run(["dpkg-deb", "-f", DEB, "Depends"], capture_output=True, text=True,
                                  check=True).stdout
         for library in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libfontconfig1"):
@@ -76,10 +85,18 @@ class InstalledDeb(unittest.TestCase):
             entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
         self.assertEqual(entry["Name"], "Trivane")
         self.assertEqual(entry["Type"], "Application")
-        self.assertEqual(shutil.which(entry["Exec"].split()[0]), "/usr/bin/trivane")
-        self.assertTrue(os.path.isfile(f"/usr/share/icons/hicolor/256x256/apps/{entry['Icon']}.png"))
-        if not missing_tools("desktop-file-validate"):
-            subprocess.run(["desktop-file-validate", DESKTOP_FILE], check=True)
+        self.assertEqual(entry["Categories"], "Game;Education;")
+        self.assertEqual(entry["Exec"], "/usr/games/trivane")
+        self.assertEqual(os.path.realpath(entry["Exec"]), os.path.join(INSTALL_DIR, "trivane"))
+        for size in ("48x48", "64x64", "128x128", "256x256"):
+            self.assertTrue(os.path.isfile(f"/usr/share/icons/hicolor/{size}/apps/{entry['Icon']}.png"), size)
+        subprocess.run(["desktop-file-validate", DESKTOP_FILE], check=True)
+        metainfo = [os.path.join(METAINFO_DIR, name) for name in os.listdir(METAINFO_DIR)
+                    if name.endswith(".metainfo.xml") and "trivane" in name.lower()]
+        self.assertEqual(len(metainfo), 1)
+        validation = subprocess.run(["appstreamcli", "validate", "--no-net", *metainfo], capture_output=True,
+                                    text=True)
+        self.assertEqual(validation.returncode, 0, validation.stdout)
         self.assertTrue(os.path.isfile(os.path.join(INSTALL_DIR, "RESEARCH_BASIS.md")))
         self.assertTrue(os.path.isdir(os.path.join(INSTALL_DIR, "assets")))
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The Windows zip as a user gets it: unpacked into a folder with a Korean name and run under
-Wine in Xvfb. Usage: windows_test.py DIST_ZIP"""
+"""The Windows zip as a user gets it, unpacked into a folder with a Korean name, and the installer
+run silently; both under Wine in Xvfb. Usage: windows_test.py DIST_ZIP DIST_SETUP_EXE"""
 import glob
 import os
 import pwd
+import shutil
 import struct
 import subprocess
 import sys
@@ -16,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from support import HEADER, SESSION_FILE, XServer, banner, missing_tools, wait_for, window_size_for  # noqa: E402
 
 ZIP = os.path.abspath(sys.argv.pop(1))
+SETUP = os.path.abspath(sys.argv.pop(1))
 WINE_TOOLS = ("wine", "wineboot", "wineserver", "Xvfb", "xdotool")
 # DLLs that every Windows has; anything else would have to ship beside the program.
 SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
@@ -62,33 +64,19 @@ def session_rows(path):
 
 
 @unittest.skipIf(missing_tools(*WINE_TOOLS), f"needs {', '.join(missing_tools(*WINE_TOOLS))} (scripts/setup.sh package)")
-class UnderWine(unittest.TestCase):
-    """Wine runs as an ordinary user (nobody, when the tests run as root), so that a folder of
-    root's is as unwritable to the program as Program Files is on Windows."""
+class WineTest(unittest.TestCase):
+    """A Wine prefix of its own in Xvfb. Wine runs as an ordinary user (nobody, when the tests run
+    as root), so that a folder of root's is as unwritable to the program as Program Files is on
+    Windows."""
 
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         os.chmod(cls.tmp.name, 0o755)
         cls.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
-        # The user's own unpacked copy, in a folder with a Korean name.
-        cls.own_copy = os.path.join(cls.tmp.name, "내 게임")
-        # A copy the user cannot write, as under Program Files.
-        cls.installed = os.path.join(cls.tmp.name, "Program Files")
-        for folder in (cls.own_copy, cls.installed):
-            with zipfile.ZipFile(ZIP) as z:
-                z.extractall(folder)
-        prefix = os.path.join(cls.tmp.name, "wineprefix")
-        os.mkdir(prefix)
-        if cls.user:
-            for folder in (cls.own_copy, prefix):
-                for path, dirs, files in os.walk(folder):
-                    for name in [path, *(os.path.join(path, n) for n in dirs + files)]:
-                        os.chown(name, cls.user.pw_uid, cls.user.pw_gid)
-        else:
-            for path, dirs, files in os.walk(cls.installed):
-                os.chmod(path, 0o555)
-        cls.prefix = prefix
+        cls.prefix = os.path.join(cls.tmp.name, "wineprefix")
+        os.mkdir(cls.prefix)
+        cls.give_to_user(cls.prefix)
         cls.x = XServer().__enter__()
         cls.wine_env = {"DISPLAY": cls.x.display, "WINEPREFIX": prefix, "WINEDEBUG": "-all",
                         "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono or Gecko installers
@@ -99,9 +87,21 @@ class UnderWine(unittest.TestCase):
     def tearDownClass(cls):
         subprocess.run(cls.wine(["wineserver", "-k"]), capture_output=True, timeout=60)
         cls.x.__exit__(None, None, None)
-        for path, dirs, files in os.walk(cls.installed):
+        for path, dirs, files in os.walk(cls.tmp.name):
             os.chmod(path, 0o755)
         cls.tmp.cleanup()
+
+    @classmethod
+    def give_to_user(cls, folder):
+        if cls.user:
+            for path, dirs, files in os.walk(folder):
+                for name in [path, *(os.path.join(path, n) for n in dirs + files)]:
+                    os.chown(name, cls.user.pw_uid, cls.user.pw_gid)
+
+    def user_folder(self, *parts):
+        """A path in the Wine user's own folder (C:\\users\\<name>)."""
+        found = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", *parts))
+        return found[0] if found else ""
 
     @classmethod
     def wine(cls, command):
@@ -110,12 +110,12 @@ class UnderWine(unittest.TestCase):
             as_user = ["setpriv", f"--reuid={cls.user.pw_uid}", f"--regid={cls.user.pw_gid}", "--clear-groups"]
         return [*as_user, "env", "-i", *(f"{k}={v}" for k, v in cls.wine_env.items()), *command]
 
-    def play_and_close(self, program_dir, rows_file):
+    def play_and_close(self, program, rows_file):
         """Space starts the first level (a session opens), Escape leaves it for the menu, and a
-        close request ends the program; gives the rows written and the program's output."""
+        close request ends the program; gives the rows written."""
         elsewhere = tempfile.mkdtemp(dir=self.tmp.name)
         os.chmod(elsewhere, 0o777)
-        proc = subprocess.Popen(self.wine(["wine", os.path.join(program_dir, "Trivane", "trivane.exe")]),
+        proc = subprocess.Popen(self.wine(["wine", program]),
                                 cwd=elsewhere, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
             window = self.x.find_window("Trivane")
@@ -140,17 +140,74 @@ class UnderWine(unittest.TestCase):
         lines = rows[len(HEADER):].split(b"\r\n")
         self.assertEqual(len(lines), 2)  # one row and the empty rest after its CR LF
         self.assertEqual(lines[0].split(b",")[:2], [b"zemmik_69_trivane", b"stopped"])
+        return rows
+
+
+class UnderWine(WineTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The user's own unpacked copy, in a folder with a Korean name.
+        cls.own_copy = os.path.join(cls.tmp.name, "내 게임")
+        # A copy the user cannot write, as under Program Files.
+        cls.installed = os.path.join(cls.tmp.name, "Program Files")
+        for folder in (cls.own_copy, cls.installed):
+            with zipfile.ZipFile(ZIP) as z:
+                z.extractall(folder)
+        if cls.user:
+            cls.give_to_user(cls.own_copy)
+        else:
+            for path, dirs, files in os.walk(cls.installed):
+                os.chmod(path, 0o555)
 
     def test_own_copy_writes_its_row_beside_the_program(self):
-        self.play_and_close(self.own_copy, lambda: os.path.join(self.own_copy, "Trivane", SESSION_FILE))
+        self.play_and_close(os.path.join(self.own_copy, "Trivane", "trivane.exe"),
+                            lambda: os.path.join(self.own_copy, "Trivane", SESSION_FILE))
 
     def test_unwritable_copy_writes_its_row_to_the_users_application_data(self):
-        def in_appdata():
-            found = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Roaming",
-                                           "Trivane", "Trivane", SESSION_FILE))
-            return found[0] if found else ""
-        self.play_and_close(self.installed, in_appdata)
+        self.play_and_close(os.path.join(self.installed, "Trivane", "trivane.exe"),
+                            lambda: self.user_folder("AppData", "Roaming", "Trivane", "Trivane", SESSION_FILE))
         self.assertFalse(os.path.exists(os.path.join(self.installed, "Trivane", "session_logs")))
+
+
+class SilentInstaller(WineTest):
+    UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trivane"
+
+    def registered(self):
+        query = subprocess.run(self.wine(["wine", "reg", "query", self.UNINSTALL_KEY]), capture_output=True,
+                               timeout=120)
+        return query.returncode == 0
+
+    def test_installs_for_the_user_plays_and_uninstalls_keeping_the_records(self):
+        # A folder the user can run it from, as a download would be.
+        setup = os.path.join(self.tmp.name, os.path.basename(SETUP))
+        shutil.copy(SETUP, setup)
+        os.chmod(setup, 0o755)
+        subprocess.run(self.wine(["wine", setup, "/S"]), check=True, capture_output=True, timeout=300)
+        programs = self.user_folder("AppData", "Local", "Programs", "Trivane")
+        shortcut = self.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                    "Trivane.lnk")
+        self.assertTrue(os.path.isfile(os.path.join(programs, "trivane.exe")))
+        self.assertTrue(os.path.isfile(shortcut))
+        self.assertTrue(self.registered())
+        with zipfile.ZipFile(ZIP) as z:
+            zipped = {n[len("Trivane/"):] for n in z.namelist() if not n.endswith("/")}
+        installed = {os.path.relpath(os.path.join(path, name), programs)
+                     for path, dirs, files in os.walk(programs) for name in files}
+        self.assertEqual(installed, zipped | {"uninstall.exe"})
+
+        # A per-user install can write beside the program, so the records go there.
+        rows_file = os.path.join(programs, SESSION_FILE)
+        rows = self.play_and_close(os.path.join(programs, "trivane.exe"), lambda: rows_file)
+
+        # The uninstaller copies itself elsewhere and returns before it has finished.
+        subprocess.run(self.wine(["wine", os.path.join(programs, "uninstall.exe"), "/S"]), check=True,
+                       capture_output=True, timeout=300)
+        self.assertTrue(wait_for(lambda: not os.path.exists(os.path.join(programs, "uninstall.exe")), timeout=120))
+        self.assertEqual(os.listdir(programs), ["session_logs"])
+        self.assertEqual(session_rows(rows_file), rows)
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertFalse(self.registered())
 
 
 if __name__ == "__main__":
