@@ -4,7 +4,8 @@
 ; Installs for the current user only, without administrator rights, into the user's programs
 ; folder; UNINSTALL_LIST deletes exactly the files installed, so the records that the game keeps
 ; beside itself (session_logs) stay when it is uninstalled.
-Unicode true
+; A 64-bit installer like the program: Windows x64 runs it, and so does a Wine without 32-bit support.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -25,8 +26,9 @@ VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "Trivane 설치 프로그램"
 VIAddVersionKey /LANG=0 "LegalCopyright" "Trivane developers"
 
-!define MUI_ICON "${__FILEDIR__}\trivane.ico"
-!define MUI_UNICON "${__FILEDIR__}\trivane.ico"
+; makensis works in this script's folder, and the paths given to it are absolute.
+!define MUI_ICON "trivane.ico"
+!define MUI_UNICON "trivane.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\trivane.exe"
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Trivane을 지웁니다. 게임 기록(session_logs 폴더)은 지우지 않고 남겨 둡니다."
 

@@ -78,7 +78,7 @@ class WineTest(unittest.TestCase):
         os.mkdir(cls.prefix)
         cls.give_to_user(cls.prefix)
         cls.x = XServer().__enter__()
-        cls.wine_env = {"DISPLAY": cls.x.display, "WINEPREFIX": prefix, "WINEDEBUG": "-all",
+        cls.wine_env = {"DISPLAY": cls.x.display, "WINEPREFIX": cls.prefix, "WINEDEBUG": "-all",
                         "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono or Gecko installers
                         "HOME": cls.tmp.name, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
         subprocess.run(cls.wine(["wineboot", "-i"]), check=True, capture_output=True, timeout=300)
