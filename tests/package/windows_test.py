@@ -93,6 +93,7 @@ class WineTest(unittest.TestCase):
 
     @classmethod
     def give_to_user(cls, folder):
+        """The folder and all in it owned by the user that Wine runs as."""
         if cls.user:
             for path, dirs, files in os.walk(folder):
                 for name in [path, *(os.path.join(path, n) for n in dirs + files)]:
@@ -171,6 +172,9 @@ class UnderWine(WineTest):
 
 
 class SilentInstaller(WineTest):
+    """The installer and its uninstaller run with /S, as a carer's script or a software
+    deployment would run them."""
+
     UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trivane"
 
     def registered(self):
