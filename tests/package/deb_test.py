@@ -27,8 +27,7 @@ USER = "nobody"
 def skip_reason():
     if os.geteuid() != 0:
         return "dpkg -i needs root"
-    missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool", "lintian", "appstreamcli",
-                            "desktop-file-validate")
+    missing = missing_tools("dpkg", "dpkg-deb", "setpriv", "Xvfb", "xdotool", "appstreamcli", "desktop-file-validate")
     if missing:
         return f"needs {', '.join(missing)} (scripts/setup.sh package)"
     return None
@@ -37,6 +36,16 @@ def skip_reason():
 def installed():
     status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "trivane"], capture_output=True, text=True)
     return status.stdout == "install ok installed"
+
+
+@unittest.skipIf(missing_tools("lintian"), "needs lintian (scripts/setup.sh package)")
+class DebFile(unittest.TestCase):
+    def test_lintian_finds_no_error_or_warning(self):
+        result = subprocess.run(["lintian", "--tag-display-limit", "0", DEB], capture_output=True, text=True,
+                                timeout=600)
+        print(result.stdout, end="")
+        self.assertEqual([line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")], [],
+                         result.stderr)
 
 
 @unittest.skipIf(skip_reason(), skip_reason())
@@ -68,13 +77,6 @@ class InstalledDeb(unittest.TestCase):
 
     def data_file(self, name=SESSION_FILE):
         return os.path.join(self.home, ".local", "share", "Trivane", "Trivane", name)
-
-    def test_lintian_finds_no_error_or_warning(self):
-        result = subprocess.run(["lintian", "--tag-display-limit", "0", DEB], capture_output=True, text=True,
-                                timeout=600)
-        print(result.stdout, end="")
-        self.assertEqual([line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")], [],
-                         result.stderr)
 
     def test_package_declares_its_dependencies_and_a_valid_desktop_entry_and_appstream_data(self):
         depends = subprocess.run(["dpkg-deb", "-f", DEB, "Depends"], capture_output=True, text=True,
