@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of Trivane into build/web (index.html, its script modules in js/,
 # style.css, sw.js with its precache.json, manifest.webmanifest, its icons, trivane.js,
-# trivane.wasm); the CMake tree lives in build/web-cmake.
+# trivane.wasm, and a .gz and a .br copy of each text and wasm file); the CMake tree lives in
+# build/web-cmake.
 # Environment: JOBS (parallel jobs, default: number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +19,6 @@ emcmake cmake -S "$root" -B "$root/build/web-cmake" \
   -DTRIVANE_WASM_PREFIX="$prefix" \
   -DTRIVANE_WEB_DIR="$root/build/web" >/dev/null
 cmake --build "$root/build/web-cmake" -j"${JOBS:-$(nproc)}" --target trivane
+# Compressed copies for servers that send them as they are.
+/usr/bin/python3 scripts/compress-web.py "$root/build/web"
 echo "$root/build/web"

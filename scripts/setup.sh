@@ -14,7 +14,7 @@ packages=(build-essential cmake pkg-config python3 python3-fonttools
 case "$mode" in
   native) ;;
   test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool) ;;
-  web) packages+=(emscripten nodejs chromium) ;;
+  web) packages+=(emscripten nodejs chromium python3-brotli) ;;
   package)
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool
                mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
