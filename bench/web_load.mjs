@@ -1,12 +1,14 @@
 // Figures of the browser build in one run, on the loopback interface: the gzip-compressed size
-// of everything the page loads, the time from navigation to the game's first state payload, and
-// how busy the page's main thread is while the start screen and a trial screen stand still
-// (Chromium's TaskDuration over a quiet stretch).
+// of everything the page loads and the size of the Brotli copies that the server sends, the
+// time from navigation to the game's first state payload, and how busy the page's main thread
+// is while the start screen and a trial screen stand still (Chromium's TaskDuration over a
+// quiet stretch).
 // Usage: node bench/web_load.mjs [WEB_DIR] [--runs N] [--idle-seconds S]
 // (WEB_DIR defaults to build/web)
 import { spawn } from "node:child_process";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { existsSync, statSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { CHROMIUM, CHROMIUM_ARGS, recordPayloads } from "../tests/browser/harness.mjs";
@@ -106,19 +108,27 @@ try {
   }
   let raw = 0;
   let gzipped = 0;
-  console.log("file                     bytes    gzipped");
+  // What the server sends: the build's Brotli copy where it has one, else the file.
+  let served = 0;
+  console.log("file                     bytes    gzipped  served br");
   for (const [fileUrl, body] of files) {
     const packed = gzipSync(body, {level: 9}).length;
     raw += body.length;
     gzipped += packed;
     const name = new URL(fileUrl).pathname;
-    console.log(`${name.padEnd(20)} ${String(body.length).padStart(10)} ${String(packed).padStart(10)}`);
+    const copy = join(webDir, name === "/" ? "index.html" : name) + ".br";
+    const sent = existsSync(copy) ? statSync(copy).size : body.length;
+    served += sent;
+    console.log(`${name.padEnd(20)} ${String(body.length).padStart(10)} ${String(packed).padStart(10)} ` +
+      `${String(sent).padStart(10)}`);
   }
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   const kb = (n) => (n / 1024).toFixed(1) + " KiB";
   console.log(`total transfer (gzip -9): ${kb(gzipped)} (raw ${kb(raw)}); target <= ${SIZE_TARGET / 1024} KiB: ` +
     (gzipped <= SIZE_TARGET ? "met" : "MISSED"));
+  console.log(`sent by scripts/serve-web.py to a browser that takes Brotli: ${kb(served)}, uncompressed ` +
+    `${kb(raw)} (${(served / raw * 100).toFixed(0)} %)`);
   console.log(`navigation to first payload: median ${median.toFixed(0)} ms over ${runs} cold loads ` +
     `(min ${times[0].toFixed(0)}, max ${times.at(-1).toFixed(0)}); target <= ${TIME_TARGET_MS} ms: ` +
     (median <= TIME_TARGET_MS ? "met" : "MISSED"));
