@@ -310,13 +310,15 @@ TEST(WebOverlay, every_action_in_every_state) {
     const std::map<std::pair<std::string_view, std::string>, std::string_view> accepted{
         {{GAME_STATES::MENU, "start"}, GAME_STATES::PLAYING},
         {{GAME_STATES::MENU, "guide"}, GAME_STATES::LICENSE},
+        {{GAME_STATES::PLAYING, "leave"}, GAME_STATES::MENU},
+        {{GAME_STATES::FEEDBACK, "leave"}, GAME_STATES::MENU},
         {{GAME_STATES::LEVEL_COMPLETE, "next"}, GAME_STATES::PLAYING},
         {{GAME_STATES::LEVEL_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::GAME_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::LICENSE, "menu"}, GAME_STATES::MENU},
     };
     for (const std::string_view state : states) {
-        for (const std::string action : {"start", "guide", "next", "menu"}) {
+        for (const std::string action : {"start", "guide", "next", "menu", "leave"}) {
             SCOPED_TRACE(std::string(state) + " + " + action);
             GameHarness w(web_game());
             reach(w, state);
@@ -343,7 +345,7 @@ TEST(WebOverlay, every_action_in_every_state) {
                 EXPECT_EQ(w.game().license_scroll_offset, 0);
                 // Only leaving a running level writes a row, and it says "stopped".
                 const auto after = w.session_rows();
-                if (state == GAME_STATES::LEVEL_COMPLETE && action == "menu") {
+                if ((state == GAME_STATES::LEVEL_COMPLETE && action == "menu") || action == "leave") {
                     ASSERT_EQ(after.size(), rows + 1);
                     EXPECT_EQ(after.back().at(1), "stopped");
                     EXPECT_FALSE(w.game().session_active);

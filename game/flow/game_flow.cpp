@@ -172,6 +172,12 @@ void GameFlow::tick() {
 }
 
 bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms) {
+    // The leave button shows where the dialog's buttons were: a second press of a pair meant
+    // for them does not end the level that they just opened.
+    if (action == "leave" && at_ms && pointer_changed_screen_at_ &&
+        event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) {
+        return false;
+    }
     bool taken = false;
     changing_screen(at_ms, [&] { taken = handle_page_action(action); });
     return taken;
@@ -197,6 +203,10 @@ bool GameFlow::handle_page_action(std::string_view action) {
     if (action == "menu" &&
         (state == GameState::LevelComplete || state == GameState::GameComplete || state == GameState::License)) {
         go_menu();
+        return true;
+    }
+    if (action == "leave" && (state == GameState::Playing || state == GameState::Feedback)) {
+        leave_level();
         return true;
     }
     return false;

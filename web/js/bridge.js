@@ -1,13 +1,14 @@
 // The page's side of the bridge: the __kelvoGameUi object that the game calls every frame, the
 // queue of the page's actions that it takes one a frame, and the page's buttons that fill it:
-// start, the guide and the dialogs' buttons, and I on the start screen. The cards switch is
+// start, the guide, leaving a level and the dialogs' buttons, and I on the start screen. The cards switch is
 // remembered on this device.
 import { initialCardMode, rememberCardMode } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
 const actions = [];
 
-// Queues an action for the game ("start", "guide", "next", "menu"); empty texts are none.
+// Queues an action for the game ("start", "guide", "next", "menu", "leave"); empty texts are
+// none.
 function pushAction(action) {
   if (typeof action === "string" && action !== "") actions.push(action);
 }
@@ -44,7 +45,7 @@ export function connectControls() {
   ui.cardsToggle.checked = initialCardMode() === "pictures";
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
 
-  for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
+  for (const button of [ui.startButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {
     button.addEventListener("click", () => pushAction(button.dataset.action));
   }
   // The guide opens as the game's own I key opens it.

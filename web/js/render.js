@@ -75,6 +75,9 @@ function showHud(s) {
   fillLines(ui.hudRight, right, "p");
   ui.hudCenter.textContent = center;
   ui.hud.hidden = s.hudVisible !== true && left.length === 0 && right.length === 0 && center === "";
+  // A touch player's way out of a level, as Esc is the keyboard's.
+  ui.leaveButton.hidden = !(s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true);
+  frame.classList.toggle("leave-shown", !ui.leaveButton.hidden);
 }
 
 // The message, styled by the kind the game told; returns its text.
@@ -103,7 +106,11 @@ function showDialog(s) {
   const modalShown = s.modalVisible === true;
   ui.modal.hidden = !modalShown;
   // The guide's lines are running text, not the few large lines of the other dialogs.
-  ui.modal.classList.toggle("guide", text(s.modalKicker) === "GUIDE");
+  const guide = text(s.modalKicker) === "GUIDE";
+  ui.modal.classList.toggle("guide", guide);
+  // The guide's text scrolls in its own box, which the keyboard can then scroll too.
+  if (guide) ui.modalLines.tabIndex = 0;
+  else ui.modalLines.removeAttribute("tabindex");
   ui.modalKicker.textContent = text(s.modalKicker);
   ui.modalTitle.textContent = text(s.modalTitle);
   ui.modalBody.textContent = text(s.modalBody);
