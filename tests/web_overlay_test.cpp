@@ -329,6 +329,8 @@ TEST(WebOverlay, every_action_in_every_state) {
             const std::size_t rows = w.session_rows().size();
             const int focus = w.page().focus_calls;
 
+            // Pressed after a look at the screen, past the guard on presses meant for the one before.
+            advance_event_clock(PRESS_GUARD_MS + 1);
             w.act(action);
             EXPECT_TRUE(w.page().actions.empty());
             const auto hit = accepted.find({state, action});
@@ -366,6 +368,19 @@ TEST(WebOverlay, every_action_in_every_state) {
             }
         }
     }
+}
+
+TEST(WebOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_the_screen_before) {
+    GameHarness w(web_game());
+    reach(w, GAME_STATES::PLAYING);
+    w.act("leave");
+    EXPECT_EQ(w.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(w.session_rows().empty());
+    advance_event_clock(PRESS_GUARD_MS + 1);
+    w.act("leave");
+    EXPECT_EQ(w.game().state, GAME_STATES::MENU);
+    ASSERT_EQ(w.session_rows().size(), 1u);
+    EXPECT_EQ(w.session_rows().back().at(1), "stopped");
 }
 
 TEST(WebOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
