@@ -121,8 +121,8 @@ public:
     void tick();
 
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
-    // the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when the state does not take the action. at_ms is
-    // when it was taken, on the event clock.
+    // the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when
+    // the state does not take the action. at_ms is when it was taken, on the event clock.
     bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt);
 
     // A new game from zero, at the first level.
