@@ -69,6 +69,9 @@ struct FlowFields {
     std::vector<Rect> option_rects;
     // The option that the arrow keys have moved to and Space answers.
     int keyboard_focus_index = 0;
+    // The focus ring shows on that option; a trial that follows a pointer answer hides it
+    // until a key is used, so no pile looks chosen in advance.
+    bool focus_ring_shown = true;
     // The lines of the level-complete screen.
     std::vector<std::string> summary_lines;
     // The first line of the guide on show.
@@ -188,4 +191,6 @@ private:
     int guide_page_lines_ = 1;
     // When a pointer press or a page button last changed the screen (event clock, ms).
     std::optional<std::uint64_t> pointer_changed_screen_at_;
+    // The last key or press the flow took was a pointer press.
+    bool pointer_last_ = false;
 };
