@@ -1,7 +1,7 @@
 // The page's side of the bridge: the __kelvoGameUi object that the game calls every frame, the
 // queue of the page's actions that it takes one a frame, and the page's buttons that fill it:
-// start, the guide and the dialogs' buttons, and I on the start screen. The cards switch is
-// remembered on this device.
+// start, the guide and the dialogs' buttons, and the page's own keys (I on the start screen, Esc
+// and the arrows in a dialog). The cards switch is remembered on this device.
 import { initialCardMode, rememberCardMode } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
@@ -50,12 +50,41 @@ export function connectControls() {
   // The guide opens as the game's own I key opens it.
   ui.guideButton.addEventListener("click", () => pushAction("guide"));
 
-  // I opens the guide also while a page button has the keyboard on the start screen.
-  document.addEventListener("keydown", (e) => {
-    if (ui.menu.hidden || e.target === canvas || ui.report.open) return;
-    if ((e.key === "i" || e.key === "I") && !e.ctrlKey && !e.altKey && !e.metaKey) {
-      e.preventDefault();
-      pushAction("guide");
-    }
-  });
+  document.addEventListener("keydown", pageKeys, true);
+}
+
+const plainKey = (e) => !e.ctrlKey && !e.altKey && !e.metaKey;
+
+// The page's visible dialog buttons, in order.
+const dialogButtons = () => [ui.modalPrimary, ui.modalSecondary].filter((button) => !button.hidden);
+
+// The page's own keys, by their place on the keyboard (KeyboardEvent.code), so any layout or
+// input mode works; they run before the game's handler on the canvas.
+function pageKeys(e) {
+  if (ui.report.open) return;
+  if (e.code === "Tab") {
+    // The game takes no Tab; kept from it, the browser moves the focus out of the game area.
+    if (e.target === canvas) e.stopPropagation();
+    return;
+  }
+  if (!plainKey(e)) return;
+  if (e.code === "KeyI" && !ui.menu.hidden) {
+    e.preventDefault();
+    e.stopPropagation();
+    pushAction("guide");
+    return;
+  }
+  if (ui.modal.hidden || e.target === canvas) return;
+  const buttons = dialogButtons();
+  if (e.code === "Escape") {
+    // Every dialog's way out is 메인으로, as Esc on the game area.
+    e.preventDefault();
+    pushAction("menu");
+  } else if ((e.code === "ArrowLeft" || e.code === "ArrowRight") && buttons.length > 1 && buttons.includes(e.target)) {
+    // Left and right go between the buttons, which stand side by side.
+    e.preventDefault();
+    const step = e.code === "ArrowLeft" ? -1 : 1;
+    const next = buttons[(buttons.indexOf(e.target) + step + buttons.length) % buttons.length];
+    next.focus();
+  }
 }
