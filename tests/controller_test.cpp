@@ -268,7 +268,7 @@ namespace {
 bool ring_on(GameHarness& h, int option) {
     const Rect rect = h.game().option_rects[static_cast<std::size_t>(option)];
     for (int y = rect.y - 14; y < rect.y; ++y) {
-        if (pixel_at(h.game().screen, rect.centerx(), y) == COLORS.ACCENT) return true;
+        if (test_support::pixel_at(h.game().screen, rect.centerx(), y) == COLORS.ACCENT) return true;
     }
     return false;
 }
@@ -291,16 +291,13 @@ TEST(FocusRing, follows_a_pointer_answer_and_hides_on_the_next_trial_until_a_key
     ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
     for (int option = 0; option < 4; ++option) EXPECT_FALSE(ring_on(h, option)) << "pile " << option;
 
-    // The first arrow only shows the ring, on the first pile; the next one moves it.
-    push_key(SDLK_RIGHT);
-    h.frames();
-    EXPECT_EQ(h.game().keyboard_focus_index, 0);
-    EXPECT_TRUE(ring_on(h, 0));
+    // An arrow moves from the first pile as on any trial, and the ring shows where it went.
     push_key(SDLK_DOWN);
     h.frames();
     const int moved = h.game().keyboard_focus_index;
     EXPECT_NE(moved, 0);
     EXPECT_TRUE(ring_on(h, moved));
+    EXPECT_FALSE(ring_on(h, 0));
 
     // After a keyboard answer the next trial shows the ring at once.
     push_key(SDLK_SPACE);

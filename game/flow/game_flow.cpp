@@ -77,10 +77,7 @@ void GameFlow::key(FlowKey key) {
         } else if (f_.study_phase) {
             if (confirm) f_.study_phase = false;
         } else if (const auto arrow = arrow_of(key)) {
-            // The first arrow on a trial with its ring hidden shows the ring where it stands.
-            if (f_.focus_ring_shown) {
-                f_.keyboard_focus_index = move_rect_focus(f_.option_rects, f_.keyboard_focus_index, *arrow);
-            }
+            f_.keyboard_focus_index = move_rect_focus(f_.option_rects, f_.keyboard_focus_index, *arrow);
             f_.focus_ring_shown = true;
         } else if (confirm) {
             f_.focus_ring_shown = true;
