@@ -307,6 +307,17 @@ TEST(FocusRing, follows_a_pointer_answer_and_hides_on_the_next_trial_until_a_key
     EXPECT_TRUE(ring_on(h, 0));
 }
 
+TEST(FocusRing, a_page_button_pressed_by_pointer_starts_a_game_without_a_ring) {
+    for (const bool by_pointer : {false, true}) {
+        GameHarness h(HarnessOptions{.overlay = true});
+        h.page().pointer_action = by_pointer;
+        h.act("start");
+        const auto& trial = h.game().drawn_frame().trial_screen;
+        ASSERT_TRUE(trial.has_value());
+        EXPECT_EQ(trial->focus_shown, !by_pointer) << "by pointer: " << by_pointer;
+    }
+}
+
 TEST(Controller, pointer_hit_test_uses_the_rect_edges) {
     GameHarness h;
     push_key(SDLK_SPACE);

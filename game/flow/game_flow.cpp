@@ -185,9 +185,12 @@ void GameFlow::tick() {
     if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
 }
 
-bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms) {
+bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms, bool by_pointer) {
     bool taken = false;
+    const bool pointer_before = pointer_last_;
+    pointer_last_ = by_pointer;
     changing_screen(at_ms, [&] { taken = handle_page_action(action); });
+    if (!taken) pointer_last_ = pointer_before;
     return taken;
 }
 

@@ -5,12 +5,18 @@
 import { initialCardMode, rememberCardMode } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
+// The queued actions, each with whether a mouse or finger press gave it.
 const actions = [];
+// The action last taken came from a mouse or finger press.
+let lastByPointer = false;
 
 // Queues an action for the game ("start", "guide", "next", "menu"); empty texts are none.
-function pushAction(action) {
-  if (typeof action === "string" && action !== "") actions.push(action);
+function pushAction(action, byPointer = false) {
+  if (typeof action === "string" && action !== "") actions.push({action, byPointer});
 }
+
+// A click by mouse or finger (a click that a key made counts no presses).
+const clickByPointer = (e) => e.detail > 0;
 
 // The carer's choice for the next session.
 const cardMode = () => (ui.cardsToggle.checked ? "pictures" : "words");
@@ -22,7 +28,14 @@ export function installBridge(page) {
       page.focusCanvas();
     },
     consumeAction() {
-      return actions.length > 0 ? actions.shift() : undefined;
+      const next = actions.shift();
+      lastByPointer = next?.byPointer === true;
+      return next?.action;
+    },
+    // Whether the action last taken came from a mouse or finger press, so that the game shows
+    // its focus ring only to a player who uses the keys.
+    actionByPointer() {
+      return lastByPointer;
     },
     setState(json) {
       page.render(JSON.parse(json));
@@ -45,10 +58,10 @@ export function connectControls() {
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
 
   for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
-    button.addEventListener("click", () => pushAction(button.dataset.action));
+    button.addEventListener("click", (e) => pushAction(button.dataset.action, clickByPointer(e)));
   }
   // The guide opens as the game's own I key opens it.
-  ui.guideButton.addEventListener("click", () => pushAction("guide"));
+  ui.guideButton.addEventListener("click", (e) => pushAction("guide", clickByPointer(e)));
 
   document.addEventListener("keydown", pageKeys, true);
 }
