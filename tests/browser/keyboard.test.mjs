@@ -141,6 +141,7 @@ test("a tap on the fourth pile rings it, not the first, and the next card shows 
   let {payload, index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
   // Longer than the game's guard against double presses.
   await page.waitForTimeout(700);
+  for (let i = 0; i < 4; i++) assert.equal(await ringOn(page, payload, i), false, `a tap on 시작하기: no ring on pile ${i + 1}`);
   const point = await game.optionPoint(payload, 3);
   await page.touchscreen.tap(point.x, point.y);
   ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
