@@ -14,7 +14,7 @@ after(async () => {
 
 const ANSWERS = 3;
 
-test("the results page shows the stored session and closes back to the game", async () => {
+test("the results page shows the stored session and closes back to 시작하기", async () => {
   const {page, game} = session;
   assert.ok(await page.isHidden("#report-button"), "nothing stored yet");
 
