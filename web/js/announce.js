@@ -26,8 +26,8 @@ export function announceDialog(s, modalShown) {
   lastDialogKey = dialogKey;
 }
 
-// A new trial is read out: its question, the card and the first pile.
-// A dialog or the start screen takes the last card's line away, so nothing of it stays under them.
+// A new trial is read out: its question, the card and the first pile. A dialog or the start
+// screen takes the last card's line away, so nothing of it stays under them.
 export function announceTrial(s, toast, contentBlocks) {
   blocks = contentBlocks;
   trialOpen = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && toast === "" && pileCount() > 0;
