@@ -11,6 +11,7 @@
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
+#include "support/surface_fixture.h"
 
 TEST(Controller, whole_game_through_events_writes_one_completed_row) {
     GameHarness h;
@@ -231,14 +232,13 @@ TEST(Controller, inputs_that_do_nothing_by_state) {
     EXPECT_EQ(h.game().keyboard_focus_index, 0);
 }
 
-TEST(Controller, level_complete_keeps_the_session_and_ignores_escape) {
+TEST(Controller, level_complete_keeps_the_session_on_space_and_escape_leaves_it_stopped) {
     GameHarness h;
     push_key(SDLK_SPACE);
     h.frames();
     for (int i = 0; i < 10; ++i) h.answer_by_click(h.correct_index());
     ASSERT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
     EXPECT_EQ(h.game().summary_lines, std::vector<std::string>{"이번 단계 점수 10 / 10"});
-    push_key(SDLK_ESCAPE);
     push_key(SDLK_i);
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
@@ -250,6 +250,72 @@ TEST(Controller, level_complete_keeps_the_session_and_ignores_escape) {
     EXPECT_EQ(h.game().level_manager->get_level_info().level, 2);
     EXPECT_EQ(h.game().level_manager->get_level_info().score, 0);
     EXPECT_EQ(h.game().total_score, 10);
+
+    for (int i = 0; i < 10; ++i) h.answer_by_click(h.correct_index());
+    ASSERT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_FALSE(h.game().session_active);
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
+}
+
+namespace {
+
+// Whether the focus ring's colour lies just above the option's top edge, where the ring runs.
+bool ring_on(GameHarness& h, int option) {
+    const Rect rect = h.game().option_rects[static_cast<std::size_t>(option)];
+    for (int y = rect.y - 14; y < rect.y; ++y) {
+        if (test_support::pixel_at(h.game().screen, rect.centerx(), y) == COLORS.ACCENT) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(FocusRing, follows_a_pointer_answer_and_hides_on_the_next_trial_until_a_key) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(ring_on(h, 0)) << "a keyboard start rings the first pile";
+
+    h.click_option(3);
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(ring_on(h, 3)) << "the ring moved to the pressed pile";
+    EXPECT_FALSE(ring_on(h, 0));
+
+    h.wait_out_feedback();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    for (int option = 0; option < 4; ++option) EXPECT_FALSE(ring_on(h, option)) << "pile " << option;
+
+    // An arrow moves from the first pile as on any trial, and the ring shows where it went.
+    push_key(SDLK_DOWN);
+    h.frames();
+    const int moved = h.game().keyboard_focus_index;
+    EXPECT_NE(moved, 0);
+    EXPECT_TRUE(ring_on(h, moved));
+    EXPECT_FALSE(ring_on(h, 0));
+
+    // After a keyboard answer the next trial shows the ring at once.
+    push_key(SDLK_SPACE);
+    h.frames();
+    h.wait_out_feedback();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(ring_on(h, 0));
+}
+
+TEST(FocusRing, a_page_button_pressed_by_pointer_starts_a_game_without_a_ring) {
+    for (const bool by_pointer : {false, true}) {
+        GameHarness h(HarnessOptions{.overlay = true});
+        h.page().pointer_action = by_pointer;
+        h.act("start");
+        const auto& trial = h.game().drawn_frame().trial_screen;
+        ASSERT_TRUE(trial.has_value());
+        EXPECT_EQ(trial->focus_shown, !by_pointer) << "by pointer: " << by_pointer;
+    }
 }
 
 TEST(Controller, pointer_hit_test_uses_the_rect_edges) {

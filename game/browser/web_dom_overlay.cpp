@@ -72,6 +72,8 @@ void BrowserOverlayBridge::focus() {
     }
 }
 
+bool BrowserOverlayBridge::action_by_pointer() { return host_present() && page_->action_by_pointer(); }
+
 std::optional<std::string> BrowserOverlayBridge::consume_action() {
     if (!host_present()) return std::nullopt;
     PageValue value;
@@ -243,7 +245,7 @@ void WebDomOverlay::wrapped_draw() {
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
-    return action && game_.flow.page_action(*action, game_.event_clock());
+    return action && game_.flow.page_action(*action, game_.event_clock(), bridge.action_by_pointer());
 }
 
 WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {

@@ -59,6 +59,8 @@ public:
     bool message_kind(std::string_view kind);
     // The next page action as text, or nothing.
     std::optional<std::string> consume_action();
+    // Whether the action last taken came from a mouse or finger press; false without a page.
+    bool action_by_pointer();
     // Sends the payload's JSON text when it differs from the last one sent; false when the
     // page's host object was absent, so that nothing was settled.
     bool sync(const std::string& payload_json);

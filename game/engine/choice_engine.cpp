@@ -9,9 +9,10 @@
 
 namespace {
 
-std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_i: return FlowKey::Guide;
+std::optional<FlowKey> flow_key_of(const SDL_Keysym& key) {
+    // I by its place on the keyboard, so any layout or input mode opens the guide.
+    if (key.scancode == SDL_SCANCODE_I) return FlowKey::Guide;
+    switch (key.sym) {
     case SDLK_ESCAPE: return FlowKey::Back;
     case SDLK_SPACE:
     case SDLK_RETURN: return FlowKey::Confirm;
@@ -81,7 +82,7 @@ bool ChoiceGame::handle_events() {
             if (event.key.keysym.sym == SDLK_F11 && !is_web) {
                 set_fullscreen(!game_window.fullscreen());
             } else {
-                handle_key(event.key.keysym.sym);
+                handle_key(event.key.keysym);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -119,7 +120,7 @@ std::optional<std::pair<int, int>> ChoiceGame::pointer_position(const SDL_Event&
 
 std::uint64_t ChoiceGame::event_time(std::uint32_t stamp) const { return widen_event_time(stamp, event_clock()); }
 
-void ChoiceGame::handle_key(SDL_Keycode key) {
+void ChoiceGame::handle_key(const SDL_Keysym& key) {
     if (const auto flow_key = flow_key_of(key)) flow.key(*flow_key);
 }
 

@@ -69,6 +69,9 @@ struct FlowFields {
     std::vector<Rect> option_rects;
     // The option that the arrow keys have moved to and Space answers.
     int keyboard_focus_index = 0;
+    // The focus ring shows on that option; a trial that follows a pointer answer hides it
+    // until a key is used, so no pile looks chosen in advance.
+    bool focus_ring_shown = true;
     // The lines of the level-complete screen.
     std::vector<std::string> summary_lines;
     // The first line of the guide on show.
@@ -122,8 +125,10 @@ public:
 
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
     // the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when
-    // the state does not take the action. at_ms is when it was taken, on the event clock.
-    bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt);
+    // the state does not take the action. at_ms is when it was taken, on the event clock;
+    // by_pointer tells a mouse or finger press on the button from a key.
+    bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
+                     bool by_pointer = false);
 
     // A new game from zero, at the first level.
     void start_new_game();
@@ -188,4 +193,6 @@ private:
     int guide_page_lines_ = 1;
     // When a pointer press or a page button last changed the screen (event clock, ms).
     std::optional<std::uint64_t> pointer_changed_screen_at_;
+    // The last key or press the flow took was a pointer press.
+    bool pointer_last_ = false;
 };

@@ -91,7 +91,7 @@ void ChoiceGame::_draw_gameplay(const TrialView& view) {
                                     {"lineHeight", 1.15}});
         }
     }
-    if (!view.options.empty()) {
+    if (!view.options.empty() && view.focus_shown) {
         const std::size_t focus = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, view.focus_index)), 0,
                                                           view.options.size() - 1);
         draw_rect_focus(screen, view.options[focus], COLORS.ACCENT);

@@ -154,6 +154,8 @@ test("rows under another header go to numbered files, which the downloads and th
   await menu(game);
   const {page} = game;
   const sibling = (path) => path.replace(/\.csv$/, ".2.csv");
+  // The stored records are in place first: their load would replace the files written here.
+  await page.waitForFunction(() => !["loading", undefined].includes(window.Module.trivaneStorageState));
   // Files whose first line is another header, as an older program or an editor may leave them.
   await page.evaluate(([sessions, trials]) => {
     window.Module.FS.writeFile(sessions, "older,columns\r\n");

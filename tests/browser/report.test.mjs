@@ -14,7 +14,7 @@ after(async () => {
 
 const ANSWERS = 3;
 
-test("the results page shows the stored session and closes back to the game", async () => {
+test("the results page shows the stored session and closes back to 시작하기", async () => {
   const {page, game} = session;
   assert.ok(await page.isHidden("#report-button"), "nothing stored yet");
 
@@ -64,9 +64,9 @@ test("the results page shows the stored session and closes back to the game", as
   await game.screenshot("report-open.png");
   await page.keyboard.press("Escape");
   assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
-  assert.equal(await game.activeElementId(), "canvas");
+  assert.equal(await game.activeElementId(), "start-button");
 
-  // The game takes the keyboard again.
+  // Space there starts a game.
   await page.keyboard.press("Space");
   ({index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since: index}));
 

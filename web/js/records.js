@@ -108,6 +108,8 @@ export function connectRecords() {
     ui.reportFrame.src = "about:blank";
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = null;
-    canvas.focus({preventScroll: true});
+    // On the start screen 시작하기 takes the keyboard, never the game area under the menu.
+    if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+    else canvas.focus({preventScroll: true});
   });
 }
