@@ -64,10 +64,9 @@ std::pair<int, int> window_size(ChoiceGame& game) {
 }  // namespace
 
 TEST(Screenshots, every_screen_of_the_real_window) {
-    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
-    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
-    const std::filesystem::path out(dir);
-    std::filesystem::create_directories(out);
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path& out = *dir;
 
     GameHarness h({.width = 1440, .height = 900});
     ChoiceGame& game = h.game();
@@ -100,10 +99,9 @@ TEST(Screenshots, every_screen_of_the_real_window) {
 }
 
 TEST(Screenshots, the_guide_at_both_sizes_from_its_first_line_to_its_last) {
-    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
-    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
-    const std::filesystem::path out(dir);
-    std::filesystem::create_directories(out);
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path& out = *dir;
     for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
         GameHarness h({.width = width, .height = height});
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -119,10 +117,9 @@ TEST(Screenshots, the_guide_at_both_sizes_from_its_first_line_to_its_last) {
 
 // The trial screen with the cards as words and as pictures, at both sizes the layout is made for.
 TEST(Screenshots, the_trial_in_both_card_modes_at_both_sizes) {
-    const char* dir = std::getenv("TRIVANE_SCREENSHOT_DIR");
-    if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "runs under xvfb-run only";
-    const std::filesystem::path out(dir);
-    std::filesystem::create_directories(out);
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::filesystem::path& out = *dir;
     for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
         for (const CardMode mode : {CardMode::Words, CardMode::Pictures}) {
             GameHarness h({.width = width, .height = height, .card_mode = mode});
