@@ -111,6 +111,22 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   assert.deepEqual(game.errors, []);
 });
 
+test("Esc in play leaves every time, though the start screen takes the keyboard before Esc is let go", async () => {
+  const {page, game} = session;
+  for (let round = 0; round < 2; round++) {
+    await page.locator("#start-button").focus();
+    let since = await game.count();
+    await page.keyboard.press("Space");
+    await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+    assert.equal(await game.activeElementId(), "canvas");
+    since = await game.count();
+    await page.keyboard.press("Escape");
+    await game.waitFor((p) => p.menuVisible, {since});
+    assert.equal(await game.activeElementId(), "start-button", `round ${round + 1}`);
+  }
+  assert.deepEqual(game.errors, []);
+});
+
 test("the guide opens from the I key's place whatever its key, and Esc leaves it", async () => {
   const {page, game} = session;
   for (const target of ["#start-button", "#canvas"]) {
@@ -120,7 +136,12 @@ test("the guide opens from the I key's place whatever its key, and Esc leaves it
     await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
     await page.waitForFunction(() => document.activeElement?.id === "modal-primary", null, {timeout: 5000}).catch(() => {});
     assert.equal(await game.activeElementId(), "modal-primary", `the guide from ${target}`);
-    await tabLeavesCanvas(page, game, "modal-primary");
+    // The guide's text scrolls in its own box, which the keys can scroll, so Tab reaches it
+    // before the way out.
+    await tabLeavesCanvas(page, game, "modal-lines");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await game.activeElementId(), "modal-primary", "Tab from the guide's text");
     await page.locator("#modal-primary").focus();
     await page.keyboard.press("Escape");
     await game.waitFor((p) => p.menuVisible, {since});

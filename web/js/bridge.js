@@ -65,6 +65,26 @@ export function connectControls() {
   ui.guideButton.addEventListener("click", (e) => pushAction("guide", clickByPointer(e)));
 
   document.addEventListener("keydown", pageKeys, true);
+  relayReleases();
+}
+
+// The game hears keys on the game area only. A key pressed there and released after the keyboard
+// moved on (Esc brings the start screen, whose 시작하기 takes the keyboard) is released on the game
+// area too; otherwise the game would take that key's next press for the same key held down and
+// ignore it.
+function relayReleases() {
+  const held = new Map();
+  canvas.addEventListener("keydown", (e) => held.set(e.code, {code: e.code, key: e.key, keyCode: e.keyCode}), true);
+  canvas.addEventListener("keyup", (e) => held.delete(e.code), true);
+  document.addEventListener("keyup", (e) => {
+    const key = held.get(e.code);
+    if (e.target === canvas || key === undefined) return;
+    held.delete(e.code);
+    const release = new KeyboardEvent("keyup", {code: key.code, key: key.key, bubbles: true, cancelable: true});
+    // The game reads the old key numbers, which an event made here does not carry by itself.
+    for (const name of ["keyCode", "which"]) Object.defineProperty(release, name, {value: key.keyCode});
+    canvas.dispatchEvent(release);
+  }, true);
 }
 
 const plainKey = (e) => !e.ctrlKey && !e.altKey && !e.metaKey;
