@@ -8,6 +8,7 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/records/trial_record.h"
+#include "game/screens/trial_screen.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
@@ -316,6 +317,55 @@ TEST(FocusRing, a_page_button_pressed_by_pointer_starts_a_game_without_a_ring) {
         ASSERT_TRUE(trial.has_value());
         EXPECT_EQ(trial->focus_shown, !by_pointer) << "by pointer: " << by_pointer;
     }
+}
+
+TEST(LeaveButton, a_touch_screen_shows_one_in_play_that_leaves_as_escape_but_not_as_a_starts_second_tap) {
+    const Rect button = leave_button_rect(1440);
+    const auto finger_on_button = [&](std::uint64_t at_ms) {
+        push_finger_at((static_cast<float>(button.centerx()) + 0.5f) / 1440.0f,
+                       (static_cast<float>(button.centery()) + 0.5f) / 900.0f, at_ms);
+    };
+    // Where the button's outline runs; the heads-up bar's white without it.
+    const auto outline_shown = [&](GameHarness& h) {
+        return test_support::pixel_at(h.game().screen, button.x + 1, button.centery()) == COLORS.PANEL_BORDER;
+    };
+
+    // Keys and a mouse: no button, and a press there does nothing.
+    {
+        GameHarness h;
+        push_key(SDLK_SPACE);
+        h.frames();
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+        EXPECT_FALSE(outline_shown(h));
+        push_click(button.centerx(), button.centery());
+        h.frames();
+        EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    }
+
+    GameHarness h;
+    const std::uint64_t start = test_event_clock();
+    push_finger_at(0.5f, 0.5f, start);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(outline_shown(h));
+    EXPECT_EQ(h.game().drawn_frame().trial_screen->leave_label, "메인으로");
+
+    // The second tap of the start lands on the button: it was meant for the start screen.
+    finger_on_button(start + 150);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+
+    // During the message too, a later tap leaves, and the session ends as stopped.
+    advance_event_clock(800);
+    h.click_option(1);
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(outline_shown(h));
+    finger_on_button(test_event_clock());
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
 }
 
 TEST(Controller, pointer_hit_test_uses_the_rect_edges) {

@@ -196,7 +196,9 @@ void CapturingRenderer::draw_menu(const std::string&) {}
 
 void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                                      const std::optional<std::string>& center_line,
-                                     const std::optional<std::vector<std::string>>& right_lines) {
+                                     const std::optional<std::vector<std::string>>& right_lines,
+                                     const std::string&) {
+    // The page has its own 메인으로 button.
     capture->hud = HudRecord{left_lines, BrowserOverlayBridge::_safe_text(center_line),
                              right_lines.value_or(std::vector<std::string>{})};
 }

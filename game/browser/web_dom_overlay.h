@@ -105,7 +105,8 @@ public:
     void begin_frame() override;
     void draw_menu(const std::string& note) override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
-                      const std::optional<std::vector<std::string>>& right_lines) override;
+                      const std::optional<std::vector<std::string>>& right_lines,
+                      const std::string& leave_label = {}) override;
     void draw_feedback(const std::string& text, Color color) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;

@@ -46,6 +46,8 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
                 log_storage.get()),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
     flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+    // A touch player has no Esc: a touch screen's levels show a 메인으로 (the page has its own).
+    if (!is_web && SDL_GetNumTouchDevices() > 0) flow.show_leave_button();
     if (const auto& folder = recording.rows_saved_elsewhere()) {
         const std::u8string name = folder->u8string();
         flow.set_start_note(language_manager.get_text("rows_saved_elsewhere") + "\n" + std::string(name.begin(), name.end()));
@@ -98,6 +100,9 @@ bool ChoiceGame::handle_events() {
             if (const auto position = pointer_position(event)) {
                 flow.pointer_pressed(position->first, position->second, event_time(event.tfinger.timestamp));
             }
+            // A finger is a touch screen's, even one that the system did not list at the start;
+            // its 메인으로 shows from now on, never under this press.
+            if (!is_web) flow.show_leave_button();
             break;
         case SDL_MOUSEWHEEL:
             flow.scroll_guide(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<long long>(event.wheel.y)

@@ -44,6 +44,8 @@ struct TrialView {
     bool focus_shown = true;
     // The right/wrong message, while it shows.
     std::optional<MessageView> message;
+    // The label of the drawn 메인으로 button; empty where none is drawn.
+    std::string leave_label;
 
     bool operator==(const TrialView&) const = default;
 };

@@ -139,6 +139,11 @@ void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms)
 }
 
 void GameFlow::handle_pointer(int x, int y) {
+    if (f_.leave_button_shown && (f_.state == GameState::Playing || f_.state == GameState::Feedback) &&
+        leave_button_rect(SCREEN_WIDTH).contains(x, y)) {
+        leave_level();
+        return;
+    }
     switch (f_.state) {
     case GameState::Menu: start_new_game(); break;
     case GameState::Playing:

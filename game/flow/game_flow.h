@@ -91,6 +91,8 @@ struct FlowFields {
     // The card board and the prompt area inside it; none before the first layout.
     std::optional<Rect> board_rect;
     std::optional<Rect> prompt_rect;
+    // A touch screen's 메인으로 shows in the heads-up bar during a level (leave_button_rect).
+    bool leave_button_shown = false;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -146,6 +148,9 @@ public:
     void set_feedback(const std::string& message_key, Color color);
     // After the message: the next trial, level-complete or game-complete.
     void advance_after_feedback();
+    // A touch screen: from now on a level shows a 메인으로 button in the heads-up bar, which a
+    // press leaves as Esc does (the browser's page has its own).
+    void show_leave_button() { f_.leave_button_shown = true; }
     // Shows a line for the carer on the start screen until a session opens.
     void set_start_note(std::string note) { f_.start_note = std::move(note); }
     // Opens a play session unless one is open.

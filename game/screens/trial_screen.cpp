@@ -43,7 +43,7 @@ TrialLayout trial_layout(int width, int height, int option_count, int columns, i
 }
 
 void ChoiceGame::_draw_gameplay(const TrialView& view) {
-    ui_renderer->draw_top_bar(view.left_lines, view.center_line, view.right_lines);
+    ui_renderer->draw_top_bar(view.left_lines, view.center_line, view.right_lines, view.leave_label);
     if (view.study_screen) {
         _draw_study_screen(view, *view.study_screen);
         return;
