@@ -83,7 +83,7 @@ std::string shape_of(const Patch& patch) {
 }
 
 // Checks that `where` on the screen shows `card`: only its colour of the four, as many patches
-// as its count, each of its shape.
+// as its count, each of its shape and at least as high as a pile's words in the words mode.
 void expect_card_shown(SDL_Surface* screen, const Rect& where, const Card& card, const std::string& what) {
     SCOPED_TRACE(what + ": " + LevelManager::_card_text(card));
     const int colour = index_of(COLORS_NAMES, card.color);
@@ -94,7 +94,10 @@ void expect_card_shown(SDL_Surface* screen, const Rect& where, const Card& card,
             continue;
         }
         EXPECT_EQ(static_cast<int>(patches.size()), index_of(COUNTS, card.count) + 1);
-        for (const Patch& patch : patches) EXPECT_EQ(shape_of(patch), card.shape) << "area " << patch.area;
+        for (const Patch& patch : patches) {
+            EXPECT_EQ(shape_of(patch), card.shape) << "area " << patch.area;
+            EXPECT_GE(patch.box.h, FONT_SIZE_MEDIUM) << "area " << patch.area;
+        }
     }
 }
 

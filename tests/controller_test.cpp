@@ -8,9 +8,11 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/records/trial_record.h"
+#include "game/screens/trial_screen.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
+#include "support/surface_fixture.h"
 
 TEST(Controller, whole_game_through_events_writes_one_completed_row) {
     GameHarness h;
@@ -231,14 +233,13 @@ TEST(Controller, inputs_that_do_nothing_by_state) {
     EXPECT_EQ(h.game().keyboard_focus_index, 0);
 }
 
-TEST(Controller, level_complete_keeps_the_session_and_ignores_escape) {
+TEST(Controller, level_complete_keeps_the_session_on_space_and_escape_leaves_it_stopped) {
     GameHarness h;
     push_key(SDLK_SPACE);
     h.frames();
     for (int i = 0; i < 10; ++i) h.answer_by_click(h.correct_index());
     ASSERT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
     EXPECT_EQ(h.game().summary_lines, std::vector<std::string>{"이번 단계 점수 10 / 10"});
-    push_key(SDLK_ESCAPE);
     push_key(SDLK_i);
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
@@ -250,6 +251,121 @@ TEST(Controller, level_complete_keeps_the_session_and_ignores_escape) {
     EXPECT_EQ(h.game().level_manager->get_level_info().level, 2);
     EXPECT_EQ(h.game().level_manager->get_level_info().score, 0);
     EXPECT_EQ(h.game().total_score, 10);
+
+    for (int i = 0; i < 10; ++i) h.answer_by_click(h.correct_index());
+    ASSERT_EQ(h.game().state, GAME_STATES::LEVEL_COMPLETE);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_FALSE(h.game().session_active);
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
+}
+
+namespace {
+
+// Whether the focus ring's colour lies just above the option's top edge, where the ring runs.
+bool ring_on(GameHarness& h, int option) {
+    const Rect rect = h.game().option_rects[static_cast<std::size_t>(option)];
+    for (int y = rect.y - 14; y < rect.y; ++y) {
+        if (test_support::pixel_at(h.game().screen, rect.centerx(), y) == COLORS.ACCENT) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(FocusRing, follows_a_pointer_answer_and_hides_on_the_next_trial_until_a_key) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(ring_on(h, 0)) << "a keyboard start rings the first pile";
+
+    h.click_option(3);
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(ring_on(h, 3)) << "the ring moved to the pressed pile";
+    EXPECT_FALSE(ring_on(h, 0));
+
+    h.wait_out_feedback();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    for (int option = 0; option < 4; ++option) EXPECT_FALSE(ring_on(h, option)) << "pile " << option;
+
+    // An arrow moves from the first pile as on any trial, and the ring shows where it went.
+    push_key(SDLK_DOWN);
+    h.frames();
+    const int moved = h.game().keyboard_focus_index;
+    EXPECT_NE(moved, 0);
+    EXPECT_TRUE(ring_on(h, moved));
+    EXPECT_FALSE(ring_on(h, 0));
+
+    // After a keyboard answer the next trial shows the ring at once.
+    push_key(SDLK_SPACE);
+    h.frames();
+    h.wait_out_feedback();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(ring_on(h, 0));
+}
+
+TEST(FocusRing, a_page_button_pressed_by_pointer_starts_a_game_without_a_ring) {
+    for (const bool by_pointer : {false, true}) {
+        GameHarness h(HarnessOptions{.overlay = true});
+        h.page().pointer_action = by_pointer;
+        h.act("start");
+        const auto& trial = h.game().drawn_frame().trial_screen;
+        ASSERT_TRUE(trial.has_value());
+        EXPECT_EQ(trial->focus_shown, !by_pointer) << "by pointer: " << by_pointer;
+    }
+}
+
+TEST(LeaveButton, a_touch_screen_shows_one_in_play_that_leaves_as_escape_but_not_as_a_starts_second_tap) {
+    const Rect button = leave_button_rect(1440);
+    const auto finger_on_button = [&](std::uint64_t at_ms) {
+        push_finger_at((static_cast<float>(button.centerx()) + 0.5f) / 1440.0f,
+                       (static_cast<float>(button.centery()) + 0.5f) / 900.0f, at_ms);
+    };
+    // Where the button's outline runs; the heads-up bar's white without it.
+    const auto outline_shown = [&](GameHarness& h) {
+        return test_support::pixel_at(h.game().screen, button.x + 1, button.centery()) == COLORS.PANEL_BORDER;
+    };
+
+    // Keys and a mouse: no button, and a press there does nothing.
+    {
+        GameHarness h;
+        push_key(SDLK_SPACE);
+        h.frames();
+        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+        EXPECT_FALSE(outline_shown(h));
+        push_click(button.centerx(), button.centery());
+        h.frames();
+        EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    }
+
+    GameHarness h;
+    const std::uint64_t start = test_event_clock();
+    push_finger_at(0.5f, 0.5f, start);
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(outline_shown(h));
+    EXPECT_EQ(h.game().drawn_frame().trial_screen->leave_label, "메인으로");
+
+    // The second tap of the start lands on the button: it was meant for the start screen.
+    finger_on_button(start + 150);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+
+    // During the message too, a later tap leaves, and the session ends as stopped.
+    advance_event_clock(800);
+    h.click_option(1);
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(outline_shown(h));
+    finger_on_button(test_event_clock());
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    const auto rows = read_session_rows(h.session_file());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
 }
 
 TEST(Controller, pointer_hit_test_uses_the_rect_edges) {

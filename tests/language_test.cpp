@@ -39,6 +39,7 @@ const std::vector<std::pair<std::string, std::string>> EXPECTED_TEXTS{
     {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
     {"close", "닫기"},
     {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
+    {"leave", "메인으로"},
 };
 
 const std::vector<std::string> EXPECTED_GUIDE_LINES{

@@ -301,7 +301,7 @@ TEST(AnswerPictures, answers_show_pictures_on_empty_panels_and_are_chosen_as_but
         push_key(SDLK_DOWN);
         push_click(game.option_rects[2].x + 5, game.option_rects[2].y + 5);
         game.run_frame();
-        EXPECT_EQ(game.keyboard_focus_index, 1);
+        EXPECT_EQ(game.keyboard_focus_index, 2) << "the ring follows the press";
         EXPECT_EQ(scene.levels().answers, std::vector<int>{2});
         drain_events();
     }

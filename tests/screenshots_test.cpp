@@ -132,6 +132,19 @@ TEST(Screenshots, the_trial_in_both_card_modes_at_both_sizes) {
     }
 }
 
+// A touch screen's level, with its 메인으로 in the heads-up bar, at both sizes.
+TEST(Screenshots, the_trial_of_a_touch_screen_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        GameHarness h({.width = width, .height = height});
+        push_finger(0.5f, 0.5f);
+        h.frames();
+        ASSERT_FALSE(h.game().drawn_frame().trial_screen->leave_label.empty());
+        screenshot(h.game(), *dir / ("trial-touch-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+    }
+}
+
 // The window read back from the X server at two sizes of other shapes than the surface's (a
 // maximised window on 1920 x 1080, and one shrunk to 1000 x 600): the surface, scaled to fit
 // and centred, with the background colour around it.

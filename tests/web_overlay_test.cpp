@@ -310,13 +310,15 @@ TEST(WebOverlay, every_action_in_every_state) {
     const std::map<std::pair<std::string_view, std::string>, std::string_view> accepted{
         {{GAME_STATES::MENU, "start"}, GAME_STATES::PLAYING},
         {{GAME_STATES::MENU, "guide"}, GAME_STATES::LICENSE},
+        {{GAME_STATES::PLAYING, "leave"}, GAME_STATES::MENU},
+        {{GAME_STATES::FEEDBACK, "leave"}, GAME_STATES::MENU},
         {{GAME_STATES::LEVEL_COMPLETE, "next"}, GAME_STATES::PLAYING},
         {{GAME_STATES::LEVEL_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::GAME_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::LICENSE, "menu"}, GAME_STATES::MENU},
     };
     for (const std::string_view state : states) {
-        for (const std::string action : {"start", "guide", "next", "menu"}) {
+        for (const std::string action : {"start", "guide", "next", "menu", "leave"}) {
             SCOPED_TRACE(std::string(state) + " + " + action);
             GameHarness w(web_game());
             reach(w, state);
@@ -327,6 +329,8 @@ TEST(WebOverlay, every_action_in_every_state) {
             const std::size_t rows = w.session_rows().size();
             const int focus = w.page().focus_calls;
 
+            // Pressed after a look at the screen, past the guard on presses meant for the one before.
+            advance_event_clock(PRESS_GUARD_MS + 1);
             w.act(action);
             EXPECT_TRUE(w.page().actions.empty());
             const auto hit = accepted.find({state, action});
@@ -343,7 +347,7 @@ TEST(WebOverlay, every_action_in_every_state) {
                 EXPECT_EQ(w.game().license_scroll_offset, 0);
                 // Only leaving a running level writes a row, and it says "stopped".
                 const auto after = w.session_rows();
-                if (state == GAME_STATES::LEVEL_COMPLETE && action == "menu") {
+                if ((state == GAME_STATES::LEVEL_COMPLETE && action == "menu") || action == "leave") {
                     ASSERT_EQ(after.size(), rows + 1);
                     EXPECT_EQ(after.back().at(1), "stopped");
                     EXPECT_FALSE(w.game().session_active);
@@ -364,6 +368,19 @@ TEST(WebOverlay, every_action_in_every_state) {
             }
         }
     }
+}
+
+TEST(WebOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_the_screen_before) {
+    GameHarness w(web_game());
+    reach(w, GAME_STATES::PLAYING);
+    w.act("leave");
+    EXPECT_EQ(w.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(w.session_rows().empty());
+    advance_event_clock(PRESS_GUARD_MS + 1);
+    w.act("leave");
+    EXPECT_EQ(w.game().state, GAME_STATES::MENU);
+    ASSERT_EQ(w.session_rows().size(), 1u);
+    EXPECT_EQ(w.session_rows().back().at(1), "stopped");
 }
 
 TEST(WebOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {

@@ -124,6 +124,15 @@ EM_JS(int, kelvo_card_mode, (), {
     }
 });
 
+EM_JS(int, kelvo_action_by_pointer, (), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        return ui && typeof ui.actionByPointer === "function" && ui.actionByPointer() === true ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, kelvo_set_state, (const char* json), {
     try {
         globalThis.__kelvoGameUi.setState(UTF8ToString(json));
@@ -265,6 +274,8 @@ std::string EmscriptenHostPage::card_mode() {
     default: return {};
     }
 }
+
+bool EmscriptenHostPage::action_by_pointer() { return kelvo_action_by_pointer() == 1; }
 
 void EmscriptenHostPage::set_state(const std::string& json) {
     if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");

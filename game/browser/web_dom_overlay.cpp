@@ -72,6 +72,8 @@ void BrowserOverlayBridge::focus() {
     }
 }
 
+bool BrowserOverlayBridge::action_by_pointer() { return host_present() && page_->action_by_pointer(); }
+
 std::optional<std::string> BrowserOverlayBridge::consume_action() {
     if (!host_present()) return std::nullopt;
     PageValue value;
@@ -194,7 +196,9 @@ void CapturingRenderer::draw_menu(const std::string&) {}
 
 void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                                      const std::optional<std::string>& center_line,
-                                     const std::optional<std::vector<std::string>>& right_lines) {
+                                     const std::optional<std::vector<std::string>>& right_lines,
+                                     const std::string&) {
+    // The page has its own 메인으로 button.
     capture->hud = HudRecord{left_lines, BrowserOverlayBridge::_safe_text(center_line),
                              right_lines.value_or(std::vector<std::string>{})};
 }
@@ -243,7 +247,7 @@ void WebDomOverlay::wrapped_draw() {
 }
 
 bool WebDomOverlay::_handle_action(const std::optional<std::string>& action) {
-    return action && game_.flow.page_action(*action, game_.event_clock());
+    return action && game_.flow.page_action(*action, game_.event_clock(), bridge.action_by_pointer());
 }
 
 WebDomOverlay* installed_web_dom_overlay(ChoiceGame& game) {

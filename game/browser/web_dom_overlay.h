@@ -59,6 +59,8 @@ public:
     bool message_kind(std::string_view kind);
     // The next page action as text, or nothing.
     std::optional<std::string> consume_action();
+    // Whether the action last taken came from a mouse or finger press; false without a page.
+    bool action_by_pointer();
     // Sends the payload's JSON text when it differs from the last one sent; false when the
     // page's host object was absent, so that nothing was settled.
     bool sync(const std::string& payload_json);
@@ -103,7 +105,8 @@ public:
     void begin_frame() override;
     void draw_menu(const std::string& note) override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::optional<std::string>& center_line,
-                      const std::optional<std::vector<std::string>>& right_lines) override;
+                      const std::optional<std::vector<std::string>>& right_lines,
+                      const std::string& leave_label = {}) override;
     void draw_feedback(const std::string& text, Color color) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;

@@ -21,7 +21,7 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<std::pair<std::string_view, std::string_view>, 26> TRANSLATIONS{{
+const std::array<std::pair<std::string_view, std::string_view>, 27> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -48,6 +48,7 @@ const std::array<std::pair<std::string_view, std::string_view>, 26> TRANSLATIONS
     {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
     {"close", "닫기"},
     {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
+    {"leave", "메인으로"},
 }};
 
 std::string LanguageManager::get_text(std::string_view key) const {

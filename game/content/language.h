@@ -18,7 +18,7 @@ inline constexpr std::string_view PAPER_HINT =
 extern const std::string_view LICENSE_TEXT;
 
 // The message table, key to text, in display order.
-extern const std::array<std::pair<std::string_view, std::string_view>, 26> TRANSLATIONS;
+extern const std::array<std::pair<std::string_view, std::string_view>, 27> TRANSLATIONS;
 
 // Looks the game's texts up by key; the game has one language, Korean ("ko").
 class LanguageManager {

@@ -9,9 +9,10 @@
 
 namespace {
 
-std::optional<FlowKey> flow_key_of(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_i: return FlowKey::Guide;
+std::optional<FlowKey> flow_key_of(const SDL_Keysym& key) {
+    // I by its place on the keyboard, so any layout or input mode opens the guide.
+    if (key.scancode == SDL_SCANCODE_I) return FlowKey::Guide;
+    switch (key.sym) {
     case SDLK_ESCAPE: return FlowKey::Back;
     case SDLK_SPACE:
     case SDLK_RETURN: return FlowKey::Confirm;
@@ -45,6 +46,8 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
                 log_storage.get()),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
     flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+    // A touch player has no Esc: a touch screen's levels show a 메인으로 (the page has its own).
+    if (!is_web && SDL_GetNumTouchDevices() > 0) flow.show_leave_button();
     if (const auto& folder = recording.rows_saved_elsewhere()) {
         const std::u8string name = folder->u8string();
         flow.set_start_note(language_manager.get_text("rows_saved_elsewhere") + "\n" + std::string(name.begin(), name.end()));
@@ -81,7 +84,7 @@ bool ChoiceGame::handle_events() {
             if (event.key.keysym.sym == SDLK_F11 && !is_web) {
                 set_fullscreen(!game_window.fullscreen());
             } else {
-                handle_key(event.key.keysym.sym);
+                handle_key(event.key.keysym);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -97,6 +100,9 @@ bool ChoiceGame::handle_events() {
             if (const auto position = pointer_position(event)) {
                 flow.pointer_pressed(position->first, position->second, event_time(event.tfinger.timestamp));
             }
+            // A finger is a touch screen's, even one that the system did not list at the start;
+            // its 메인으로 shows from now on, never under this press.
+            if (!is_web) flow.show_leave_button();
             break;
         case SDL_MOUSEWHEEL:
             flow.scroll_guide(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<long long>(event.wheel.y)
@@ -119,7 +125,7 @@ std::optional<std::pair<int, int>> ChoiceGame::pointer_position(const SDL_Event&
 
 std::uint64_t ChoiceGame::event_time(std::uint32_t stamp) const { return widen_event_time(stamp, event_clock()); }
 
-void ChoiceGame::handle_key(SDL_Keycode key) {
+void ChoiceGame::handle_key(const SDL_Keysym& key) {
     if (const auto flow_key = flow_key_of(key)) flow.key(*flow_key);
 }
 

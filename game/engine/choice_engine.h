@@ -263,7 +263,7 @@ private:
     // alone, fitted as a text card, when the picture fails.
     void _draw_picture_with_words(const TrialView& view, const Trial& trial);
     // Turns a key press into the flow's key, if the game uses the key.
-    void handle_key(SDL_Keycode key);
+    void handle_key(const SDL_Keysym& key);
     // Where a mouse or finger press lies on the surface, or nothing.
     std::optional<std::pair<int, int>> pointer_position(const SDL_Event& event) const;
     // Tells the recording how the event presses (or that it presses nothing).

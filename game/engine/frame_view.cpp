@@ -23,7 +23,9 @@ TrialView trial_view(const GameFlow& flow, const LevelProvider& levels, const La
         view.study_phase = f.study_phase;
         view.options = f.option_rects;
         view.focus_index = f.keyboard_focus_index;
+        view.focus_shown = f.focus_ring_shown;
     }
+    if (f.leave_button_shown) view.leave_label = language.get_text("leave");
     if (f.feedback_timer > 0) view.message = MessageView{f.feedback_text, f.feedback_color, f.feedback_key};
     return view;
 }

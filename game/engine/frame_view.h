@@ -40,8 +40,12 @@ struct TrialView {
     // The answer buttons, in option order, and the one that the focus ring is on.
     std::vector<Rect> options;
     int focus_index = 0;
+    // Whether the focus ring shows at all (hidden after a pointer answer until a key is used).
+    bool focus_shown = true;
     // The right/wrong message, while it shows.
     std::optional<MessageView> message;
+    // The label of the drawn 메인으로 button; empty where none is drawn.
+    std::string leave_label;
 
     bool operator==(const TrialView&) const = default;
 };

@@ -59,6 +59,7 @@ bool GameFlow::answers_on_screen() const {
 }
 
 void GameFlow::key(FlowKey key) {
+    pointer_last_ = false;
     const bool confirm = key == FlowKey::Confirm;
     switch (f_.state) {
     case GameState::Menu:
@@ -77,7 +78,9 @@ void GameFlow::key(FlowKey key) {
             if (confirm) f_.study_phase = false;
         } else if (const auto arrow = arrow_of(key)) {
             f_.keyboard_focus_index = move_rect_focus(f_.option_rects, f_.keyboard_focus_index, *arrow);
+            f_.focus_ring_shown = true;
         } else if (confirm) {
+            f_.focus_ring_shown = true;
             answer(f_.keyboard_focus_index);
         }
         break;
@@ -85,10 +88,15 @@ void GameFlow::key(FlowKey key) {
         if (key == FlowKey::Back) leave_level();
         break;
     case GameState::LevelComplete:
-        if (confirm) go_next_level();
+        // Escape leaves as the dialog's 메인으로 does, the same way out as during the level.
+        if (confirm) {
+            go_next_level();
+        } else if (key == FlowKey::Back) {
+            go_menu();
+        }
         break;
     case GameState::GameComplete:
-        if (confirm) f_.state = GameState::Menu;
+        if (confirm || key == FlowKey::Back) f_.state = GameState::Menu;
         break;
     case GameState::License:
         switch (key) {
@@ -126,10 +134,16 @@ void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms)
         // A press from before the change was meant for the screen before too.
         if (event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) return;
     }
+    pointer_last_ = true;
     changing_screen(at_ms, [&] { handle_pointer(x, y); });
 }
 
 void GameFlow::handle_pointer(int x, int y) {
+    if (f_.leave_button_shown && (f_.state == GameState::Playing || f_.state == GameState::Feedback) &&
+        leave_button_rect(SCREEN_WIDTH).contains(x, y)) {
+        leave_level();
+        return;
+    }
     switch (f_.state) {
     case GameState::Menu: start_new_game(); break;
     case GameState::Playing:
@@ -140,7 +154,12 @@ void GameFlow::handle_pointer(int x, int y) {
         } else {
             const auto hit = std::find_if(f_.option_rects.begin(), f_.option_rects.end(),
                                           [&](const Rect& rect) { return rect.contains(x, y); });
-            if (hit != f_.option_rects.end()) answer(static_cast<int>(hit - f_.option_rects.begin()));
+            if (hit != f_.option_rects.end()) {
+                // The ring follows the press, so the message never points at another pile.
+                f_.keyboard_focus_index = static_cast<int>(hit - f_.option_rects.begin());
+                f_.focus_ring_shown = true;
+                answer(f_.keyboard_focus_index);
+            }
         }
         break;
     case GameState::Feedback: break;
@@ -171,9 +190,18 @@ void GameFlow::tick() {
     if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
 }
 
-bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms) {
+bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms, bool by_pointer) {
+    // The leave button shows where the dialog's buttons were: a second press of a pair meant
+    // for them does not end the level that they just opened.
+    if (action == "leave" && at_ms && pointer_changed_screen_at_ &&
+        event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) {
+        return false;
+    }
     bool taken = false;
+    const bool pointer_before = pointer_last_;
+    pointer_last_ = by_pointer;
     changing_screen(at_ms, [&] { taken = handle_page_action(action); });
+    if (!taken) pointer_last_ = pointer_before;
     return taken;
 }
 
@@ -197,6 +225,10 @@ bool GameFlow::handle_page_action(std::string_view action) {
     if (action == "menu" &&
         (state == GameState::LevelComplete || state == GameState::GameComplete || state == GameState::License)) {
         go_menu();
+        return true;
+    }
+    if (action == "leave" && (state == GameState::Playing || state == GameState::Feedback)) {
+        leave_level();
         return true;
     }
     return false;
@@ -271,6 +303,7 @@ void GameFlow::prepare_trial() {
     const Trial* trial = levels_.get_current_trial();
     layout(trial ? static_cast<int>(trial->options.size()) : 0);
     f_.keyboard_focus_index = 0;
+    f_.focus_ring_shown = !pointer_last_;
     f_.study_phase = trial != nullptr && !trial->study_text.empty();
     f_.state = GameState::Playing;
     if (listener_ != nullptr) listener_->trial_prepared();

@@ -69,6 +69,9 @@ struct FlowFields {
     std::vector<Rect> option_rects;
     // The option that the arrow keys have moved to and Space answers.
     int keyboard_focus_index = 0;
+    // The focus ring shows on that option; a trial that follows a pointer answer hides it
+    // until a key is used, so no pile looks chosen in advance.
+    bool focus_ring_shown = true;
     // The lines of the level-complete screen.
     std::vector<std::string> summary_lines;
     // The first line of the guide on show.
@@ -88,6 +91,8 @@ struct FlowFields {
     // The card board and the prompt area inside it; none before the first layout.
     std::optional<Rect> board_rect;
     std::optional<Rect> prompt_rect;
+    // A touch screen's 메인으로 shows in the heads-up bar during a level (leave_button_rect).
+    bool leave_button_shown = false;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -121,9 +126,11 @@ public:
     void tick();
 
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
-    // the dialogs. False (and nothing changes) when the state does not take the action. at_ms is
-    // when it was taken, on the event clock.
-    bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt);
+    // the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when
+    // the state does not take the action. at_ms is when it was taken, on the event clock;
+    // by_pointer tells a mouse or finger press on the button from a key.
+    bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
+                     bool by_pointer = false);
 
     // A new game from zero, at the first level.
     void start_new_game();
@@ -141,6 +148,9 @@ public:
     void set_feedback(const std::string& message_key, Color color);
     // After the message: the next trial, level-complete or game-complete.
     void advance_after_feedback();
+    // A touch screen: from now on a level shows a 메인으로 button in the heads-up bar, which a
+    // press leaves as Esc does (the browser's page has its own).
+    void show_leave_button() { f_.leave_button_shown = true; }
     // Shows a line for the carer on the start screen until a session opens.
     void set_start_note(std::string note) { f_.start_note = std::move(note); }
     // Opens a play session unless one is open.
@@ -188,4 +198,6 @@ private:
     int guide_page_lines_ = 1;
     // When a pointer press or a page button last changed the screen (event clock, ms).
     std::optional<std::uint64_t> pointer_changed_screen_at_;
+    // The last key or press the flow took was a pointer press.
+    bool pointer_last_ = false;
 };

@@ -59,4 +59,7 @@ public:
     // `__kelvoGameUi.cardMode()` where the page has it: "pictures" or "words", the carer's choice
     // for the next session; empty when the page gives none. Never throws.
     virtual std::string card_mode() { return {}; }
+    // `__kelvoGameUi.actionByPointer()` where the page has it: whether the action last taken
+    // came from a mouse or finger press on a page button. Never throws.
+    virtual bool action_by_pointer() { return false; }
 };

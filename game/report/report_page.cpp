@@ -125,7 +125,8 @@ std::optional<double> perseverative_share(const ChangeMeasures& m) {
 const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
 
 void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
+    out << "<div class=\"table-box\" role=\"region\" aria-label=\"회차별 측정값\" tabindex=\"0\">\n"
+           "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
            "<th>센 카드<br>(미리 누름)</th>"
            "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
            "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
@@ -145,12 +146,13 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
             << seconds(m.median_rt_after_correct_ms) << " / " << seconds(m.median_rt_after_error_ms) << "</td><td>"
             << seconds(m.median_rt_level_first_ms) << "</td></tr>\n";
     }
-    out << "</tbody>\n</table>\n";
+    out << "</tbody>\n</table>\n</div>\n";
 }
 
 // Each session's measures for the changes inside a level and those at a level's start, apart.
 void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
-    out << "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
+    out << "<div class=\"table-box\" role=\"region\" aria-label=\"바뀐 곳에 따른 측정값\" tabindex=\"0\">\n"
+           "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
            "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
            "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
            "</tr></thead>\n<tbody>\n";
@@ -166,7 +168,7 @@ void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary
                 << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td></tr>\n";
         }
     }
-    out << "</tbody>\n</table>\n";
+    out << "</tbody>\n</table>\n</div>\n";
 }
 
 const char* PAGE_STYLE = R"(<style>
@@ -184,11 +186,15 @@ svg text { font-family: inherit; fill: #30323e; }
 .legend { margin: 8px 0 16px; }
 .legend span.item { margin-right: 28px; white-space: nowrap; }
 .swatch { display: inline-block; width: 26px; height: 26px; border-radius: 6px; vertical-align: -4px; margin-right: 8px; }
+/* A wide table scrolls inside its own box, never the page. */
+.table-box { max-width: 100%; overflow-x: auto; }
+.table-box:focus-visible { outline: 4px solid #94689a; outline-offset: 2px; }
 table { border-collapse: collapse; width: 100%; font-size: 21px; background: #ffffff; }
 th, td { border: 2px solid #c6a6ca; padding: 8px 10px; text-align: center; }
 th { background: #f4ecf6; font-size: 18px; line-height: 1.3; }
 th, td, p, dd { word-break: keep-all; }
 dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
+@media (max-width: 1100px) { body { padding: 20px 20px 48px; } th, td { padding: 6px 6px; } }
 </style>
 )";
 

@@ -63,24 +63,11 @@ bool inside_shape(Shape shape, const std::vector<Point>& outline, double x, doub
     return inside_polygon(outline, x, y);
 }
 
-// Where the shapes of a count stand on the card, in fractions of its inner square: one in the
-// middle, two side by side, three as two over one, four in the corners.
-std::vector<Point> shape_places(int count) {
-    constexpr double near = 0.25;
-    constexpr double far = 0.75;
-    switch (count) {
-    case 1: return {{0.5, 0.5}};
-    case 2: return {{near, 0.5}, {far, 0.5}};
-    case 3: return {{near, near}, {far, near}, {0.5, far}};
-    default: return {{near, near}, {far, near}, {near, far}, {far, far}};
-    }
-}
-
-// Whether (x, y) is inside a rectangle of side `size` at the origin with corners rounded by r.
-bool inside_rounded_square(double size, double r, double x, double y) {
-    if (x < 0 || y < 0 || x > size || y > size) return false;
-    const double cx = std::clamp(x, r, size - r);
-    const double cy = std::clamp(y, r, size - r);
+// Whether (x, y) is inside a w x h rectangle at the origin with corners rounded by r.
+bool inside_rounded_rect(double w, double h, double r, double x, double y) {
+    if (x < 0 || y < 0 || x > w || y > h) return false;
+    const double cx = std::clamp(x, r, w - r);
+    const double cy = std::clamp(y, r, h - r);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
@@ -94,7 +81,8 @@ Color shaded(Color color, double factor) {
 IconSurface paint_card_picture(const Card& card, int size) {
     const std::optional<CardIndices> at = card_indices(card);
     if (!at || size < 16) return nullptr;
-    IconSurface picture(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    const int width = static_cast<int>(std::lround(size * CARD_PICTURE_ASPECT));
+    IconSurface picture(SDL_CreateRGBSurfaceWithFormat(0, width, size, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!picture) return nullptr;
 
     const Color fill = CARD_PICTURE_COLORS[static_cast<std::size_t>(at->color)];
@@ -102,26 +90,30 @@ IconSurface paint_card_picture(const Card& card, int size) {
     const auto shape = static_cast<Shape>(at->shape);
     const std::vector<Point> outline = unit_outline(shape);
 
-    // The card's geometry in pixels.
-    const double side = size;
-    const double corner = side * 0.1;
-    const double edge = std::max(2.0, side / 48.0);
-    const double pad = side * 0.06;
-    const double inner = side - 2 * pad;
-    const double radius = inner * 0.22;
+    // The card's geometry in pixels: the shapes stand in a row across its middle, a little
+    // apart, the row centred whatever the count.
+    const double high = size;
+    const double wide = width;
+    const double corner = high * 0.1;
+    const double edge = std::max(2.0, high / 48.0);
+    const double radius = high * 0.46;
+    const double step = radius * 2.4;
     // The rim is drawn inside the shape's edge: the fill is the shape shrunk by the rim's width.
     const double rim_width = std::max(1.5, radius / 9.0);
     const double fill_scale = radius / (radius - rim_width);
+    const int count = at->count + 1;
     std::vector<Point> centres;
-    for (const Point& place : shape_places(at->count + 1)) {
-        centres.push_back({pad + place.x * inner, pad + place.y * inner});
+    for (int i = 0; i < count; ++i) {
+        centres.push_back({wide / 2 + (i - (count - 1) / 2.0) * step, high / 2});
     }
 
     // What covers a point: nothing (0), the card's edge, its white, a shape's rim or its fill.
     const std::array<Color, 5> layer_colors{Color{}, CARD_EDGE, CARD_FILL, rim, fill};
     const auto layer_at = [&](double x, double y) {
-        if (!inside_rounded_square(side, corner, x, y)) return 0;
-        int layer = inside_rounded_square(side - 2 * edge, std::max(0.0, corner - edge), x - edge, y - edge) ? 2 : 1;
+        if (!inside_rounded_rect(wide, high, corner, x, y)) return 0;
+        int layer =
+            inside_rounded_rect(wide - 2 * edge, high - 2 * edge, std::max(0.0, corner - edge), x - edge, y - edge) ? 2
+                                                                                                                    : 1;
         for (const Point& centre : centres) {
             const double dx = (x - centre.x) / radius;
             const double dy = (y - centre.y) / radius;
@@ -134,11 +126,11 @@ IconSurface paint_card_picture(const Card& card, int size) {
     };
     // The layer at every pixel corner. A pixel whose four corners agree takes that layer whole;
     // only pixels that an edge crosses are supersampled, which keeps painting quick.
-    const int corners = size + 1;
-    std::vector<std::uint8_t> corner_layer(static_cast<std::size_t>(corners * corners));
-    for (int y = 0; y < corners; ++y) {
-        for (int x = 0; x < corners; ++x) {
-            corner_layer[static_cast<std::size_t>(y * corners + x)] = static_cast<std::uint8_t>(layer_at(x, y));
+    const int across = width + 1;
+    std::vector<std::uint8_t> corner_layer(static_cast<std::size_t>(across * (size + 1)));
+    for (int y = 0; y <= size; ++y) {
+        for (int x = 0; x < across; ++x) {
+            corner_layer[static_cast<std::size_t>(y * across + x)] = static_cast<std::uint8_t>(layer_at(x, y));
         }
     }
 
@@ -147,9 +139,9 @@ IconSurface paint_card_picture(const Card& card, int size) {
     constexpr int samples = SUPERSAMPLE * SUPERSAMPLE;
     for (int py = 0; py < size; ++py) {
         auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(py) * picture->pitch);
-        for (int px = 0; px < size; ++px) {
+        for (int px = 0; px < width; ++px) {
             const auto corner_at = [&](int dx, int dy) {
-                return corner_layer[static_cast<std::size_t>((py + dy) * corners + px + dx)];
+                return corner_layer[static_cast<std::size_t>((py + dy) * across + px + dx)];
             };
             const int top_left = corner_at(0, 0);
             if (top_left == corner_at(1, 0) && top_left == corner_at(0, 1) && top_left == corner_at(1, 1)) {

@@ -43,7 +43,7 @@ TrialLayout trial_layout(int width, int height, int option_count, int columns, i
 }
 
 void ChoiceGame::_draw_gameplay(const TrialView& view) {
-    ui_renderer->draw_top_bar(view.left_lines, view.center_line, view.right_lines);
+    ui_renderer->draw_top_bar(view.left_lines, view.center_line, view.right_lines, view.leave_label);
     if (view.study_screen) {
         _draw_study_screen(view, *view.study_screen);
         return;
@@ -91,7 +91,7 @@ void ChoiceGame::_draw_gameplay(const TrialView& view) {
                                     {"lineHeight", 1.15}});
         }
     }
-    if (!view.options.empty()) {
+    if (!view.options.empty() && view.focus_shown) {
         const std::size_t focus = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0, view.focus_index)), 0,
                                                           view.options.size() - 1);
         draw_rect_focus(screen, view.options[focus], COLORS.ACCENT);

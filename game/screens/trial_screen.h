@@ -61,6 +61,10 @@ struct TrialScreenMetrics {
     static constexpr int PICTURE_WORDS_SLACK = 6;
 };
 
+// The drawn 메인으로 of a touch screen, at the right end of the heads-up bar of a surface this
+// wide: as tall as a finger needs, inside the bar's rounded panel.
+constexpr Rect leave_button_rect(int width) { return Rect{width - 36 - 184, 28, 184, 72}; }
+
 // Where the trial screen puts the card board, the prompt inside it and the options.
 struct TrialLayout {
     Rect board;

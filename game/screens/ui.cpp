@@ -4,6 +4,7 @@
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
+#include "game/screens/trial_screen.h"
 #include "shared/keyboard_nav.h"
 #include "shared/rect.h"
 #include "shared/senior_helpers.h"
@@ -61,26 +62,46 @@ void UIRenderer::draw_menu(const std::string& note) {
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::optional<std::string>& center_line,
-                              const std::optional<std::vector<std::string>>& right_lines) {
+                              const std::optional<std::vector<std::string>>& right_lines,
+                              const std::string& leave_label) {
     const Rect panel{20, 16, SCREEN_WIDTH - 40, 96};
     fill_rounded_rect(screen, panel, COLORS.WHITE, 18);
     draw_rounded_outline(screen, panel, COLORS.PANEL_BORDER, 2, 18);
 
     int y = 30;
+    int left_end = 40;
     for (const std::string& line : left_lines) {
         draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopLeft, 40, y);
+        left_end = std::max(left_end, 40 + font_small->size(line).first);
         y += TOP_BAR_LINE_STEP;
     }
 
-    if (center_line && !center_line->empty()) {
-        draw_text(screen, *font_medium, *center_line, COLORS.HEADER, Anchor::Center, SCREEN_WIDTH / 2, 54);
+    int right_edge = SCREEN_WIDTH - 40;
+    if (!leave_label.empty()) {
+        const Rect button = leave_button_rect(SCREEN_WIDTH);
+        draw_button(screen, button, leave_label, *font_small, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+        right_edge = button.x - 28;
     }
-
+    int right_start = right_edge;
     if (right_lines) {
         y = 30;
         for (const std::string& line : *right_lines) {
-            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, SCREEN_WIDTH - 40, y);
+            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, right_edge, y);
+            right_start = std::min(right_start, right_edge - font_small->size(line).first);
             y += TOP_BAR_LINE_STEP;
+        }
+    }
+
+    if (center_line && !center_line->empty()) {
+        if (leave_label.empty()) {
+            draw_text(screen, *font_medium, *center_line, COLORS.HEADER, Anchor::Center, SCREEN_WIDTH / 2, 54);
+        } else {
+            // With the button the line stands centred between the side lines, in the small type
+            // where the large one does not fit there.
+            const int gap = 24;
+            const int room = right_start - left_end - 2 * gap;
+            UiFont& font = font_medium->size(*center_line).first <= room ? *font_medium : *font_small;
+            draw_text(screen, font, *center_line, COLORS.HEADER, Anchor::Center, (left_end + right_start) / 2, 54);
         }
     }
 }

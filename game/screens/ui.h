@@ -42,10 +42,12 @@ public:
     virtual void begin_frame() {}
     // The start menu, with the carer's note when there is one (its lines one below the other).
     virtual void draw_menu(const std::string& note);
-    // The heads-up bar at the top of the trial screen.
+    // The heads-up bar at the top of the trial screen; with a leave label, a 메인으로 button at
+    // its right end (leave_button_rect), the right lines beside it and the centre line between.
     virtual void draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::optional<std::string>& center_line = std::nullopt,
-                              const std::optional<std::vector<std::string>>& right_lines = std::nullopt);
+                              const std::optional<std::vector<std::string>>& right_lines = std::nullopt,
+                              const std::string& leave_label = {});
     // The right/wrong message box.
     virtual void draw_feedback(const std::string& text, Color color);
     // The level-complete overlay.

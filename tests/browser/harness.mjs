@@ -60,7 +60,8 @@ export function recordPayloads() {
   });
 }
 
-export async function openGame({hasTouch = false, viewport = {width: 1280, height: 800}} = {}) {
+// A fresh browser with the game loaded; `prepare(context)` runs before the first visit (routes).
+export async function openGame({hasTouch = false, viewport = {width: 1280, height: 800}, prepare, load = true} = {}) {
   const userDataDir = await mkdtemp(join(tmpdir(), "trivane-chromium-"));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
@@ -70,8 +71,9 @@ export async function openGame({hasTouch = false, viewport = {width: 1280, heigh
     hasTouch,
     acceptDownloads: true,
   });
+  if (prepare) await prepare(context);
   const game = await gamePage(context, context.pages()[0]);
-  await game.load();
+  if (load) await game.load();
   const page = game.page;
   return {
     page,

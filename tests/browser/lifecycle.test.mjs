@@ -1,8 +1,9 @@
 // The page's life around the game: the facts it takes from the game, the message's kind as the
-// game tells it, and a page that is hidden into the back/forward cache or goes away for good.
+// game tells it, a page that is hidden into the back/forward cache or goes away for good, and a
+// game that cannot be loaded.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openGame, questionOf, SESSION_FILE, TRIAL_FILE } from "./harness.mjs";
+import { BASE_URL, openGame, questionOf, SESSION_FILE, TRIAL_FILE } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -70,4 +71,24 @@ test("a page kept in the back/forward cache keeps its session and its rows; one 
   assert.deepEqual(rows.map((r) => r.status), ["stopped"]);
   assert.equal(Number(rows[0].correct_actions) + Number(rows[0].wrong_actions), 2);
   assert.deepEqual(game.errors, []);
+});
+
+test("a game script that cannot be downloaded is told with 다시 시도, which starts the game once it can be", async () => {
+  const blocked = (route) => route.abort();
+  const failing = await openGame({load: false, prepare: (context) => context.route("**/trivane.js", blocked)});
+  try {
+    const {page, game, context} = failing;
+    await page.goto(BASE_URL);
+    const retry = page.getByRole("button", {name: "다시 시도"});
+    await retry.waitFor({state: "visible", timeout: 20000});
+    assert.match(await page.locator("#loading-text").textContent(), /불러오지 못했습니다/);
+    assert.equal(await game.activeElementId(), "retry-button");
+    await game.screenshot("load-failed-retry.png");
+    await context.unroute("**/trivane.js", blocked);
+    await retry.click();
+    await game.waitFor((p) => p.menuVisible, {timeout: 30000});
+    assert.ok(await page.isHidden("#loading"));
+  } finally {
+    await failing.close();
+  }
 });

@@ -150,7 +150,7 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
 
   await page.getByRole("button", {name: "메인으로"}).click();
   ({payload} = await game.waitFor((p) => p.menuVisible, {since: index}));
-  assert.equal(await game.activeElementId(), "canvas");
+  assert.equal(await game.activeElementId(), "start-button", "back on the menu, 시작하기 has the keyboard");
   const rows = await game.csvRows(SESSION_FILE);
   assert.equal(rows.length, 1);
   assert.equal(rows[0].game, "zemmik_69_trivane");

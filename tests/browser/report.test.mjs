@@ -14,7 +14,7 @@ after(async () => {
 
 const ANSWERS = 3;
 
-test("the results page shows the stored session and closes back to the game", async () => {
+test("the results page shows the stored session and closes back to 시작하기", async () => {
   const {page, game} = session;
   assert.ok(await page.isHidden("#report-button"), "nothing stored yet");
 
@@ -64,9 +64,9 @@ test("the results page shows the stored session and closes back to the game", as
   await game.screenshot("report-open.png");
   await page.keyboard.press("Escape");
   assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
-  assert.equal(await game.activeElementId(), "canvas");
+  assert.equal(await game.activeElementId(), "start-button");
 
-  // The game takes the keyboard again.
+  // Space there starts a game.
   await page.keyboard.press("Space");
   ({index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since: index}));
 
@@ -77,5 +77,25 @@ test("the results page shows the stored session and closes back to the game", as
   await report.locator("h1").waitFor();
   await page.getByRole("button", {name: "닫기"}).press("Enter");
   assert.equal(await page.locator("#report").evaluate((dialog) => dialog.open), false);
+  assert.deepEqual(game.errors, []);
+});
+
+test("the results page fits 1,024 px and narrower: its wide tables scroll inside their own boxes", async () => {
+  const {page, game} = session;
+  const report = page.frameLocator("#report-frame");
+  try {
+    for (const width of [1024, 800]) {
+      await page.setViewportSize({width, height: 768});
+      await page.getByRole("button", {name: "결과 보기"}).click();
+      await report.locator("table.measures").waitFor();
+      const [scrollWidth, innerWidth] = await report.locator("html").evaluate(
+        () => [document.scrollingElement.scrollWidth, window.innerWidth]);
+      assert.ok(scrollWidth <= innerWidth, `${width} px: the page is ${scrollWidth} px wide in ${innerWidth}`);
+      if (width === 1024) await game.screenshot("report-1024.png");
+      await page.getByRole("button", {name: "닫기"}).click();
+    }
+  } finally {
+    await page.setViewportSize({width: 1280, height: 800});
+  }
   assert.deepEqual(game.errors, []);
 });

@@ -1,7 +1,7 @@
 // One touch is one press: a tap never also arrives as a mouse press.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+import { openGame, questionOf, SESSION_FILE, TRIAL_FILE } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -81,5 +81,36 @@ test("with a metrics object that cannot be read, a tap still lands on its pile",
     // The earlier answer took pile 2 (third), this one pile 3 (fourth), whatever the numbering base.
     assert.equal(chosen.at(-1) - chosen[0], 1);
   }
+  assert.deepEqual(game.errors, []);
+});
+
+test("the page's 메인으로 during a level ends it as Esc does, but not as the second tap of a start", async () => {
+  const {page, game} = session;
+  if (!(await game.last()).menuVisible) {
+    await page.keyboard.press("Escape");
+    await game.waitFor((p) => p.menuVisible, {since: await game.count() - 1});
+  }
+  const rowsBefore = ((await game.csvRows(SESSION_FILE)) ?? []).length;
+  assert.ok(await page.isHidden("#leave-button"), "no way out on the start screen");
+  let since = await game.count();
+  await page.tap("#start-button");
+  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+  // A tap that follows the start at once was meant for the start screen.
+  await page.tap("#leave-button");
+  await page.waitForTimeout(900);
+  assert.ok((await game.last()).hudVisible, "the quick second tap left the level");
+
+  const box = await page.locator("#leave-button").boundingBox();
+  const view = page.viewportSize();
+  assert.ok(box.height >= 48 && box.y >= 0 && box.y + box.height <= view.height, JSON.stringify(box));
+  await game.screenshot("leave-button.png");
+  since = await game.count();
+  await page.tap("#leave-button");
+  ({index} = await game.waitFor((p) => p.menuVisible, {since}));
+  const rows = await game.csvRows(SESSION_FILE);
+  assert.equal(rows.length, rowsBefore + 1);
+  assert.equal(rows.at(-1).status, "stopped");
+  assert.ok(await page.isHidden("#leave-button"));
+  assert.ok(await page.isVisible("#start-button"));
   assert.deepEqual(game.errors, []);
 });

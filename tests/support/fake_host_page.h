@@ -33,6 +33,8 @@ public:
     std::vector<std::pair<std::string, std::size_t>> message_kinds;
     // What cardMode() returns: the carer's choice of cards for the next session.
     std::string chosen_card_mode;
+    // What actionByPointer() returns: the action came from a mouse or finger press.
+    bool pointer_action = false;
 
     std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
     bool has_game_ui() override { return game_ui; }
@@ -55,6 +57,7 @@ public:
     }
     void set_message_kind(std::string_view kind) override { message_kinds.emplace_back(kind, states.size()); }
     std::string card_mode() override { return chosen_card_mode; }
+    bool action_by_pointer() override { return pointer_action; }
 
     // Queues a string action as the page's buttons give them.
     void push_action(const std::string& action) { actions.push_back(page_string(action)); }

@@ -15,8 +15,8 @@ const blockText = (i) => text(blocks[i]?.text).replace(/\s+/g, " ").trim();
 const pileCount = () => Math.max(0, blocks.length - 1);
 const pileLine = (i) => `${i + 1}번 더미: ${blockText(i + 1)}`;
 
-// A dialog that appears is read out once; the keyboard stays with the game, which takes Space
-// and Esc as the dialog text says, and Tab reaches the dialog's buttons.
+// A dialog that appears is read out once; its main button takes the keyboard (render.js), and
+// Space, Enter and Esc work there as on the game area.
 export function announceDialog(s, modalShown) {
   const dialogKey = modalShown ? [s.modalTitle, s.modalBody].concat(list(s.modalLines)).map(text).join("\n") : "";
   if (dialogKey === lastDialogKey) return;
@@ -26,10 +26,15 @@ export function announceDialog(s, modalShown) {
   lastDialogKey = dialogKey;
 }
 
-// A new trial is read out: its question, the card and the first pile.
+// A new trial is read out: its question, the card and the first pile. A dialog or the start
+// screen takes the last card's line away, so nothing of it stays under them.
 export function announceTrial(s, toast, contentBlocks) {
   blocks = contentBlocks;
   trialOpen = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && toast === "" && pileCount() > 0;
+  if (s.modalVisible === true || s.menuVisible === true) {
+    ui.trialAnnouncer.textContent = "";
+    trialKey = "";
+  }
   if (!trialOpen) return;
   const key = [text(s.leftLines?.[0]), text(s.leftLines?.[1]), blockText(0)].join("|");
   if (key === trialKey) return;

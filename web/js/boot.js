@@ -21,6 +21,19 @@ const show = (state) => {
   firstScreenShown();
 };
 
+// A game that could not be loaded or started says so, with a button that loads the page again.
+function showLoadFailure() {
+  ui.loading.hidden = false;
+  ui.loading.classList.add("note");
+  ui.loadingText.textContent = "게임을 불러오지 못했습니다. 인터넷 연결을 확인하시고 다시 시도해 주세요.";
+  ui.retryButton.hidden = false;
+  ui.retryButton.focus({preventScroll: true});
+}
+ui.retryButton.addEventListener("click", () => location.reload());
+// The game's script runs after this module (both wait for the document, in this order), so its
+// error event comes after this listener is in place.
+document.querySelector('script[src="trivane.js"]')?.addEventListener("error", showLoadFailure);
+
 placeCanvas(placeBlocks);
 installBridge({focusCanvas, render: show, announcePile, setMessageKind});
 connectControls();
@@ -87,10 +100,11 @@ globalThis.Module = {
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
       .catch((error) => {
         console.warn(error);
-        ui.loading.textContent = "게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.";
+        showLoadFailure();
       });
     return {};
   },
+  onAbort: showLoadFailure,
   postRun: [takeGameFacts],
 };
 installLogStorage(globalThis.Module);

@@ -1,16 +1,23 @@
 // The page's side of the bridge: the __kelvoGameUi object that the game calls every frame, the
 // queue of the page's actions that it takes one a frame, and the page's buttons that fill it:
-// start, the guide and the dialogs' buttons, and I on the start screen. The cards switch is
-// remembered on this device.
+// start, the guide, leaving a level and the dialogs' buttons, and the page's own keys (I on the
+// start screen, Esc and the arrows in a dialog). The cards switch is remembered on this device.
 import { initialCardMode, rememberCardMode } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
+// The queued actions, each with whether a mouse or finger press gave it.
 const actions = [];
+// The action last taken came from a mouse or finger press.
+let lastByPointer = false;
 
-// Queues an action for the game ("start", "guide", "next", "menu"); empty texts are none.
-function pushAction(action) {
-  if (typeof action === "string" && action !== "") actions.push(action);
+// Queues an action for the game ("start", "guide", "next", "menu", "leave"); empty texts are
+// none.
+function pushAction(action, byPointer = false) {
+  if (typeof action === "string" && action !== "") actions.push({action, byPointer});
 }
+
+// A click by mouse or finger (a click that a key made counts no presses).
+const clickByPointer = (e) => e.detail > 0;
 
 // The carer's choice for the next session.
 const cardMode = () => (ui.cardsToggle.checked ? "pictures" : "words");
@@ -22,7 +29,14 @@ export function installBridge(page) {
       page.focusCanvas();
     },
     consumeAction() {
-      return actions.length > 0 ? actions.shift() : undefined;
+      const next = actions.shift();
+      lastByPointer = next?.byPointer === true;
+      return next?.action;
+    },
+    // Whether the action last taken came from a mouse or finger press, so that the game shows
+    // its focus ring only to a player who uses the keys.
+    actionByPointer() {
+      return lastByPointer;
     },
     setState(json) {
       page.render(JSON.parse(json));
@@ -44,18 +58,67 @@ export function connectControls() {
   ui.cardsToggle.checked = initialCardMode() === "pictures";
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
 
-  for (const button of [ui.startButton, ui.modalPrimary, ui.modalSecondary]) {
-    button.addEventListener("click", () => pushAction(button.dataset.action));
+  for (const button of [ui.startButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {
+    button.addEventListener("click", (e) => pushAction(button.dataset.action, clickByPointer(e)));
   }
   // The guide opens as the game's own I key opens it.
-  ui.guideButton.addEventListener("click", () => pushAction("guide"));
+  ui.guideButton.addEventListener("click", (e) => pushAction("guide", clickByPointer(e)));
 
-  // I opens the guide also while a page button has the keyboard on the start screen.
-  document.addEventListener("keydown", (e) => {
-    if (ui.menu.hidden || e.target === canvas || ui.report.open) return;
-    if ((e.key === "i" || e.key === "I") && !e.ctrlKey && !e.altKey && !e.metaKey) {
-      e.preventDefault();
-      pushAction("guide");
-    }
-  });
+  document.addEventListener("keydown", pageKeys, true);
+  relayReleases();
+}
+
+// The game hears keys on the game area only. A key pressed there and released after the keyboard
+// moved on (Esc brings the start screen, whose 시작하기 takes the keyboard) is released on the game
+// area too; otherwise the game would take that key's next press for the same key held down and
+// ignore it.
+function relayReleases() {
+  const held = new Map();
+  canvas.addEventListener("keydown", (e) => held.set(e.code, {code: e.code, key: e.key, keyCode: e.keyCode}), true);
+  canvas.addEventListener("keyup", (e) => held.delete(e.code), true);
+  document.addEventListener("keyup", (e) => {
+    const key = held.get(e.code);
+    if (e.target === canvas || key === undefined) return;
+    held.delete(e.code);
+    const release = new KeyboardEvent("keyup", {code: key.code, key: key.key, bubbles: true, cancelable: true});
+    // The game reads the old key numbers, which an event made here does not carry by itself.
+    for (const name of ["keyCode", "which"]) Object.defineProperty(release, name, {value: key.keyCode});
+    canvas.dispatchEvent(release);
+  }, true);
+}
+
+const plainKey = (e) => !e.ctrlKey && !e.altKey && !e.metaKey;
+
+// The page's visible dialog buttons, in order.
+const dialogButtons = () => [ui.modalPrimary, ui.modalSecondary].filter((button) => !button.hidden);
+
+// The page's own keys, by their place on the keyboard (KeyboardEvent.code), so any layout or
+// input mode works; they run before the game's handler on the canvas.
+function pageKeys(e) {
+  if (ui.report.open) return;
+  if (e.code === "Tab") {
+    // The game takes no Tab; kept from it, the browser moves the focus out of the game area.
+    if (e.target === canvas) e.stopPropagation();
+    return;
+  }
+  if (!plainKey(e)) return;
+  if (e.code === "KeyI" && !ui.menu.hidden) {
+    e.preventDefault();
+    e.stopPropagation();
+    pushAction("guide");
+    return;
+  }
+  if (ui.modal.hidden || e.target === canvas) return;
+  const buttons = dialogButtons();
+  if (e.code === "Escape") {
+    // Every dialog's way out is 메인으로, as Esc on the game area.
+    e.preventDefault();
+    pushAction("menu");
+  } else if ((e.code === "ArrowLeft" || e.code === "ArrowRight") && buttons.length > 1 && buttons.includes(e.target)) {
+    // Left and right go between the buttons, which stand side by side.
+    e.preventDefault();
+    const step = e.code === "ArrowLeft" ? -1 : 1;
+    const next = buttons[(buttons.indexOf(e.target) + step + buttons.length) % buttons.length];
+    next.focus();
+  }
 }

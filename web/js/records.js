@@ -6,6 +6,7 @@ import { canvas, ui } from "./ui.js";
 
 const STORAGE_NOTES = {
   local: "저장된 기록을 불러오지 못했습니다. 이번 기록은 이 탭에만 남습니다. 마치신 뒤 기록을 내려받아 두세요.",
+  unsaved: "이 기기의 저장 공간이 부족해 기록을 아직 저장하지 못했습니다. 기록은 이 탭에 남아 있고, 공간이 생기면 이어서 저장합니다.",
 };
 const WAITING_TEXT = "Trivane이 다른 탭에서 이미 열려 있습니다. 그 탭에서 이어서 해 주세요. 그 탭을 닫으시면 여기에서 시작합니다.";
 
@@ -19,6 +20,7 @@ export function refreshRecords() {
   ui.trialDownloadButton.hidden = !trials;
   ui.reportButton.hidden = !(sessions || trials);
   ui.records.hidden = !(sessions || trials);
+  if (sessions || trials) ui.storageRetryButton.hidden = true;
 }
 
 function download(paths, button) {
@@ -62,15 +64,17 @@ function openReport() {
 function showStorageState(e) {
   const state = e.detail && e.detail.state;
   if (state === "waiting") {
-    ui.loading.textContent = WAITING_TEXT;
+    ui.loadingText.textContent = WAITING_TEXT;
     ui.loading.classList.add("note");
   } else if (state === "loading") {
-    ui.loading.textContent = "불러오는 중…";
+    ui.loadingText.textContent = "불러오는 중…";
     ui.loading.classList.remove("note");
   }
   const note = STORAGE_NOTES[state] || "";
   ui.storageNote.textContent = note;
   ui.storageNote.hidden = note === "";
+  // Opening the store again means a new page; offered only while this tab holds no rows of its own.
+  ui.storageRetryButton.hidden = !(state === "local" && sessionFiles().length === 0 && currentTrialFiles().length === 0);
 }
 
 function showConnection() {
@@ -87,6 +91,7 @@ export function connectRecords() {
   window.addEventListener("offline", showConnection);
   showConnection();
 
+  ui.storageRetryButton.addEventListener("click", () => location.reload());
   ui.reportButton.addEventListener("click", openReport);
   ui.reportClose.addEventListener("click", closeReport);
   // Esc closes the page also while the keyboard is inside it (scrolling it).
@@ -103,6 +108,8 @@ export function connectRecords() {
     ui.reportFrame.src = "about:blank";
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = null;
-    canvas.focus({preventScroll: true});
+    // On the start screen 시작하기 takes the keyboard, never the game area under the menu.
+    if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+    else canvas.focus({preventScroll: true});
   });
 }

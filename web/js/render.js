@@ -9,6 +9,8 @@ const number = (value, fallback) => (typeof value === "number" && isFinite(value
 
 // The content blocks of the last payload, placed again when the scale changes.
 let blocks = [];
+// The blocks are a trial's board: the card, then the piles.
+let board = false;
 // The kind of the message the next payload shows, as the game tells it (setMessageKind).
 let messageKind = "";
 let lastToast = "";
@@ -43,10 +45,19 @@ function blockElement(block, scale) {
   return element;
 }
 
+// What a screen reader hears ahead of a board's block: "카드:" or the pile's number.
+function boardLabel(index) {
+  const label = document.createElement("span");
+  label.className = "visually-hidden";
+  label.textContent = index === 0 ? "카드:" : `${index}번 더미:`;
+  return label;
+}
+
 // The last payload's content blocks at the canvas's present scale.
 export function placeBlocks() {
   const scale = canvasScale();
-  ui.blocks.replaceChildren(...blocks.map((block) => blockElement(block, scale)));
+  ui.blocks.replaceChildren(...blocks.flatMap((block, i) =>
+    board ? [boardLabel(i), blockElement(block, scale)] : [blockElement(block, scale)]));
 }
 
 // "right", "wrong" or "" for the message of the payload that follows.
@@ -54,14 +65,21 @@ export function setMessageKind(kind) {
   messageKind = kind === "right" || kind === "wrong" ? kind : "";
 }
 
-// On the first start screen 시작하기 takes the keyboard (Space and Enter press it, I opens the
-// guide); a player back from a level keeps the keyboard on the game.
+// The keyboard's place is lost when nothing has it or the element that has it is hidden.
+function keyboardLost(active) {
+  return active === null || active === document.body ||
+    (typeof active.checkVisibility === "function" && !active.checkVisibility());
+}
+
+// The start screen gives 시작하기 the keyboard whenever it appears over the game area or after a
+// hidden button (Space and Enter press it, I opens the guide), so no keyboard is left on a
+// game area under the menu.
 function showMenu(s) {
   const menuWasHidden = ui.menu.hidden;
   ui.menu.hidden = s.menuVisible !== true;
   const active = document.activeElement;
   const menuAppeared = menuWasHidden && !ui.menu.hidden;
-  if (menuAppeared && !ui.report.open && (active === null || active === document.body)) {
+  if (menuAppeared && !ui.report.open && (active === canvas || keyboardLost(active))) {
     ui.startButton.focus({preventScroll: true});
   }
   ui.blocker.hidden = s.blockPointer !== true;
@@ -75,6 +93,9 @@ function showHud(s) {
   fillLines(ui.hudRight, right, "p");
   ui.hudCenter.textContent = center;
   ui.hud.hidden = s.hudVisible !== true && left.length === 0 && right.length === 0 && center === "";
+  // A touch player's way out of a level, as Esc is the keyboard's.
+  ui.leaveButton.hidden = !(s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true);
+  frame.classList.toggle("leave-shown", !ui.leaveButton.hidden);
 }
 
 // The message, styled by the kind the game told; returns its text.
@@ -98,30 +119,39 @@ function setButton(button, action, label) {
   button.textContent = label;
 }
 
-// The dialog of the payload, if any; returns whether one shows.
+// The dialog of the payload, if any; returns whether one shows. A dialog that appears takes the
+// keyboard from the game area onto its main button, which shows the focus itself.
 function showDialog(s) {
   const modalShown = s.modalVisible === true;
+  const appeared = modalShown && ui.modal.hidden;
   ui.modal.hidden = !modalShown;
   // The guide's lines are running text, not the few large lines of the other dialogs.
-  ui.modal.classList.toggle("guide", text(s.modalKicker) === "GUIDE");
+  const guide = text(s.modalKicker) === "GUIDE";
+  ui.modal.classList.toggle("guide", guide);
+  // The guide's text scrolls in its own box, which the keyboard can then scroll too.
+  if (guide) ui.modalLines.tabIndex = 0;
+  else ui.modalLines.removeAttribute("tabindex");
   ui.modalKicker.textContent = text(s.modalKicker);
   ui.modalTitle.textContent = text(s.modalTitle);
   ui.modalBody.textContent = text(s.modalBody);
   fillLines(ui.modalLines, list(s.modalLines), "li");
   setButton(ui.modalPrimary, text(s.primaryAction), text(s.primaryLabel));
   setButton(ui.modalSecondary, text(s.secondaryAction), text(s.secondaryLabel));
+  const active = document.activeElement;
+  if (appeared && !ui.report.open && !ui.modalPrimary.hidden && (active === canvas || keyboardLost(active))) {
+    ui.modalPrimary.focus({preventScroll: true});
+  }
   return modalShown;
 }
 
-// A page button that the new screen hid takes the keyboard with it: it goes back to the game
-// (or to 시작하기 on the start screen), so Space and Esc keep working.
+// A page button that the new screen hid takes the keyboard with it: it goes to 시작하기 on the
+// start screen, to the dialog's main button, or back to the game, so Space and Esc keep working.
 function keepKeyboard() {
   if (ui.report.open) return;
   const active = document.activeElement;
-  const lost = active === null || active === document.body ||
-    (active !== canvas && typeof active.checkVisibility === "function" && !active.checkVisibility());
-  if (!lost) return;
+  if (active === canvas || !keyboardLost(active)) return;
   if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+  else if (!ui.modal.hidden && !ui.modalPrimary.hidden) ui.modalPrimary.focus({preventScroll: true});
   else canvas.focus({preventScroll: true});
 }
 
@@ -129,6 +159,7 @@ function keepKeyboard() {
 export function render(state) {
   const s = state && typeof state === "object" ? state : {};
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
+  board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
   ui.loading.hidden = true;
   showMenu(s);
   showHud(s);

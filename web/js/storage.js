@@ -11,16 +11,21 @@
 //   lacks them.
 // - A load that fails, or has not answered within the time limit, leaves the stored files
 //   alone: this visit's rows then stay in the tab and nothing is ever saved over the store.
-// - A failed or throwing save is retried later; "busy" is cleared in every case.
+// - A failed or throwing save is retried later; "busy" is cleared in every case. A save that
+//   never answers (IDBFS does not call back when a full store aborts its transaction) counts as
+//   failed after a time limit. The page is told once when saves begin to fail, and again when
+//   one succeeds after that.
 //
 // The page sees Module.trivaneLogSync ({busy, again}), Module.trivaneLogSaves (finished
 // saves), Module.trivaneStorageState and a "trivane-storage" window event whose detail.state is
-// "waiting" (another tab has the game), "loading", "saved" (stored files in place) or "local"
-// (no store this visit; detail.reason says why).
+// "waiting" (another tab has the game), "loading", "saved" (stored files in place, or saving
+// again after failures), "local" (no store this visit; detail.reason says why) or "unsaved"
+// (saves are failing, the store may be full; the rows stay in the tab and in localStorage).
 const STORE_DIR = "/trivane_store";
 const MIRROR_KEY = "trivane.unsaved-log-bytes";
 const LOCK_NAME = "trivane-log-writer";
 const DEFAULT_LOAD_LIMIT_MS = 8000;
+const DEFAULT_SAVE_LIMIT_MS = 15000;
 // Where this device remembers the carer's choice of picture cards.
 const CARD_MODE_KEY = "trivane.cardMode";
 
@@ -33,14 +38,18 @@ let saving = false;
 let stored = {};
 let retries = 0;
 let retryTimer = null;
+// Whether the last save failed (the page has been told), and the number of the running save.
+let failing = false;
+let saveNumber = 0;
 
 function syncState() {
   const module = game();
   return module.trivaneLogSync || (module.trivaneLogSync = {busy: false, again: false});
 }
 
+// Tells the page; the load's states are also kept in Module.trivaneStorageState.
 function announce(state, reason) {
-  game().trivaneStorageState = state;
+  if (state !== "unsaved") game().trivaneStorageState = state;
   try {
     window.dispatchEvent(new CustomEvent("trivane-storage", {detail: {state, reason: reason || ""}}));
   } catch (e) {
@@ -168,6 +177,31 @@ function save() {
   sync.busy = true;
   sync.again = false;
   const lengths = {};
+  const number = ++saveNumber;
+  let limit = null;
+  // The end of this save, once: a late answer of a save already given up is ignored.
+  const finish = (ok) => {
+    if (number !== saveNumber || !sync.busy) return;
+    clearTimeout(limit);
+    sync.busy = false;
+    if (!ok) {
+      if (!failing) {
+        failing = true;
+        announce("unsaved");
+      }
+      scheduleRetry();
+      return;
+    }
+    retries = 0;
+    stored = lengths;
+    if (failing) {
+      failing = false;
+      announce("saved");
+    }
+    game().trivaneLogSaves = (game().trivaneLogSaves || 0) + 1;
+    mirror();
+    if (sync.again) save();
+  };
   try {
     const FS = fs();
     for (const name of fileNames(logDir)) {
@@ -178,21 +212,10 @@ function save() {
       if (!sameBytes(bytes, readBytes(copy))) FS.writeFile(copy, bytes);
       lengths[name] = bytes.length;
     }
-    FS.syncfs(false, (error) => {
-      sync.busy = false;
-      if (error) {
-        scheduleRetry();
-        return;
-      }
-      retries = 0;
-      stored = lengths;
-      game().trivaneLogSaves = (game().trivaneLogSaves || 0) + 1;
-      mirror();
-      if (sync.again) save();
-    });
+    limit = setTimeout(() => finish(false), game().trivaneSaveLimitMs || DEFAULT_SAVE_LIMIT_MS);
+    FS.syncfs(false, (error) => finish(!error));
   } catch (e) {
-    sync.busy = false;
-    scheduleRetry();
+    finish(false);
   }
 }
 

@@ -11,6 +11,7 @@ export const ui = {
   hudCenter: byId("hud-center"),
   hudRight: byId("hud-right"),
   toast: byId("toast"),
+  leaveButton: byId("leave-button"),
   blocker: byId("blocker"),
   menu: byId("menu"),
   startButton: byId("start-button"),
@@ -34,6 +35,9 @@ export const ui = {
   modalPrimary: byId("modal-primary"),
   modalSecondary: byId("modal-secondary"),
   loading: byId("loading"),
+  loadingText: byId("loading-text"),
+  retryButton: byId("retry-button"),
+  storageRetryButton: byId("storage-retry-button"),
   announcer: byId("announcer"),
 };
 
