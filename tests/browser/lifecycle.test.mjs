@@ -92,3 +92,35 @@ test("a game script that cannot be downloaded is told with 다시 시도, which 
     await failing.close();
   }
 });
+
+test("on a slow connection the page shows the title and a bar that fills while the game's code comes", async () => {
+  const slow = await openGame({load: false});
+  try {
+    const {page, game, context} = slow;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+      {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
+    await page.goto(BASE_URL, {waitUntil: "commit"});
+    await page.locator("#loading-title").waitFor({state: "visible", timeout: 20000});
+    assert.ok(await page.isVisible("#loading-progress"));
+    const shares = [];
+    let shot = false;
+    while (!(await game.count())) {
+      const share = await page.evaluate(() => document.getElementById("loading-progress")?.position ?? -1);
+      shares.push(share);
+      if (!shot && share > 0.2 && share < 1) {
+        await game.screenshot("loading-slow-connection.png");
+        shot = true;
+      }
+      await page.waitForTimeout(50);
+    }
+    assert.ok(shares.some((share) => share > 0 && share < 1), `the bar moved on its way: ${shares}`);
+    assert.deepEqual(shares, [...shares].sort((a, b) => a - b), "the bar never goes back");
+    await game.waitFor((p) => p.menuVisible, {timeout: 30000});
+    assert.ok(await page.isHidden("#loading"));
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await slow.close();
+  }
+});
