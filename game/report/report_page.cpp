@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -41,12 +42,19 @@ const char* status_name(const std::optional<SessionRow>& row) {
     return row->status == "completed" ? "끝까지 함" : "중간에 멈춤";
 }
 
+// How many sessions began at each start time.
+using StartCounts = std::map<std::string_view, int>;
+
+StartCounts start_counts(const std::vector<SessionSummary>& sessions) {
+    StartCounts counts;
+    for (const SessionSummary& s : sessions) ++counts[s.started_at];
+    return counts;
+}
+
 // The label of a session, with its number when another session began in the same second.
-std::string session_label(const std::vector<SessionSummary>& sessions, const SessionSummary& s) {
-    const auto same_second = std::count_if(sessions.begin(), sessions.end(),
-                                           [&](const SessionSummary& o) { return o.started_at == s.started_at; });
+std::string session_label(const StartCounts& starts, const SessionSummary& s) {
     std::string label = short_time(s.started_at);
-    if (same_second > 1) label += " (" + std::to_string(s.session_seq) + ")";
+    if (starts.at(s.started_at) > 1) label += " (" + std::to_string(s.session_seq) + ")";
     return label;
 }
 
@@ -54,10 +62,9 @@ std::string swatch(const char* color) {
     return std::string("<span class=\"swatch\" style=\"background:") + color + "\"></span>";
 }
 
-void trial_strip(std::ostringstream& out, const SessionSummary& session) {
+void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials) {
     const double width = 1100, height = 270, left = 20, right = 20;
     const double plot_w = width - left - right;
-    const auto& trials = session.trials;
     const double slot = plot_w / static_cast<double>(trials.size());
     const double mark_w = std::max(1.5, slot * 0.78);
     const double rule_y = 34, rule_h = 18, mark_y = 64, mark_h = 96, miss_y = 168, level_y = 232;
@@ -124,7 +131,7 @@ std::optional<double> perseverative_share(const ChangeMeasures& m) {
 // How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
 const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
 
-void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions, const StartCounts& starts) {
     out << "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
            "<th>센 카드<br>(미리 누름)</th>"
            "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
@@ -134,7 +141,7 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
     // The newest session first: that is the one looked for.
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
         const ChangeMeasures& m = it->measures.all;
-        out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
+        out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << status_name(it->session_row)
             << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " ("
             << it->measures.early_presses << ")</td><td>"
             << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
@@ -149,7 +156,8 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
 }
 
 // Each session's measures for the changes inside a level and those at a level's start, apart.
-void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
+                       const StartCounts& starts) {
     out << "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
            "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
            "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
@@ -158,7 +166,7 @@ void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary
         for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
                                          std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
             const ChangeMeasures& m = it->measures.of(kind);
-            out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << name << "</td><td>"
+            out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << name << "</td><td>"
                 << m.changes << "</td><td>" << share_of(m.recovery[0]) << "</td><td>"
                 << (m.accuracy ? percent(*m.accuracy) : "—") << "</td><td>" << m.perseverative_errors << "</td><td>"
                 << m.nelson_perseverative_errors << "</td><td>" << m.failures_to_maintain_set << " ("
@@ -296,13 +304,13 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
 }
 
 // The page from what the readers kept of the session files and the trial logs.
-std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRecord> trial_read) {
-    int duplicates = 0;
-    const std::vector<SessionSummary> sessions =
-        summarize_sessions(std::move(trial_read.rows), session_read.rows, duplicates);
-    const int trial_skipped = trial_read.skipped + duplicates;
+std::string report_html(const ReportData& data) {
+    const std::vector<SessionSummary>& sessions = data.sessions;
+    const LogRead<SessionRow>& session_read = data.session_read;
+    const int trial_skipped = data.trial_skipped;
     std::size_t trial_count = 0;
-    for (const auto& s : sessions) trial_count += s.trials.size();
+    for (const auto& s : sessions) trial_count += s.cards;
+    const StartCounts starts = start_counts(sessions);
 
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -316,7 +324,7 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
     out << "<p class=\"skipped\">읽지 못해 건너뛴 줄: " << session_read.skipped + trial_skipped << "줄 (회차 기록 "
         << session_read.skipped << "줄, 카드 기록 " << trial_skipped << "줄)</p>\n";
     std::vector<std::string> unknown = session_read.unknown_columns;
-    unknown.insert(unknown.end(), trial_read.unknown_columns.begin(), trial_read.unknown_columns.end());
+    unknown.insert(unknown.end(), data.trial_unknown_columns.begin(), data.trial_unknown_columns.end());
     if (!unknown.empty()) {
         out << "<p class=\"unknown-columns\">알 수 없는 열 " << unknown.size() << "개는 읽지 않았습니다: ";
         for (std::size_t i = 0; i < unknown.size(); ++i) out << (i ? ", " : "") << escape(unknown[i]);
@@ -333,20 +341,20 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
     charts(out, sessions);
 
     const SessionSummary& latest = sessions.back();
-    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, "
-        << card_mode_label(latest.card_mode) << " 카드 " << latest.trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
+    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(starts, latest)) << "에 시작한 회차, "
+        << card_mode_label(latest.card_mode) << " 카드 " << data.latest_trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
            "다릅니다. 위의 띠는 그때의 숨은 규칙, 막대 아래의 검은 표시는 틀린 카드, 점선은 규칙이 바뀐 곳입니다.</p>\n"
         << "<p class=\"legend\">";
     for (const char* match : {"color", "shape", "count", "none"}) {
         out << "<span class=\"item\">" << swatch(attribute_color(match)) << attribute_name(match) << "</span>";
     }
     out << "</p>\n";
-    trial_strip(out, latest);
+    trial_strip(out, data.latest_trials);
 
     out << "<h2>회차별 측정값</h2>\n";
-    measures_table(out, sessions);
+    measures_table(out, sessions, starts);
     out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
-    change_kind_table(out, sessions);
+    change_kind_table(out, sessions, starts);
     definitions(out);
     out << "</body>\n</html>\n";
     return out.str();
@@ -355,23 +363,20 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
 }  // namespace
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
-    return report_html(read_session_log(sessions_csv), read_trial_log(trials_csv));
+    LogSources sources;
+    sources.sessions.push_back({{}, sessions_csv, 1});
+    sources.trials.push_back({{}, trials_csv, guess_trial_log_version(trials_csv)});
+    return report_html(read_report_data(sources));
 }
 
-std::string build_report_html(const LogTexts& logs) {
-    LogRead<SessionRow> session_read;
-    for (const std::string& text : logs.sessions) append_read(session_read, read_session_log(text));
-    LogRead<TrialRecord> trial_read;
-    for (const TrialLogText& log : logs.trials) append_read(trial_read, read_trial_log(log.text, log.version));
-    return report_html(session_read, std::move(trial_read));
-}
+std::string build_report_html(const LogTexts& logs) { return report_html(read_report_data(text_sources(logs))); }
 
 std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
     return log_dir / (std::string(game_key) + "_report.html");
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return build_report_html(read_log_texts(log_dir, game_key));
+    return report_html(read_report_data(find_log_files(log_dir, game_key)));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {
