@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/report/report_charts.h"
 #include "game/report/report_logs.h"
 #include "game/report/report_page.h"
 #include "support/game_fixture.h"
@@ -465,4 +468,48 @@ TEST(Report, a_very_long_line_or_an_impossible_date_is_one_damaged_line) {
         std::string(3'000'000, 'z') + "\r\n");
     EXPECT_EQ(sessions.rows.size(), 1u);
     EXPECT_EQ(sessions.skipped, 2);
+}
+
+TEST(Report, weeks_start_on_monday) {
+    for (const auto& [iso, monday] : std::vector<std::pair<std::string, std::string>>{
+             {"2024-03-05T09:30:05", "2024-03-04"}, {"2024-03-04T00:00:00", "2024-03-04"},
+             {"2024-03-03T23:59:59", "2024-02-26"}, {"2021-01-01T10:00:00", "2020-12-28"},
+             {"2024-02-29T10:00:00", "2024-02-26"}}) {
+        EXPECT_EQ(week_start(iso), monday) << iso;
+    }
+}
+
+// Many sessions: the charts show a point per week, or per month when the weeks are too many; the
+// tables show the newest sessions one by one and sum the older ones by month.
+TEST(Report, many_sessions_are_charted_by_week_or_month_and_the_older_ones_summed_by_month) {
+    // 70 sessions of two right answers, `step` days apart from Monday 2024-01-01.
+    const auto sessions_every = [](int step) {
+        std::string text = TRIAL_HEADER;
+        for (int i = 0; i < 70; ++i) {
+            char start[64];
+            std::tm day{};
+            day.tm_year = 124;
+            day.tm_mday = 1 + i * step;
+            day.tm_hour = 12;
+            std::mktime(&day);
+            std::snprintf(start, sizeof start, "%04d-%02d-%02dT10:00:00,1,", day.tm_year + 1900, day.tm_mon + 1,
+                          day.tm_mday);
+            text += std::string(start) + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n" + start +
+                    "2,1,2,color,,,파랑,별,3개,1,color,1,,700,mouse\r\n";
+        }
+        return text;
+    };
+    // Daily: ten weeks. Weekly: 70 weeks, 2024-01 to 2025-04, so 16 months.
+    for (const auto& [step, points] : std::vector<std::pair<int, std::size_t>>{{1, 10}, {7, 16}}) {
+        SCOPED_TRACE(step);
+        const std::string html = build_report_html("", sessions_every(step));
+        EXPECT_EQ(count_of(html, "class=\"mark-period\""), points);
+        EXPECT_EQ(count_of(html, "class=\"mark-completed\"") + count_of(html, "class=\"mark-stopped\""), 0u);
+        EXPECT_NE(html.find("회차 70개, 카드 140장"), std::string::npos);
+    }
+    // The 20 oldest daily sessions fall in January: one month row after 50 rows and 100 rows.
+    const std::string daily = build_report_html("", sessions_every(1));
+    EXPECT_EQ(count_of(daily, "<tr><td>"), 50u + 100u + 1u);
+    EXPECT_NE(daily.find("<tr><td>2024-01</td><td>20 (0)</td><td>40</td><td>100% (40)</td><td>0</td></tr>"),
+              std::string::npos);
 }

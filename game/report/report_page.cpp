@@ -18,6 +18,14 @@ namespace {
 // Games per simulated player behind the reference lines.
 constexpr int REPORT_REFERENCE_GAMES = 40;
 
+// The tables show this many of the newest sessions one by one; older ones are summed by month.
+constexpr std::size_t TABLE_SESSIONS = 50;
+
+// The sessions that the tables show one by one: the newest TABLE_SESSIONS.
+std::size_t table_start(const std::vector<SessionSummary>& sessions) {
+    return sessions.size() > TABLE_SESSIONS ? sessions.size() - TABLE_SESSIONS : 0;
+}
+
 std::string seconds(std::optional<double> ms) { return ms ? fixed(*ms / 1000.0, 1) + "초" : "—"; }
 
 // "2024-03-05 09:30" from "2024-03-05T09:30:05".
@@ -139,7 +147,7 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
            "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
            "<th>반응 시간 중앙값<br>맞힌 다음 / 틀린 다음</th><th>단계 첫 카드<br>반응 시간</th></tr></thead>\n<tbody>\n";
     // The newest session first: that is the one looked for.
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    for (auto it = sessions.rbegin(); it != sessions.rend() - static_cast<std::ptrdiff_t>(table_start(sessions)); ++it) {
         const ChangeMeasures& m = it->measures.all;
         out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << status_name(it->session_row)
             << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " ("
@@ -162,7 +170,7 @@ void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary
            "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
            "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
            "</tr></thead>\n<tbody>\n";
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    for (auto it = sessions.rbegin(); it != sessions.rend() - static_cast<std::ptrdiff_t>(table_start(sessions)); ++it) {
         for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
                                          std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
             const ChangeMeasures& m = it->measures.of(kind);
@@ -173,6 +181,38 @@ void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary
                 << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
                 << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td></tr>\n";
         }
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+// The sessions before the newest TABLE_SESSIONS, summed month by month, the newest month first.
+void older_months_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    const std::size_t older = table_start(sessions);
+    if (older == 0) return;
+    struct Month {
+        std::string name;
+        int sessions = 0, completed = 0, trials = 0, correct = 0, perseverative = 0;
+    };
+    std::vector<Month> months;
+    for (std::size_t i = 0; i < older; ++i) {
+        const SessionSummary& s = sessions[i];
+        const std::string name = s.started_at.substr(0, 7);
+        if (months.empty() || months.back().name != name) months.push_back({name});
+        Month& m = months.back();
+        ++m.sessions;
+        m.completed += s.session_row && s.session_row->status == "completed" ? 1 : 0;
+        m.trials += s.measures.all.trials;
+        m.correct += s.measures.all.correct;
+        m.perseverative += s.measures.all.perseverative_errors;
+    }
+    out << "<h2>그 앞의 " << older << "회차, 달마다</h2>\n"
+        << "<table class=\"months\">\n<thead><tr><th>달</th><th>회차<br>(끝까지 함)</th><th>센 카드</th><th>정답률</th>"
+           "<th>보속 오류</th></tr></thead>\n<tbody>\n";
+    for (auto it = months.rbegin(); it != months.rend(); ++it) {
+        out << "<tr><td>" << escape(it->name) << "</td><td>" << it->sessions << " (" << it->completed << ")</td><td>"
+            << it->trials << "</td><td>"
+            << (it->trials > 0 ? percent(static_cast<double>(it->correct) / it->trials) : "—") << " (" << it->correct
+            << ")</td><td>" << it->perseverative << "</td></tr>\n";
     }
     out << "</tbody>\n</table>\n";
 }
@@ -268,6 +308,10 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
         accuracy_refs.push_back({reference_player_name(player), means.accuracy, reference_color(player)});
     }
     out << "<h2>회차별 정답률</h2>\n";
+    if (sessions.size() > MAX_CHART_POINTS) {
+        out << "<p class=\"chart-period\">회차가 많아, 두 그림의 점 하나는 한 주(주가 많으면 한 달) 동안의 회차들의 "
+               "평균입니다.</p>\n";
+    }
     session_share_chart(out, sessions, accuracy, "정답률", "session-chart", accuracy_refs);
     // Only the random presser makes perseverative errors; the other two make none.
     perseveration_refs.push_back({reference_player_name(ReferencePlayer::Random), 0.25,
@@ -352,8 +396,14 @@ std::string report_html(const ReportData& data) {
     trial_strip(out, data.latest_trials);
 
     out << "<h2>회차별 측정값</h2>\n";
+    if (table_start(sessions) > 0) {
+        out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차만 한 줄씩 보여 드립니다. 그 앞의 "
+            << table_start(sessions) << "회차는 이 표 아래에 달마다 합쳐 보여 드립니다.</p>\n";
+    }
     measures_table(out, sessions, starts);
+    older_months_table(out, sessions);
     out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
+    if (table_start(sessions) > 0) out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차입니다.</p>\n";
     change_kind_table(out, sessions, starts);
     definitions(out);
     out << "</body>\n</html>\n";
