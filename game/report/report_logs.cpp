@@ -470,13 +470,6 @@ LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view g
     return texts;
 }
 
-LogSources text_sources(const LogTexts& texts) {
-    LogSources sources;
-    for (const std::string& text : texts.sessions) sources.sessions.push_back({{}, text, 1});
-    for (const TrialLogText& log : texts.trials) sources.trials.push_back({{}, log.text, log.version});
-    return sources;
-}
-
 ReportData read_report_data(const LogSources& sources) {
     ReportData data;
     const auto keep_session = [&](SessionRow&& row) { data.session_read.rows.push_back(std::move(row)); };

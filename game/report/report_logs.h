@@ -97,9 +97,6 @@ struct LogSources {
 // that exist.
 LogSources find_log_files(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 
-// The texts already in memory as sources to read.
-LogSources text_sources(const LogTexts& texts);
-
 // One session of the trial log with its measures, and its session row when one matches.
 struct SessionSummary {
     // The session's start time, as in its trial rows.

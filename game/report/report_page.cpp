@@ -419,8 +419,6 @@ std::string build_report_html(std::string_view sessions_csv, std::string_view tr
     return report_html(read_report_data(sources));
 }
 
-std::string build_report_html(const LogTexts& logs) { return report_html(read_report_data(text_sources(logs))); }
-
 std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
     return log_dir / (std::string(game_key) + "_report.html");
 }
