@@ -282,10 +282,14 @@ const char* reference_color(ReferencePlayer player) {
     }
 }
 
-void reference_legend(std::ostringstream& out) {
-    out << "<p class=\"legend\"><span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
-           "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;border:3px "
-           "solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+// The marks of the charts; a session's own marks only when the charts show one point per session.
+void reference_legend(std::ostringstream& out, bool per_session) {
+    out << "<p class=\"legend\">";
+    if (per_session) {
+        out << "<span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
+               "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;"
+               "border:3px solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+    }
     for (const auto& [player, means] : references()) {
         out << "<span class=\"item\">" << swatch(reference_color(player)) << "점선: " << reference_player_name(player)
             << "</span>";
@@ -297,7 +301,7 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     out << "<p class=\"reference-note\">점선은 컴퓨터가 이 게임의 실제 카드 배치로 흉내 낸 세 가지 풀이 방식의 평균입니다"
            "(무작위로 누르기, 틀렸다는 알림만 보고 바로 다른 기준으로 바꾸기, 규칙이 바뀌는 때까지 알고 바꾸기). "
            "사람의 규준이 아니며, 견줄 만한 눈금으로만 보여 드립니다.</p>\n";
-    reference_legend(out);
+    reference_legend(out, sessions.size() <= MAX_CHART_POINTS);
     std::vector<std::optional<double>> accuracy, perseveration;
     for (const SessionSummary& s : sessions) {
         accuracy.push_back(s.measures.all.accuracy);
