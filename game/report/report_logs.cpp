@@ -290,6 +290,7 @@ struct SessionSums {
     // A row came out of order: the session is read again at the end.
     bool reread = false;
 
+    // Whether a row with this trial number was taken already.
     bool has_taken(int trial) const {
         const auto at = std::lower_bound(taken.begin(), taken.end(), trial,
                                          [](const std::pair<int, int>& range, int n) { return range.second < n; });
