@@ -24,7 +24,20 @@ std::string csv_line(const std::vector<std::string>& fields) {
 
 std::optional<std::vector<std::string>> parse_csv_line(std::string_view line) {
     std::vector<std::string> fields;
-    std::string field;
+    if (!parse_csv_fields(line, fields)) return std::nullopt;
+    return fields;
+}
+
+bool parse_csv_fields(std::string_view line, std::vector<std::string>& fields) {
+    std::size_t count = 0;
+    // The next field, emptied; a string kept from an earlier line keeps its storage.
+    const auto next_field = [&]() -> std::string& {
+        if (count == fields.size()) fields.emplace_back();
+        std::string& field = fields[count++];
+        field.clear();
+        return field;
+    };
+    std::string* field = &next_field();
     bool quoted = false;
     bool at_start = true;
     bool after_quote = false;
@@ -32,17 +45,16 @@ std::optional<std::vector<std::string>> parse_csv_line(std::string_view line) {
         const char c = line[i];
         if (quoted) {
             if (c != '"') {
-                field += c;
+                *field += c;
             } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
+                *field += '"';
                 ++i;
             } else {
                 quoted = false;
                 after_quote = true;
             }
         } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
+            field = &next_field();
             at_start = true;
             after_quote = false;
         } else if (after_quote || c == '"' || c == '\r') {
@@ -51,15 +63,15 @@ std::optional<std::vector<std::string>> parse_csv_line(std::string_view line) {
                 at_start = false;
                 continue;
             }
-            return std::nullopt;
+            return false;
         } else {
-            field += c;
+            *field += c;
             at_start = false;
         }
     }
-    if (quoted) return std::nullopt;
-    fields.push_back(std::move(field));
-    return fields;
+    if (quoted) return false;
+    fields.resize(count);
+    return true;
 }
 
 std::optional<long long> parse_csv_number(std::string_view field, long long low, long long high) {

@@ -14,6 +14,9 @@ std::string csv_line(const std::vector<std::string>& fields);
 // when the line breaks it: a quote left open, text after a closing quote, a quote or a CR inside
 // an unquoted field.
 std::optional<std::vector<std::string>> parse_csv_line(std::string_view line);
+// The same into `fields`, reusing its strings' storage from line to line; false when the line
+// breaks the rule (fields then holds no meaning).
+bool parse_csv_fields(std::string_view line, std::vector<std::string>& fields);
 
 // A field that holds a whole number in decimal digits alone (no sign, at most 18 of them) from
 // low to high; nothing for any other text.

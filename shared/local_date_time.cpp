@@ -28,8 +28,18 @@ std::optional<LocalDateTime> parse_local_date_time(std::string_view text) {
     return LocalDateTime{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
 }
 
+namespace {
+
+int days_in_month(int year, int month) {
+    if (month == 2) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+}  // namespace
+
 bool is_local_date_time(std::string_view text) {
     const auto time = parse_local_date_time(text);
-    return time && time->year >= 1 && time->month >= 1 && time->month <= 12 && time->day >= 1 && time->day <= 31 &&
-           time->hour <= 23 && time->minute <= 59 && time->second <= 60;
+    return time && time->year >= 1 && time->month >= 1 && time->month <= 12 && time->day >= 1 &&
+           time->day <= days_in_month(time->year, time->month) && time->hour <= 23 && time->minute <= 59 &&
+           time->second <= 60;
 }

@@ -23,5 +23,6 @@ struct LocalDateTime {
 std::optional<LocalDateTime> parse_local_date_time(std::string_view text);
 
 // Whether text has parse_local_date_time's form with every part in its range: year from 1,
-// month 1-12, day 1-31, hour 0-23, minute 0-59, second 0-60.
+// month 1-12, a day that the month has (29 February in leap years only), hour 0-23, minute 0-59,
+// second 0-60.
 bool is_local_date_time(std::string_view text);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/report/report_charts.h"
 #include "game/report/report_logs.h"
 #include "game/report/report_page.h"
 #include "support/game_fixture.h"
@@ -402,4 +405,111 @@ TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_pla
     }
     EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
     EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
+}
+
+// The report sums each session as its rows come; however the rows are spread over the file or
+// over numbered files, the page is the page of the rows in order.
+TEST(Report, rows_out_of_order_or_spread_over_files_give_the_page_of_the_rows_in_order) {
+    const std::string in_order = build_report_html("", TRIAL_HEADER + joined(GOOD_TRIALS));
+    const auto pick = [](std::initializer_list<std::size_t> order) {
+        std::vector<std::string> lines;
+        for (const std::size_t i : order) lines.push_back(GOOD_TRIALS[i]);
+        return lines;
+    };
+    // Session A is rows 0-5, B rows 6-8.
+    for (const auto& [name, lines] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"reversed", pick({8, 7, 6, 5, 4, 3, 2, 1, 0})},
+             {"interleaved", pick({0, 6, 1, 7, 2, 8, 3, 4, 5})},
+             {"A comes back after B", pick({0, 1, 2, 6, 7, 8, 3, 4, 5})},
+             {"B comes back after A", pick({6, 0, 1, 2, 3, 4, 5, 7, 8})},
+             {"one row out of place", pick({0, 1, 3, 2, 4, 5, 6, 7, 8})}}) {
+        EXPECT_EQ(build_report_html("", TRIAL_HEADER + joined(lines)), in_order) << name;
+    }
+
+    // A's rows go on in a numbered sibling after B's; the latest session, B, is split too.
+    TempDir dir;
+    write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", TRIAL_HEADER + joined(pick({0, 1, 2, 6, 7})));
+    write_bytes(dir.path() / "zemmik_69_trivane_trials.2.csv", TRIAL_HEADER + joined(pick({3, 4, 5, 8})));
+    EXPECT_EQ(report_html_from_dir(dir.path()), in_order);
+}
+
+// Damaged lines, each put among the good rows: each costs itself and nothing more, however long
+// it is and wherever it falls in the pieces that a file is read in.
+TEST(Report, a_very_long_line_or_an_impossible_date_is_one_damaged_line) {
+    const std::string commas(3'000'000, ',');
+    const std::string long_row = A + "7,1,7,shape,color,1,빨강,별,2개,1,shape,1,,900,mouse," + std::string(2'000'000, 'x');
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    const std::string good = joined(GOOD_TRIALS);
+    for (const Case& c : {
+             Case{"commas among rows", TRIAL_HEADER + joined({GOOD_TRIALS.begin(), GOOD_TRIALS.begin() + 4}) + commas +
+                                           "\r\n" + joined({GOOD_TRIALS.begin() + 4, GOOD_TRIALS.end()})},
+             Case{"a long row at the end, cut short", TRIAL_HEADER + good + long_row},
+             Case{"a long line before the header", commas + "\n" + TRIAL_HEADER + good},
+             Case{"no 31 February", TRIAL_HEADER + good + "2026-02-31T10:00:00,1,1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const LogRead<TrialRecord> read = read_trial_log(c.text);
+        EXPECT_EQ(read.rows.size(), GOOD_TRIALS.size());
+        EXPECT_EQ(read.skipped, 1);
+        // From a file, read a piece at a time, the page counts the same.
+        TempDir dir;
+        write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", c.text);
+        const std::string html = report_html_from_dir(dir.path());
+        EXPECT_NE(html.find("회차 2개, 카드 9장"), std::string::npos);
+        EXPECT_NE(html.find("건너뛴 줄: 1줄 (회차 기록 0줄, 카드 기록 1줄)"), std::string::npos);
+    }
+
+    const LogRead<SessionRow> sessions = read_session_log(
+        SESSION_HEADER + "zemmik_69_trivane,completed,2026-02-31T10:00:00,2026-02-31T10:05:00,300,ko,0,1,2,0,0,1\r\n" +
+        "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n" +
+        std::string(3'000'000, 'z') + "\r\n");
+    EXPECT_EQ(sessions.rows.size(), 1u);
+    EXPECT_EQ(sessions.skipped, 2);
+}
+
+TEST(Report, weeks_start_on_monday) {
+    for (const auto& [iso, monday] : std::vector<std::pair<std::string, std::string>>{
+             {"2024-03-05T09:30:05", "2024-03-04"}, {"2024-03-04T00:00:00", "2024-03-04"},
+             {"2024-03-03T23:59:59", "2024-02-26"}, {"2021-01-01T10:00:00", "2020-12-28"},
+             {"2024-02-29T10:00:00", "2024-02-26"}}) {
+        EXPECT_EQ(week_start(iso), monday) << iso;
+    }
+}
+
+// Many sessions: the charts show a point per week, or per month when the weeks are too many; the
+// tables show the newest sessions one by one and sum the older ones by month.
+TEST(Report, many_sessions_are_charted_by_week_or_month_and_the_older_ones_summed_by_month) {
+    // 70 sessions of two right answers, `step` days apart from Monday 2024-01-01.
+    const auto sessions_every = [](int step) {
+        std::string text = TRIAL_HEADER;
+        for (int i = 0; i < 70; ++i) {
+            char start[64];
+            std::tm day{};
+            day.tm_year = 124;
+            day.tm_mday = 1 + i * step;
+            day.tm_hour = 12;
+            std::mktime(&day);
+            std::snprintf(start, sizeof start, "%04d-%02d-%02dT10:00:00,1,", day.tm_year + 1900, day.tm_mon + 1,
+                          day.tm_mday);
+            text += std::string(start) + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n" + start +
+                    "2,1,2,color,,,파랑,별,3개,1,color,1,,700,mouse\r\n";
+        }
+        return text;
+    };
+    // Daily: ten weeks. Weekly: 70 weeks, 2024-01 to 2025-04, so 16 months.
+    for (const auto& [step, points] : std::vector<std::pair<int, std::size_t>>{{1, 10}, {7, 16}}) {
+        SCOPED_TRACE(step);
+        const std::string html = build_report_html("", sessions_every(step));
+        EXPECT_EQ(count_of(html, "class=\"mark-period\""), points);
+        EXPECT_EQ(count_of(html, "class=\"mark-completed\"") + count_of(html, "class=\"mark-stopped\""), 0u);
+        EXPECT_NE(html.find("회차 70개, 카드 140장"), std::string::npos);
+    }
+    // The 20 oldest daily sessions fall in January: one month row after 50 rows and 100 rows.
+    const std::string daily = build_report_html("", sessions_every(1));
+    EXPECT_EQ(count_of(daily, "<tr><td>"), 50u + 100u + 1u);
+    EXPECT_NE(daily.find("<tr><td>2024-01</td><td>20 (0)</td><td>40</td><td>100% (40)</td><td>0</td></tr>"),
+              std::string::npos);
 }

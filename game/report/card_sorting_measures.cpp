@@ -4,133 +4,6 @@
 
 #include "game/content/levels.h"
 
-namespace {
-
-// What the measures need to know of one card beyond its row.
-struct CardPlace {
-    // The kind of the change whose run the card belongs to; nothing before the first change.
-    std::optional<ChangeKind> kind;
-    // The card is a change's own card.
-    bool is_change = false;
-    // Cards since the change (0 on the change's own card); nothing before the first change.
-    std::optional<int> since;
-    // The card starts a run (a change, or a rule that differs from the row before).
-    bool starts_run = false;
-};
-
-std::vector<CardPlace> place_cards(const std::vector<TrialRecord>& trials) {
-    std::vector<CardPlace> places;
-    std::optional<ChangeKind> kind;
-    std::optional<int> since;
-    for (std::size_t i = 0; i < trials.size(); ++i) {
-        const TrialRecord& t = trials[i];
-        // A run also ends where the rule differs from the row before, so that a missing row
-        // (a damaged line skipped by a reader) cannot join two runs.
-        const bool new_run = i > 0 && t.rule != trials[i - 1].rule;
-        CardPlace place;
-        place.is_change = t.trials_since_switch == 0 || (new_run && !t.previous_rule.empty());
-        place.starts_run = i == 0 || new_run || place.is_change;
-        if (place.is_change) {
-            kind = t.change_at_level_start.value_or(t.question == 1) ? ChangeKind::LevelStart : ChangeKind::InsideLevel;
-            since = 0;
-        } else if (since) {
-            ++*since;
-        }
-        if (new_run && !place.is_change) {
-            // A rule that differs with no change recorded: the cards that follow belong to no change.
-            kind.reset();
-            since.reset();
-        }
-        place.kind = kind;
-        place.since = since;
-        places.push_back(place);
-    }
-    return places;
-}
-
-ChangeMeasures measure_kind(const std::vector<TrialRecord>& trials, const std::vector<CardPlace>& places,
-                            ChangeKind wanted) {
-    ChangeMeasures m;
-    std::vector<long long> after_correct, after_error, level_first;
-    std::vector<int> trials_to_correct;
-    int streak = 0;
-    // The open change has had no right answer yet.
-    bool awaiting_correct = false;
-    const auto close_change = [&](bool run_over) {
-        if (!awaiting_correct) return;
-        ++(run_over ? m.unsolved_changes : m.censored_changes);
-        awaiting_correct = false;
-    };
-
-    for (std::size_t i = 0; i < trials.size(); ++i) {
-        const TrialRecord& t = trials[i];
-        const CardPlace& place = places[i];
-        if (place.starts_run) {
-            close_change(true);
-            streak = 0;
-        }
-        if (wanted != ChangeKind::Any && place.kind != wanted) continue;
-        if (place.is_change) {
-            ++m.changes;
-            awaiting_correct = true;
-        }
-        // A press made before the card was shown was no answer to it.
-        if (!t.rt_ms) continue;
-
-        ++m.trials;
-        if (streak >= SET_MAINTENANCE_STREAK) ++m.set_maintenance_opportunities;
-        if (place.since) {
-            Tally& tally = m.recovery[static_cast<std::size_t>(std::min(*place.since, RECOVERY_POSITIONS - 1))];
-            ++tally.cards;
-            tally.correct += t.correct ? 1 : 0;
-        }
-        const TrialRecord* before = i > 0 ? &trials[i - 1] : nullptr;
-        if (t.correct) {
-            ++m.correct;
-            ++streak;
-            if (awaiting_correct) {
-                trials_to_correct.push_back(place.since.value_or(0) + 1);
-                ++m.solved_changes;
-                awaiting_correct = false;
-            }
-        } else {
-            if (streak >= SET_MAINTENANCE_STREAK) ++m.failures_to_maintain_set;
-            streak = 0;
-            if (place.since == 0) {
-                ++m.first_card_errors;
-            } else if (!t.previous_rule.empty() && t.chosen_match == t.previous_rule) {
-                ++m.perseverative_errors;
-            } else if (t.chosen_match == "none") {
-                ++m.unique_errors;
-            } else {
-                ++m.other_errors;
-            }
-            if (before != nullptr && t.chosen_match != "none" && t.chosen_match == before->chosen_match) {
-                ++m.nelson_perseverative_errors;
-            }
-        }
-        if (t.question == 1) {
-            level_first.push_back(*t.rt_ms);
-        } else if (before != nullptr) {
-            (before->correct ? after_correct : after_error).push_back(*t.rt_ms);
-        }
-    }
-    // The session ended: a change still waiting was cut short unless its planned run was over.
-    if (!trials.empty()) close_change(ends_planned_run(trials.back().level, trials.back().question));
-
-    if (m.trials > 0) m.accuracy = static_cast<double>(m.correct) / m.trials;
-    if (!trials_to_correct.empty()) {
-        double sum = 0;
-        for (int n : trials_to_correct) sum += n;
-        m.mean_trials_to_first_correct = sum / static_cast<double>(trials_to_correct.size());
-    }
-    m.median_rt_after_correct_ms = median(std::move(after_correct));
-    m.median_rt_after_error_ms = median(std::move(after_error));
-    m.median_rt_level_first_ms = median(std::move(level_first));
-    return m;
-}
-
-}  // namespace
 
 std::optional<double> Tally::rate() const {
     if (cards == 0) return std::nullopt;
@@ -159,11 +32,115 @@ std::optional<double> median(std::vector<long long> values) {
 }
 
 SessionMeasures measure_session(const std::vector<TrialRecord>& trials) {
-    const std::vector<CardPlace> places = place_cards(trials);
-    SessionMeasures m;
-    m.all = measure_kind(trials, places, ChangeKind::Any);
-    m.inside_level = measure_kind(trials, places, ChangeKind::InsideLevel);
-    m.level_start = measure_kind(trials, places, ChangeKind::LevelStart);
-    for (const TrialRecord& t : trials) m.early_presses += t.rt_ms ? 0 : 1;
-    return m;
+    SessionMeasurer measurer;
+    for (const TrialRecord& t : trials) measurer.add(t);
+    return measurer.finish();
+}
+
+void SessionMeasurer::close_change(KindState& state, bool run_over) {
+    if (!state.awaiting_correct) return;
+    ++(run_over ? state.m.unsolved_changes : state.m.censored_changes);
+    state.awaiting_correct = false;
+}
+
+void SessionMeasurer::add(const TrialRecord& t) {
+    // A run also ends where the rule differs from the row before, so that a missing row
+    // (a damaged line skipped by a reader) cannot join two runs.
+    const bool new_run = any_ && t.rule != previous_rule_;
+    const bool is_change = t.trials_since_switch == 0 || (new_run && !t.previous_rule.empty());
+    const bool starts_run = !any_ || new_run || is_change;
+    if (is_change) {
+        kind_ = t.change_at_level_start.value_or(t.question == 1) ? ChangeKind::LevelStart : ChangeKind::InsideLevel;
+        since_ = 0;
+    } else if (since_) {
+        ++*since_;
+    }
+    if (new_run && !is_change) {
+        // A rule that differs with no change recorded: the cards that follow belong to no change.
+        kind_.reset();
+        since_.reset();
+    }
+
+    constexpr ChangeKind KINDS[] = {ChangeKind::Any, ChangeKind::InsideLevel, ChangeKind::LevelStart};
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        KindState& state = kinds_[k];
+        ChangeMeasures& m = state.m;
+        if (starts_run) {
+            close_change(state, true);
+            state.streak = 0;
+        }
+        if (KINDS[k] != ChangeKind::Any && kind_ != KINDS[k]) continue;
+        if (is_change) {
+            ++m.changes;
+            state.awaiting_correct = true;
+        }
+        // A press made before the card was shown was no answer to it.
+        if (!t.rt_ms) continue;
+
+        ++m.trials;
+        if (state.streak >= SET_MAINTENANCE_STREAK) ++m.set_maintenance_opportunities;
+        if (since_) {
+            Tally& tally = m.recovery[static_cast<std::size_t>(std::min(*since_, RECOVERY_POSITIONS - 1))];
+            ++tally.cards;
+            tally.correct += t.correct ? 1 : 0;
+        }
+        if (t.correct) {
+            ++m.correct;
+            ++state.streak;
+            if (state.awaiting_correct) {
+                state.to_correct_sum += since_.value_or(0) + 1;
+                ++m.solved_changes;
+                state.awaiting_correct = false;
+            }
+        } else {
+            if (state.streak >= SET_MAINTENANCE_STREAK) ++m.failures_to_maintain_set;
+            state.streak = 0;
+            if (since_ == 0) {
+                ++m.first_card_errors;
+            } else if (!t.previous_rule.empty() && t.chosen_match == t.previous_rule) {
+                ++m.perseverative_errors;
+            } else if (t.chosen_match == "none") {
+                ++m.unique_errors;
+            } else {
+                ++m.other_errors;
+            }
+            if (any_ && t.chosen_match != "none" && t.chosen_match == previous_match_) {
+                ++m.nelson_perseverative_errors;
+            }
+        }
+        if (t.question == 1) {
+            state.level_first.push_back(*t.rt_ms);
+        } else if (any_) {
+            (previous_correct_ ? state.after_correct : state.after_error).push_back(*t.rt_ms);
+        }
+    }
+    early_presses_ += t.rt_ms ? 0 : 1;
+    any_ = true;
+    previous_rule_ = t.rule;
+    previous_match_ = t.chosen_match;
+    previous_correct_ = t.correct;
+    last_level_ = t.level;
+    last_question_ = t.question;
+}
+
+SessionMeasures SessionMeasurer::finish() const {
+    std::array<ChangeMeasures, 3> done;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        KindState state = kinds_[k];
+        // The session ended: a change still waiting was cut short unless its planned run was over.
+        if (any_) close_change(state, ends_planned_run(last_level_, last_question_));
+        ChangeMeasures& m = state.m;
+        if (m.trials > 0) m.accuracy = static_cast<double>(m.correct) / m.trials;
+        if (m.solved_changes > 0) m.mean_trials_to_first_correct = state.to_correct_sum / m.solved_changes;
+        m.median_rt_after_correct_ms = median(std::move(state.after_correct));
+        m.median_rt_after_error_ms = median(std::move(state.after_error));
+        m.median_rt_level_first_ms = median(std::move(state.level_first));
+        done[k] = m;
+    }
+    SessionMeasures measures;
+    measures.all = done[0];
+    measures.inside_level = done[1];
+    measures.level_start = done[2];
+    measures.early_presses = early_presses_;
+    return measures;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/records/trial_record.h"
@@ -91,6 +92,54 @@ struct SessionMeasures {
 
 // The measures of one session's answers, given in the order they were answered.
 SessionMeasures measure_session(const std::vector<TrialRecord>& trials);
+
+// The measures of one session built up answer by answer, so that a reader need not keep the rows;
+// it holds only the response times that the medians need.
+class SessionMeasurer {
+public:
+    // Takes the next answer of the session, in the order answered.
+    void add(const TrialRecord& t);
+    // The measures of the answers taken so far, as measure_session gives them.
+    SessionMeasures finish() const;
+
+private:
+    // What one kind of change has counted so far.
+    struct KindState {
+        // The counts, the medians and means left to fill in at the end.
+        ChangeMeasures m;
+        // Response times after a right answer, after a wrong one, and on a level's first card.
+        std::vector<long long> after_correct, after_error, level_first;
+        // Cards to the first right answer, summed over the solved changes.
+        double to_correct_sum = 0;
+        // Right answers in a row within the run.
+        int streak = 0;
+        // The open change has had no right answer yet.
+        bool awaiting_correct = false;
+    };
+    // A change still waiting for a right answer is over: unsolved when its run was, else cut short.
+    static void close_change(KindState& state, bool run_over);
+
+    // Every card, the changes inside a level, those at a level's start.
+    std::array<KindState, 3> kinds_;
+    // An answer has been taken.
+    bool any_ = false;
+    // The rule of the answer before.
+    std::string previous_rule_;
+    // The pile match of the answer before.
+    std::string previous_match_;
+    // Whether the answer before was right.
+    bool previous_correct_ = false;
+    // The level of the answer before.
+    int last_level_ = 0;
+    // The question of the answer before.
+    int last_question_ = 0;
+    // The kind of the open change; nothing before the first change.
+    std::optional<ChangeKind> kind_;
+    // Cards since the open change; nothing before the first change.
+    std::optional<int> since_;
+    // Presses made before the card was on the screen.
+    int early_presses_ = 0;
+};
 
 // Whether a card at this 1-based level and question is its planned run's last (the game's schedule).
 bool ends_planned_run(int level, int question);

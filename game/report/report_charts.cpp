@@ -57,7 +57,97 @@ void reference_lines(std::ostringstream& out, const std::vector<ReferenceLine>& 
     }
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+long long days_from_civil(long long y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+std::string civil_from_days(long long z) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long d = doy - (153 * mp + 2) / 5 + 1;
+    const long long m = mp < 10 ? mp + 3 : mp - 9;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", yoe + era * 400 + (m <= 2 ? 1 : 0), m, d);
+    return text;
+}
+
+// The sessions of one week or month on a chart: the mean of their values.
+struct Period {
+    // The week's Monday or the month, as "YYYY-MM-DD" or "YYYY-MM".
+    std::string name;
+    // Sessions in the period.
+    int sessions = 0;
+    // The values of those that have one, summed and counted.
+    double sum = 0;
+    int valued = 0;
+};
+
+void period_share_chart(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
+                        const std::vector<std::optional<double>>& values, std::string_view label) {
+    const auto group = [&](bool by_week) {
+        std::vector<Period> periods;
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            const std::string& iso = sessions[i].started_at;
+            const std::string name = by_week ? week_start(iso) : iso.substr(0, 7);
+            if (periods.empty() || periods.back().name != name) periods.push_back({name});
+            Period& p = periods.back();
+            ++p.sessions;
+            if (values[i]) {
+                p.sum += *values[i];
+                ++p.valued;
+            }
+        }
+        return periods;
+    };
+    std::vector<Period> periods = group(true);
+    const bool by_week = periods.size() <= MAX_CHART_POINTS;
+    if (!by_week) periods = group(false);
+    const double slot = PLOT_W / static_cast<double>(periods.size());
+    const std::size_t label_every = std::max<std::size_t>(1, (periods.size() + 9) / 10);
+    std::string points, marks;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const Period& p = periods[i];
+        const double x = LEFT + slot * (static_cast<double>(i) + 0.5);
+        if (i % label_every == 0 || i + 1 == periods.size()) {
+            out << "<text class=\"axis\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 32
+                << "\" text-anchor=\"middle\">" << escape(by_week ? p.name.substr(5, 5) : p.name.substr(5, 2) + "월")
+                << "</text><text class=\"axis small\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 60
+                << "\" text-anchor=\"middle\">" << escape(p.name.substr(0, 4)) << "</text>\n";
+        }
+        if (p.valued == 0) continue;
+        const double mean = p.sum / p.valued;
+        points += fixed(x, 1) + "," + fixed(y_of(mean), 1) + " ";
+        marks += "<circle class=\"mark-period\" cx=\"" + fixed(x, 1) + "\" cy=\"" + fixed(y_of(mean), 1) +
+                 "\" r=\"9\" fill=\"#30323e\"><title>" + escape(p.name) + (by_week ? "부터 한 주" : "") + " · 회차 " +
+                 std::to_string(p.sessions) + "개 · " + escape(label) + " 평균 " + percent(mean) + "</title></circle>\n";
+    }
+    out << "<polyline class=\"session-line\" points=\"" << points
+        << "\" fill=\"none\" stroke=\"#30323e\" stroke-width=\"3\"/>\n"
+        << marks;
+}
+
 }  // namespace
+
+std::string week_start(std::string_view iso) {
+    const auto number = [&](std::size_t at, std::size_t width) {
+        int n = 0;
+        for (const char c : iso.substr(at, width)) n = n * 10 + (c - '0');
+        return n;
+    };
+    const long long days = days_from_civil(number(0, 4), number(5, 2), number(8, 2));
+    // 1970-01-01 was a Thursday: three days after a Monday.
+    return civil_from_days(days - ((days + 3) % 7 + 7) % 7);
+}
 
 void session_share_chart(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
                          const std::vector<std::optional<double>>& values, std::string_view label,
@@ -67,6 +157,11 @@ void session_share_chart(std::ostringstream& out, const std::vector<SessionSumma
         << "\" role=\"img\" aria-label=\"" << escape(label) << "\">\n";
     percent_grid(out);
     reference_lines(out, references);
+    if (sessions.size() > MAX_CHART_POINTS) {
+        period_share_chart(out, sessions, values, label);
+        out << "</svg>\n";
+        return;
+    }
     std::string points;
     const std::size_t label_every = std::max<std::size_t>(1, (sessions.size() + 9) / 10);
     for (std::size_t i = 0; i < sessions.size(); ++i) {

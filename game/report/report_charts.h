@@ -25,8 +25,15 @@ struct ReferenceLine {
     const char* color = "#888";
 };
 
+// Past this many sessions a chart shows one point per week, or per month when the weeks too are more.
+inline constexpr std::size_t MAX_CHART_POINTS = 60;
+
+// The first day of the week (Monday) of an ISO date-time's date, "YYYY-MM-DD".
+std::string week_start(std::string_view iso);
+
 // One value of each session on a 0..1 scale (a session without it is left out of the line);
-// stopped sessions are drawn hollow and marked, the reference lines dashed.
+// stopped sessions are drawn hollow and marked, the reference lines dashed. With more than
+// MAX_CHART_POINTS sessions, each point is the mean of a week's or a month's sessions.
 void session_share_chart(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
                          const std::vector<std::optional<double>>& values, std::string_view label,
                          std::string_view css_class, const std::vector<ReferenceLine>& references);

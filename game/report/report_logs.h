@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,15 +38,6 @@ struct LogRead {
     std::vector<std::string> unknown_columns;
 };
 
-// Adds what a reader kept of another file to what it kept before.
-template <typename Row>
-void append_read(LogRead<Row>& into, LogRead<Row> more) {
-    into.rows.insert(into.rows.end(), std::make_move_iterator(more.rows.begin()),
-                     std::make_move_iterator(more.rows.end()));
-    into.skipped += more.skipped;
-    into.unknown_columns.insert(into.unknown_columns.end(), more.unknown_columns.begin(), more.unknown_columns.end());
-}
-
 // The session file's rows; a damaged, truncated or implausible line is skipped and counted.
 LogRead<SessionRow> read_session_log(std::string_view text);
 // The rows of a trial log of the given version (1 to TRIAL_LOG_VERSION), read by the same rules
@@ -55,6 +47,8 @@ LogRead<TrialRecord> read_trial_log(std::string_view text, int version);
 // The rows of a trial log whose version is not known, read by the columns of the newest version
 // whose last column the text names, else by the first version's.
 LogRead<TrialRecord> read_trial_log(std::string_view text);
+// The version that read_trial_log takes a text of unknown version to be.
+int guess_trial_log_version(std::string_view text);
 
 // The text of one trial log file and the version that its name gives.
 struct TrialLogText {
@@ -77,15 +71,41 @@ struct LogTexts {
 // left out.
 LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 
+// The longest line a reader takes, far beyond any real row; a longer one is cut off there and
+// counted as damaged, so a damaged file cannot fill the memory.
+inline constexpr std::size_t MAX_LOG_LINE_BYTES = 64 * 1024;
+
+// One log file to read line by line, or a text already in memory.
+struct LogSource {
+    // The file to read; empty for a text in memory.
+    std::filesystem::path file;
+    // The text, when there is no file.
+    std::string_view text;
+    // The trial log's version to read it by (1 to TRIAL_LOG_VERSION); a session file has none.
+    int version = 1;
+};
+
+// The log files of a game, in the order read_log_texts takes them.
+struct LogSources {
+    // The session file, then its numbered siblings.
+    std::vector<LogSource> sessions;
+    // The trial log of each version with its numbered siblings, the first version first.
+    std::vector<LogSource> trials;
+};
+
+// The session file and every trial log version in log_dir with their numbered siblings, those
+// that exist.
+LogSources find_log_files(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
+
 // One session of the trial log with its measures, and its session row when one matches.
 struct SessionSummary {
     // The session's start time, as in its trial rows.
     std::string started_at;
     // The session's number within its run of the game.
     int session_seq = 0;
-    // In the order answered.
-    std::vector<TrialRecord> trials;
-    // The measures of those trials.
+    // Its answers, each trial number once.
+    std::size_t cards = 0;
+    // The measures of those answers.
     SessionMeasures measures;
     // The session file's row of this session, when there is one.
     std::optional<SessionRow> session_row;
@@ -93,7 +113,21 @@ struct SessionSummary {
     std::string card_mode = "words";
 };
 
-// The trial rows grouped by session, oldest first, each joined to the session row of the same
-// start time; a trial number seen twice in a session is kept once and counted in `duplicates`.
-std::vector<SessionSummary> summarize_sessions(std::vector<TrialRecord> trials,
-                                               const std::vector<SessionRow>& session_rows, int& duplicates);
+// What the report keeps of all the logs: a summary of each session, not its rows.
+struct ReportData {
+    // The trial rows grouped by session, oldest first, each joined to the session row of the same
+    // start time.
+    std::vector<SessionSummary> sessions;
+    // The newest session's answers in the order answered, each trial number once.
+    std::vector<TrialRecord> latest_trials;
+    // The session files' rows, the lines they skipped and the columns they did not know.
+    LogRead<SessionRow> session_read;
+    // Trial lines skipped, a trial number seen twice in a session counted once more each time.
+    int trial_skipped = 0;
+    // Header names of the trial logs that the reader does not know.
+    std::vector<std::string> trial_unknown_columns;
+};
+
+// Reads every source line by line, once, keeping per-session sums rather than rows; a session
+// whose rows come out of order is read again from the trial logs to put them in order.
+ReportData read_report_data(const LogSources& sources);

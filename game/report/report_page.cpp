@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,14 @@ namespace {
 
 // Games per simulated player behind the reference lines.
 constexpr int REPORT_REFERENCE_GAMES = 40;
+
+// The tables show this many of the newest sessions one by one; older ones are summed by month.
+constexpr std::size_t TABLE_SESSIONS = 50;
+
+// The sessions that the tables show one by one: the newest TABLE_SESSIONS.
+std::size_t table_start(const std::vector<SessionSummary>& sessions) {
+    return sessions.size() > TABLE_SESSIONS ? sessions.size() - TABLE_SESSIONS : 0;
+}
 
 std::string seconds(std::optional<double> ms) { return ms ? fixed(*ms / 1000.0, 1) + "초" : "—"; }
 
@@ -41,12 +50,19 @@ const char* status_name(const std::optional<SessionRow>& row) {
     return row->status == "completed" ? "끝까지 함" : "중간에 멈춤";
 }
 
+// How many sessions began at each start time.
+using StartCounts = std::map<std::string_view, int>;
+
+StartCounts start_counts(const std::vector<SessionSummary>& sessions) {
+    StartCounts counts;
+    for (const SessionSummary& s : sessions) ++counts[s.started_at];
+    return counts;
+}
+
 // The label of a session, with its number when another session began in the same second.
-std::string session_label(const std::vector<SessionSummary>& sessions, const SessionSummary& s) {
-    const auto same_second = std::count_if(sessions.begin(), sessions.end(),
-                                           [&](const SessionSummary& o) { return o.started_at == s.started_at; });
+std::string session_label(const StartCounts& starts, const SessionSummary& s) {
     std::string label = short_time(s.started_at);
-    if (same_second > 1) label += " (" + std::to_string(s.session_seq) + ")";
+    if (starts.at(s.started_at) > 1) label += " (" + std::to_string(s.session_seq) + ")";
     return label;
 }
 
@@ -54,10 +70,9 @@ std::string swatch(const char* color) {
     return std::string("<span class=\"swatch\" style=\"background:") + color + "\"></span>";
 }
 
-void trial_strip(std::ostringstream& out, const SessionSummary& session) {
+void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials) {
     const double width = 1100, height = 270, left = 20, right = 20;
     const double plot_w = width - left - right;
-    const auto& trials = session.trials;
     const double slot = plot_w / static_cast<double>(trials.size());
     const double mark_w = std::max(1.5, slot * 0.78);
     const double rule_y = 34, rule_h = 18, mark_y = 64, mark_h = 96, miss_y = 168, level_y = 232;
@@ -124,7 +139,7 @@ std::optional<double> perseverative_share(const ChangeMeasures& m) {
 // How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
 const char* card_mode_label(const std::string& card_mode) { return card_mode == "pictures" ? "그림" : "글자"; }
 
-void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions, const StartCounts& starts) {
     out << "<div class=\"table-box\" role=\"region\" aria-label=\"회차별 측정값\" tabindex=\"0\">\n"
            "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
            "<th>센 카드<br>(미리 누름)</th>"
@@ -133,9 +148,9 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
            "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
            "<th>반응 시간 중앙값<br>맞힌 다음 / 틀린 다음</th><th>단계 첫 카드<br>반응 시간</th></tr></thead>\n<tbody>\n";
     // The newest session first: that is the one looked for.
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    for (auto it = sessions.rbegin(); it != sessions.rend() - static_cast<std::ptrdiff_t>(table_start(sessions)); ++it) {
         const ChangeMeasures& m = it->measures.all;
-        out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << status_name(it->session_row)
+        out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << status_name(it->session_row)
             << "</td><td class=\"card-mode\">" << card_mode_label(it->card_mode) << "</td><td>" << m.trials << " ("
             << it->measures.early_presses << ")</td><td>"
             << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
@@ -150,17 +165,18 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
 }
 
 // Each session's measures for the changes inside a level and those at a level's start, apart.
-void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
+                       const StartCounts& starts) {
     out << "<div class=\"table-box\" role=\"region\" aria-label=\"바뀐 곳에 따른 측정값\" tabindex=\"0\">\n"
            "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th><th>변경 수</th>"
            "<th>바뀐 첫 카드 정답</th><th>정답률</th><th>보속 오류</th><th>직전 선택 반복 오류</th>"
            "<th>규칙 유지 실패<br>(기회)</th><th>바뀐 뒤 첫 정답까지</th><th>정답 없이 끝난 변경<br>/ 끊긴 변경</th>"
            "</tr></thead>\n<tbody>\n";
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+    for (auto it = sessions.rbegin(); it != sessions.rend() - static_cast<std::ptrdiff_t>(table_start(sessions)); ++it) {
         for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
                                          std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
             const ChangeMeasures& m = it->measures.of(kind);
-            out << "<tr><td>" << escape(session_label(sessions, *it)) << "</td><td>" << name << "</td><td>"
+            out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << name << "</td><td>"
                 << m.changes << "</td><td>" << share_of(m.recovery[0]) << "</td><td>"
                 << (m.accuracy ? percent(*m.accuracy) : "—") << "</td><td>" << m.perseverative_errors << "</td><td>"
                 << m.nelson_perseverative_errors << "</td><td>" << m.failures_to_maintain_set << " ("
@@ -169,6 +185,38 @@ void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary
         }
     }
     out << "</tbody>\n</table>\n</div>\n";
+}
+
+// The sessions before the newest TABLE_SESSIONS, summed month by month, the newest month first.
+void older_months_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    const std::size_t older = table_start(sessions);
+    if (older == 0) return;
+    struct Month {
+        std::string name;
+        int sessions = 0, completed = 0, trials = 0, correct = 0, perseverative = 0;
+    };
+    std::vector<Month> months;
+    for (std::size_t i = 0; i < older; ++i) {
+        const SessionSummary& s = sessions[i];
+        const std::string name = s.started_at.substr(0, 7);
+        if (months.empty() || months.back().name != name) months.push_back({name});
+        Month& m = months.back();
+        ++m.sessions;
+        m.completed += s.session_row && s.session_row->status == "completed" ? 1 : 0;
+        m.trials += s.measures.all.trials;
+        m.correct += s.measures.all.correct;
+        m.perseverative += s.measures.all.perseverative_errors;
+    }
+    out << "<h2>그 앞의 " << older << "회차, 달마다</h2>\n"
+        << "<table class=\"months\">\n<thead><tr><th>달</th><th>회차<br>(끝까지 함)</th><th>센 카드</th><th>정답률</th>"
+           "<th>보속 오류</th></tr></thead>\n<tbody>\n";
+    for (auto it = months.rbegin(); it != months.rend(); ++it) {
+        out << "<tr><td>" << escape(it->name) << "</td><td>" << it->sessions << " (" << it->completed << ")</td><td>"
+            << it->trials << "</td><td>"
+            << (it->trials > 0 ? percent(static_cast<double>(it->correct) / it->trials) : "—") << " (" << it->correct
+            << ")</td><td>" << it->perseverative << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
 }
 
 const char* PAGE_STYLE = R"(<style>
@@ -240,10 +288,14 @@ const char* reference_color(ReferencePlayer player) {
     }
 }
 
-void reference_legend(std::ostringstream& out) {
-    out << "<p class=\"legend\"><span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
-           "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;border:3px "
-           "solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+// The marks of the charts; a session's own marks only when the charts show one point per session.
+void reference_legend(std::ostringstream& out, bool per_session) {
+    out << "<p class=\"legend\">";
+    if (per_session) {
+        out << "<span class=\"item\"><span class=\"swatch\" style=\"background:#30323e;border-radius:50%\">"
+               "</span>끝까지 한 회차</span><span class=\"item\"><span class=\"swatch\" style=\"background:#fff;"
+               "border:3px solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
+    }
     for (const auto& [player, means] : references()) {
         out << "<span class=\"item\">" << swatch(reference_color(player)) << "점선: " << reference_player_name(player)
             << "</span>";
@@ -255,7 +307,7 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     out << "<p class=\"reference-note\">점선은 컴퓨터가 이 게임의 실제 카드 배치로 흉내 낸 세 가지 풀이 방식의 평균입니다"
            "(무작위로 누르기, 틀렸다는 알림만 보고 바로 다른 기준으로 바꾸기, 규칙이 바뀌는 때까지 알고 바꾸기). "
            "사람의 규준이 아니며, 견줄 만한 눈금으로만 보여 드립니다.</p>\n";
-    reference_legend(out);
+    reference_legend(out, sessions.size() <= MAX_CHART_POINTS);
     std::vector<std::optional<double>> accuracy, perseveration;
     for (const SessionSummary& s : sessions) {
         accuracy.push_back(s.measures.all.accuracy);
@@ -266,6 +318,10 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
         accuracy_refs.push_back({reference_player_name(player), means.accuracy, reference_color(player)});
     }
     out << "<h2>회차별 정답률</h2>\n";
+    if (sessions.size() > MAX_CHART_POINTS) {
+        out << "<p class=\"chart-period\">회차가 많아, 두 그림의 점 하나는 한 주(주가 많으면 한 달) 동안의 회차들의 "
+               "평균입니다.</p>\n";
+    }
     session_share_chart(out, sessions, accuracy, "정답률", "session-chart", accuracy_refs);
     // Only the random presser makes perseverative errors; the other two make none.
     perseveration_refs.push_back({reference_player_name(ReferencePlayer::Random), 0.25,
@@ -302,13 +358,13 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
 }
 
 // The page from what the readers kept of the session files and the trial logs.
-std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRecord> trial_read) {
-    int duplicates = 0;
-    const std::vector<SessionSummary> sessions =
-        summarize_sessions(std::move(trial_read.rows), session_read.rows, duplicates);
-    const int trial_skipped = trial_read.skipped + duplicates;
+std::string report_html(const ReportData& data) {
+    const std::vector<SessionSummary>& sessions = data.sessions;
+    const LogRead<SessionRow>& session_read = data.session_read;
+    const int trial_skipped = data.trial_skipped;
     std::size_t trial_count = 0;
-    for (const auto& s : sessions) trial_count += s.trials.size();
+    for (const auto& s : sessions) trial_count += s.cards;
+    const StartCounts starts = start_counts(sessions);
 
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -322,7 +378,7 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
     out << "<p class=\"skipped\">읽지 못해 건너뛴 줄: " << session_read.skipped + trial_skipped << "줄 (회차 기록 "
         << session_read.skipped << "줄, 카드 기록 " << trial_skipped << "줄)</p>\n";
     std::vector<std::string> unknown = session_read.unknown_columns;
-    unknown.insert(unknown.end(), trial_read.unknown_columns.begin(), trial_read.unknown_columns.end());
+    unknown.insert(unknown.end(), data.trial_unknown_columns.begin(), data.trial_unknown_columns.end());
     if (!unknown.empty()) {
         out << "<p class=\"unknown-columns\">알 수 없는 열 " << unknown.size() << "개는 읽지 않았습니다: ";
         for (std::size_t i = 0; i < unknown.size(); ++i) out << (i ? ", " : "") << escape(unknown[i]);
@@ -339,20 +395,26 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
     charts(out, sessions);
 
     const SessionSummary& latest = sessions.back();
-    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(sessions, latest)) << "에 시작한 회차, "
-        << card_mode_label(latest.card_mode) << " 카드 " << latest.trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
+    out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(starts, latest)) << "에 시작한 회차, "
+        << card_mode_label(latest.card_mode) << " 카드 " << data.latest_trials.size() << "장. 막대 하나가 카드 한 장이며, 고른 더미가 카드와 무엇이 같았는지에 따라 색이 "
            "다릅니다. 위의 띠는 그때의 숨은 규칙, 막대 아래의 검은 표시는 틀린 카드, 점선은 규칙이 바뀐 곳입니다.</p>\n"
         << "<p class=\"legend\">";
     for (const char* match : {"color", "shape", "count", "none"}) {
         out << "<span class=\"item\">" << swatch(attribute_color(match)) << attribute_name(match) << "</span>";
     }
     out << "</p>\n";
-    trial_strip(out, latest);
+    trial_strip(out, data.latest_trials);
 
     out << "<h2>회차별 측정값</h2>\n";
-    measures_table(out, sessions);
+    if (table_start(sessions) > 0) {
+        out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차만 한 줄씩 보여 드립니다. 그 앞의 "
+            << table_start(sessions) << "회차는 이 표 아래에 달마다 합쳐 보여 드립니다.</p>\n";
+    }
+    measures_table(out, sessions, starts);
+    older_months_table(out, sessions);
     out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
-    change_kind_table(out, sessions);
+    if (table_start(sessions) > 0) out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차입니다.</p>\n";
+    change_kind_table(out, sessions, starts);
     definitions(out);
     out << "</body>\n</html>\n";
     return out.str();
@@ -361,15 +423,10 @@ std::string report_html(const LogRead<SessionRow>& session_read, LogRead<TrialRe
 }  // namespace
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
-    return report_html(read_session_log(sessions_csv), read_trial_log(trials_csv));
-}
-
-std::string build_report_html(const LogTexts& logs) {
-    LogRead<SessionRow> session_read;
-    for (const std::string& text : logs.sessions) append_read(session_read, read_session_log(text));
-    LogRead<TrialRecord> trial_read;
-    for (const TrialLogText& log : logs.trials) append_read(trial_read, read_trial_log(log.text, log.version));
-    return report_html(session_read, std::move(trial_read));
+    LogSources sources;
+    sources.sessions.push_back({{}, sessions_csv, 1});
+    sources.trials.push_back({{}, trials_csv, guess_trial_log_version(trials_csv)});
+    return report_html(read_report_data(sources));
 }
 
 std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
@@ -377,7 +434,7 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return build_report_html(read_log_texts(log_dir, game_key));
+    return report_html(read_report_data(find_log_files(log_dir, game_key)));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {

@@ -13,8 +13,6 @@
 // The whole results page, self-contained, from the texts of the two files (either may be empty;
 // the trial log's version is read from its header).
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv);
-// The same page from every session file and every trial log of a log directory.
-std::string build_report_html(const LogTexts& logs);
 
 // The results page from the game's logs (the session file, every trial log version) in log_dir, a missing one counting as empty; the
 // page that write_report saves and that the browser build hands to its page.
