@@ -5,13 +5,13 @@
 // quiet stretch).
 // Usage: node bench/web_load.mjs [WEB_DIR] [--runs N] [--idle-seconds S]
 // (WEB_DIR defaults to build/web)
-import { spawn } from "node:child_process";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { existsSync, statSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { CHROMIUM, CHROMIUM_ARGS, recordPayloads } from "../tests/browser/harness.mjs";
+import { serve } from "./serve.mjs";
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..");
 const SIZE_TARGET = 450 * 1024;
@@ -24,16 +24,6 @@ const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 5;
 const idleAt = args.indexOf("--idle-seconds");
 const idleSeconds = idleAt >= 0 ? Number(args.splice(idleAt, 2)[1]) : 8;
 const webDir = resolve(args[0] ?? join(REPO, "build", "web"));
-
-function serve(dir) {
-  return new Promise((resolvePromise, reject) => {
-    const server = spawn("python3", [join(REPO, "scripts", "serve-web.py"), dir, "--port", "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.once("error", reject);
-    server.stdout.once("data", (data) => resolvePromise({server, url: data.toString().split("\n")[0]}));
-  });
-}
 
 // A page in a fresh browser context (empty cache and storage) that keeps every payload the game
 // hands it, with the time it came (window.__trivanePayloads, as the browser tests keep them).

@@ -7,13 +7,13 @@
 //   second visit served by the service worker's cache;
 // - what a first visit transfers, with the build's compressed copies and without them.
 // Usage: node bench/web_network.mjs [WEB_DIR] [--runs N]   (WEB_DIR defaults to build/web)
-import { spawn } from "node:child_process";
 import { cpSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { CHROMIUM, CHROMIUM_ARGS, recordPayloads } from "../tests/browser/harness.mjs";
+import { serve } from "./serve.mjs";
 
 const REPO = join(dirname(fileURLToPath(import.meta.url)), "..");
 const SLOW = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8};
@@ -28,16 +28,6 @@ const webDir = resolve(args[0] ?? join(REPO, "build", "web"));
 // A page that hands a payload the moment it is parsed, the way the game's page records one.
 const BLANK_PAGE = `<!doctype html><html lang="ko"><head><meta charset="utf-8"><title>blank</title></head>
 <body><script>window.__kelvoGameUi = {setState() {}}; window.__kelvoGameUi.setState("{}");</script></body></html>`;
-
-function serve(dir) {
-  return new Promise((resolvePromise, reject) => {
-    const server = spawn("python3", [join(REPO, "scripts", "serve-web.py"), dir, "--port", "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.once("error", reject);
-    server.stdout.once("data", (data) => resolvePromise({server, url: data.toString().split("\n")[0]}));
-  });
-}
 
 // Two copies of the build: as built, with the blank page beside it, and without the compressed
 // copies.
