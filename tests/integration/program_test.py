@@ -135,7 +135,10 @@ class WindowedProgram(unittest.TestCase):
                 self.assertEqual(session_rows(home), rows)
 
     def window_ids(self):
-        return set(self.xdotool("search", "--onlyvisible", "--name", "^Trivane$").split())
+        # A search that meets a window as it is made or closed can fail; it finds nothing then.
+        search = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Trivane$"],
+                                capture_output=True, text=True, timeout=30)
+        return set(search.stdout.split())
 
     def test_a_second_copy_from_the_same_folder_writes_nothing_and_closes_on_its_button_or_escape(self):
         with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
@@ -163,9 +166,13 @@ class WindowedProgram(unittest.TestCase):
                                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                         try:
                             deadline = time.monotonic() + 30
-                            while not self.window_ids() - {window} and time.monotonic() < deadline:
-                                time.sleep(0.2)
-                            other = (self.window_ids() - {window}).pop()
+                            others = set()
+                            while not others and time.monotonic() < deadline:
+                                others = self.window_ids() - {window}
+                                if not others:
+                                    time.sleep(0.2)
+                            self.assertTrue(others, "the second copy's window never showed")
+                            other = others.pop()
                             time.sleep(0.5)
                             shot_dir = os.environ.get("TRIVANE_SCREENSHOT_DIR")
                             if shot_dir:
