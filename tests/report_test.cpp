@@ -291,12 +291,12 @@ TEST(Report, numbered_files_are_read_and_a_trial_logs_version_comes_from_its_nam
     write_bytes(dir.path() / "zemmik_69_trivane_sessions.csv", "older,columns\r\n");
     write_bytes(dir.path() / "zemmik_69_trivane_sessions.2.csv", SESSION_HEADER + session_row);
 
-    const LogTexts texts = read_log_texts(dir.path());
-    ASSERT_EQ(texts.sessions.size(), 2u);
-    ASSERT_EQ(texts.trials.size(), 3u);
-    EXPECT_EQ(texts.trials[0].version, 1);
-    EXPECT_EQ(texts.trials[1].version, 3);
-    EXPECT_EQ(texts.trials[2].version, 3);
+    const LogSources sources = find_log_files(dir.path());
+    ASSERT_EQ(sources.sessions.size(), 2u);
+    ASSERT_EQ(sources.trials.size(), 3u);
+    EXPECT_EQ(sources.trials[0].version, 1);
+    EXPECT_EQ(sources.trials[1].version, 3);
+    EXPECT_EQ(sources.trials[2].version, 3);
     EXPECT_EQ(read_trial_log(first_rows).rows.size(), 0u) << "guessed from its text, the file reads as version 1";
 
     const std::string html = report_html_from_dir(dir.path());

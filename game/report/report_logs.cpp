@@ -8,7 +8,6 @@
 
 #include "game/records/trial_columns.h"
 #include "shared/csv.h"
-#include "shared/durable_file.h"
 #include "shared/local_date_time.h"
 #include "shared/log_files.h"
 #include "shared/shared_session_logger.h"
@@ -457,18 +456,6 @@ LogSources find_log_files(const std::filesystem::path& log_dir, std::string_view
         }
     }
     return sources;
-}
-
-LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key) {
-    const LogSources sources = find_log_files(log_dir, game_key);
-    LogTexts texts;
-    for (const LogSource& source : sources.sessions) {
-        if (auto text = read_file_bytes(source.file)) texts.sessions.push_back(std::move(*text));
-    }
-    for (const LogSource& source : sources.trials) {
-        if (auto text = read_file_bytes(source.file)) texts.trials.push_back({source.version, std::move(*text)});
-    }
-    return texts;
 }
 
 ReportData read_report_data(const LogSources& sources) {

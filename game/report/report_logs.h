@@ -50,27 +50,6 @@ LogRead<TrialRecord> read_trial_log(std::string_view text);
 // The version that read_trial_log takes a text of unknown version to be.
 int guess_trial_log_version(std::string_view text);
 
-// The text of one trial log file and the version that its name gives.
-struct TrialLogText {
-    // 1 for `<key>_trials.csv`, N for `<key>_vN_trials.csv` and its numbered siblings.
-    int version = 1;
-    // The file's bytes.
-    std::string text;
-};
-
-// The texts of a game's log files.
-struct LogTexts {
-    // The session file, then its numbered siblings, each with its own header.
-    std::vector<std::string> sessions;
-    // The trial log of each version with its numbered siblings, the first version first.
-    std::vector<TrialLogText> trials;
-};
-
-// Reads the session file and the trial log of every version in log_dir, each with the numbered
-// siblings that rows went to under another header; a file that is missing or cannot be read is
-// left out.
-LogTexts read_log_texts(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
-
 // The longest line a reader takes, far beyond any real row; a longer one is cut off there and
 // counted as damaged, so a damaged file cannot fill the memory.
 inline constexpr std::size_t MAX_LOG_LINE_BYTES = 64 * 1024;
@@ -85,7 +64,7 @@ struct LogSource {
     int version = 1;
 };
 
-// The log files of a game, in the order read_log_texts takes them.
+// The log files of a game, in the order they are read.
 struct LogSources {
     // The session file, then its numbered siblings.
     std::vector<LogSource> sessions;

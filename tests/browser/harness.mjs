@@ -140,6 +140,19 @@ export class GamePage {
     }
   }
 
+  // Answers questions 1 to `questions` of the level on show by Space, each once its card shows
+  // with no message; gives the index of the last answer's message.
+  async answerBySpace(questions, since) {
+    let index = since;
+    for (let q = 1; q <= questions; q++) {
+      ({index} = await this.waitFor(
+        (p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
+      await this.page.keyboard.press("Space");
+      ({index} = await this.waitFor((p) => p.toastText !== "", {since: index}));
+    }
+    return index;
+  }
+
   // Client coordinates of a point of the 1440 x 900 game surface.
   async clientPoint(x, y) {
     const rect = await this.page.locator("#canvas").boundingBox();

@@ -74,12 +74,7 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   assert.notEqual(await game.activeElementId(), "canvas", "Tab leaves the game area in play");
   await page.locator("#canvas").focus();
 
-  for (let q = 1; q <= 10; q++) {
-    ({index} = await game.waitFor(
-      (p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
-    await page.keyboard.press("Space");
-    ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  }
+  index = await game.answerBySpace(10, index);
   ({index} = await game.waitFor((p) => p.modalVisible && p.primaryAction === "next", {since: index}));
   await page.waitForFunction(() => document.activeElement?.id === "modal-primary", null, {timeout: 5000}).catch(() => {});
   assert.equal(await game.activeElementId(), "modal-primary", "the dialog's main button takes the keyboard");

@@ -32,12 +32,7 @@ test("rows survive a reload, the download gives the same bytes, and later rows a
   // Level 1 by Space alone, then the dialog's "next" button, then Esc in level 2.
   await page.keyboard.press("Space");
   let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10");
-  for (let q = 1; q <= 10; q++) {
-    ({index} = await game.waitFor(
-      (p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
-    await page.keyboard.press("Space");
-    ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  }
+  index = await game.answerBySpace(10, index);
   ({index} = await game.waitFor((p) => p.modalVisible && p.primaryAction === "next", {since: index}));
   await page.getByRole("button", {name: "다음 단계"}).click();
   ({index} = await game.waitFor((p) => p.hudVisible && p.leftLines[0] === "단계 2", {since: index}));

@@ -20,12 +20,7 @@ test("the results page shows the stored session and closes back to 시작하기"
 
   await page.keyboard.press("Space");
   let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10");
-  for (let q = 1; q <= ANSWERS; q++) {
-    ({index} = await game.waitFor(
-      (p) => p.hudVisible && questionOf(p) === `문항 ${q} / 10` && p.toastText === "", {since: index}));
-    await page.keyboard.press("Space");
-    ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  }
+  index = await game.answerBySpace(ANSWERS, index);
   await page.keyboard.press("Escape");
   ({index} = await game.waitFor((p) => p.menuVisible, {since: index}));
   assert.equal((await game.csvRows(TRIAL_FILE)).length, ANSWERS);
