@@ -162,8 +162,10 @@ test("rows under another header go to numbered files, which the downloads and th
     window.Module.FS.writeFile(trials, "older,columns\r\n");
   }, [SESSION_FILE, TRIAL_FILE]);
   await answerOne(game);
+  // The start screen that Esc brings, not the one from before the game.
+  const left = await game.count();
   await page.keyboard.press("Escape");
-  await menu(game);
+  await game.waitFor((p) => p.menuVisible === true, {since: left});
   assert.equal((await game.csvRows(sibling(TRIAL_FILE))).length, 1);
   assert.deepEqual((await game.csvRows(sibling(SESSION_FILE))).map((r) => r.status), ["stopped"]);
 
