@@ -4,11 +4,13 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/content/constants.h"
 #include "game/content/levels.h"
+#include "game/game.h"
 #include "game/records/trial_record.h"
 #include "game/report/card_sorting_measures.h"
 #include "game/report/report_logs.h"
@@ -24,7 +26,7 @@ namespace {
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
     "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
-    "change_at_level_start,card_mode\r\n";
+    "change_at_level_start,card_mode,player,mode,plan_seed,schedule_version\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -211,8 +213,9 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_v3_trials.csv";
-    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv"}) {
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v4_trials.csv";
+    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv",
+                              "zemmik_69_trivane_v3_trials.csv"}) {
         EXPECT_FALSE(fs::exists(h.logs.path() / older)) << "no row under an earlier version's header: " << older;
     }
     const std::string bytes = read_file(file);
@@ -227,7 +230,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        ASSERT_EQ(row.size(), 24u);
+        ASSERT_EQ(row.size(), 28u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -256,6 +259,11 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         EXPECT_EQ(row[21], std::to_string((pile_number(s.rule) + 4 - static_cast<int>(i % 4)) % 4));
         EXPECT_EQ(row[22], s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
         EXPECT_EQ(row[23], "words");
+        EXPECT_EQ(row[24], "");
+        EXPECT_EQ(row[25], "training");
+        // A scripted level provider makes no seeded plans.
+        EXPECT_EQ(row[26], "");
+        EXPECT_EQ(row[27], "");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);
@@ -570,5 +578,70 @@ TEST(TrialLog, session_ids_are_version_4_uuids) {
     for (const char* bad : {"", "00000000-0000-3000-8000-000000000000", "00000000-0000-4000-c000-000000000000",
                             "00000000-0000-4000-8000-00000000000G", "00000000000004000800000000000000000"}) {
         EXPECT_FALSE(is_uuid_v4(bad)) << bad;
+    }
+}
+
+// The page's choices reach every row of their session: a valid player code in capitals, the
+// assessment and its seed; the same seed brings the same cards, an assessment hides the question
+// number, and what is not a code or a seed is left out.
+TEST(TrialLog, each_session_logs_its_player_and_how_its_plans_were_made) {
+    // The program's own level manager, which seeds each session's plans.
+    GameHarness h({.levels = std::make_unique<LevelManager>(), .overlay = true});
+    const std::vector<PageSessionChoice> choices{
+        {"a7k2", "assessment", "42"}, {"A7K2", "assessment", "42"}, {"Kim Minsu", "training", "x"}};
+    std::vector<bool> question_shown;
+    for (const PageSessionChoice& choice : choices) {
+        h.page().session = choice;
+        h.act("start");
+        // The payload writes 문항 ("question") escaped.
+        question_shown.push_back(h.page().states.back().find("\\ubb38\\ud56d") != std::string::npos);
+        for (int i = 0; i < 3; ++i) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    EXPECT_EQ(question_shown, (std::vector<bool>{false, false, true}));
+
+    const auto rows = trial_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
+    ASSERT_EQ(rows.size(), 9u);
+    const std::vector<std::string> header = trial_log_header(TRIAL_LOG_VERSION);
+    const auto at = [&](const std::vector<std::string>& row, const char* name) {
+        return row[static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin())];
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool assessment = i < 6;
+        EXPECT_EQ(at(rows[i], "player"), assessment ? "A7K2" : "");
+        EXPECT_EQ(at(rows[i], "mode"), assessment ? "assessment" : "training");
+        EXPECT_EQ(at(rows[i], "schedule_version"), "1");
+        if (assessment) EXPECT_EQ(at(rows[i], "plan_seed"), "42");
+        else EXPECT_NE(at(rows[i], "plan_seed"), "42");
+        if (i < 3) {
+            for (const char* column : {"rule", "color", "shape", "count", "correct_pile"}) {
+                EXPECT_EQ(at(rows[i], column), at(rows[i + 3], column)) << column;
+            }
+        }
+    }
+    EXPECT_EQ(read_trial_log(read_file(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION))).skipped, 0);
+}
+
+// A carer's shortcut: the options with their values, and values that are not valid left out.
+TEST(TrialLog, the_command_line_gives_the_player_the_assessment_and_the_seed) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string player;
+        bool assessment;
+        std::optional<std::uint64_t> seed;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42},
+        {{"trivane", "--player", "Kim Minsu", "--seed", "-3"}, "", false, std::nullopt},
+        {{"trivane", "--seed"}, "", false, std::nullopt},
+        {{"trivane", "--fullscreen", "--player", "B2"}, "B2", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(options.player, c.player) << c.args[1];
+        EXPECT_EQ(options.assessment, c.assessment) << c.args[1];
+        EXPECT_EQ(options.seed, c.seed) << c.args[1];
     }
 }
