@@ -261,7 +261,7 @@ void definitions(std::ostringstream& out) {
 <dt>자기 기준 고집 오류</dt><dd>틀린 뒤에는 그때 고른 더미의 기준(색, 모양, 개수)을 그 사람이 따르는 기준으로 봅니다. 가장 최근에 틀린 선택과 같은 기준으로 다시 틀린 선택의 수입니다(Heaton 등의 검사 설명서를 본뜬 방식). 규칙이 바뀐 첫 카드는 넣지 않습니다.</dd>
 <dt>맞힌 뒤 같은 기준, 틀린 뒤 바꿈, 틀린 뒤 같은 기준</dt><dd>바로 앞 카드를 맞혔을 때 같은 기준으로 다시 고른 비율, 틀렸을 때 다른 더미로 옮긴 비율과 같은 기준으로 다시 고른 비율입니다. 괄호 안은 그 횟수와 바탕이 된 카드 수입니다. 바로 앞에서 아무것도 같지 않은 더미를 고른 경우와, 미리 누른 선택의 앞뒤는 세지 않습니다.</dd>
 <dt>특이 오류, 기타 오류</dt><dd>바뀐 첫 카드가 아닌 카드의 틀린 선택 가운데, 아무것도 같지 않은 더미를 고른 것과 그 밖의 것입니다.</dd>
-<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에서는 같은 규칙이 다음 단계의 첫 카드로 이어질 때에만 기회가 생깁니다. 바뀐 곳에 따른 측정값 표에 있습니다.</dd>
+<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에서도 같은 규칙이 다음 단계로 이어지면 기회가 생깁니다(알림만 보고 바꾸는 풀이에서는 기회의 약 17%). 바뀐 곳에 따른 측정값 표에 있습니다.</dd>
 <dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수의 평균입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다. 맞히지 못하고 구간이 끝난 변경은 그 구간의 장 수에 1을 더한 값으로 넣습니다. 회차가 중간에 끝나 끊긴 변경은 평균에서 빼고, 두 경우의 수를 따로 보여 드립니다.</dd>
 <dt>반응 시간 중앙값</dt><dd>카드가 화면에 나온 때부터 더미를 누른 때까지 걸린 시간의 가운데 값을, 바로 앞 카드를 맞혔을 때와 틀렸을 때로 나누어 봅니다. 단계의 첫 카드는 안내 화면 뒤에 오므로 따로 봅니다.</dd>
 <dt>바뀐 곳</dt><dd>규칙은 단계 안에서 바뀌기도 하고, 새 단계가 시작할 때 바뀌기도 합니다. 두 경우를 나누어 셉니다.</dd>
@@ -347,16 +347,18 @@ void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& 
         << "</th><th>달라진 정도</th></tr></thead>\n<tbody>\n";
     for (Headline measure : HEADLINES) {
         const std::optional<double> now = headline_value(latest.measures.all, measure);
+        // Error counts are whole numbers in one session.
+        const int decimals = measure == Headline::NelsonErrors || measure == Headline::PersistedPrinciple ? 0 : 1;
         std::string previous = "—", change = "—";
         if (before) {
             if (const std::optional<double> then = headline_value(before->measures.all, measure)) {
-                previous = headline_text(measure, *then, 1);
+                previous = headline_text(measure, *then, decimals);
                 if (now) change = change_text(measure, *now - *then);
             }
         }
         const std::string sd = headline_text(measure, headline_precision(measure).sd, 1);
         out << "<tr><th scope=\"row\">" << headline_name(measure) << "</th><td class=\"headline-value\">"
-            << (now ? headline_text(measure, *now, 1) + " ± " + sd : "—") << "</td><td>" << previous
+            << (now ? headline_text(measure, *now, decimals) + " ± " + sd : "—") << "</td><td>" << previous
             << "</td><td class=\"headline-change\">" << change << "</td></tr>\n";
     }
     out << "</tbody>\n</table>\n";
@@ -365,7 +367,9 @@ void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& 
 // Every simulated player's mean of each headline measure over its games.
 void reference_table(std::ostringstream& out) {
     out << "<h2>비교용 모의 풀이의 평균(한 판)</h2>\n<p>컴퓨터가 이 게임의 실제 카드 배치로 " << REPORT_REFERENCE_GAMES
-        << "판씩 흉내 낸 풀이의 평균입니다. 사람의 규준이 아닙니다.</p>\n"
+        << "판씩 흉내 낸 풀이의 평균입니다. 사람의 규준이 아닙니다. 틀려도 세 장째까지 고집하는 풀이는 알림만 보고 "
+           "바꾸는 풀이와 같지만, 틀린 뒤에도 같은 기준을 두 장 더 따른 다음에 바꿉니다. 한 가지 기준만 따르는 풀이는 "
+           "한 판 내내 한 기준으로만 놓습니다.</p>\n"
            "<div class=\"table-box\" role=\"region\" aria-label=\"비교용 모의 풀이의 평균\" tabindex=\"0\">\n"
            "<table class=\"references\">\n<thead><tr><th>풀이</th>";
     for (Headline measure : HEADLINES) out << "<th>" << headline_name(measure) << "</th>";
