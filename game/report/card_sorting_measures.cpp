@@ -169,7 +169,7 @@ void SessionMeasurer::add(const TrialRecord& t) {
             }
             // No player can foresee a change's first card, so none of its errors is perseverative.
             const bool first_card = since_ == 0;
-            const bool on_attribute = t.chosen_match != "none";
+            const bool on_attribute = t.chosen_match != "none" && !t.chosen_match.empty();
             if (!first_card && on_attribute && any_ && t.chosen_match == previous_match_) {
                 ++m.nelson_perseverative_errors;
             }

@@ -147,8 +147,8 @@ ReferenceMeans reference_means(ReferencePlayer player, int games, std::uint64_t 
     }
     const double n = games > 0 ? games : 1;
     means.accuracy = cards > 0 ? static_cast<double>(correct) / static_cast<double>(cards) : 0;
-    for (double* per_game : {&means.perseverative_errors, &means.first_card_errors, &means.failures_to_maintain_set, &means.set_maintenance_opportunities,
-                             &means.unsolved_changes}) {
+    for (double* per_game : {&means.perseverative_errors, &means.first_card_errors, &means.failures_to_maintain_set,
+                             &means.set_maintenance_opportunities, &means.unsolved_changes}) {
         *per_game /= n;
     }
     for (std::size_t h = 0; h < HEADLINES.size(); ++h) {
