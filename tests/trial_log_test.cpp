@@ -546,6 +546,24 @@ TEST(TrialLog, measures_of_records) {
     EXPECT_FALSE(none.all.median_rt_after_correct_ms);
 }
 
+// A change with no right answer is unsolved when its run was over (here with level 1's tenth and
+// last question), cut short when the session ended inside the run.
+TEST(TrialLog, changes_without_a_right_answer) {
+    struct Case {
+        int cards_after_change;
+        int unsolved, censored;
+    };
+    for (const Case& c : {Case{2, 0, 1}, Case{4, 0, 1}, Case{5, 1, 0}}) {
+        std::vector<RecordRow> table(5, RecordRow{"color", -1, "color", 500});
+        for (int i = 0; i < c.cards_after_change; ++i) table.push_back({"shape", i, "color", 500});
+        const ChangeMeasures m = measure_session(records_of(table)).all;
+        EXPECT_EQ(m.unsolved_changes, c.unsolved) << c.cards_after_change;
+        EXPECT_EQ(m.censored_changes, c.censored) << c.cards_after_change;
+        EXPECT_EQ(m.perseverative_errors, c.cards_after_change - 1);
+        EXPECT_EQ(m.first_card_errors, 1);
+    }
+}
+
 // The same records spread over levels of ten questions (levels 1 to 6), in order.
 std::vector<TrialRecord> in_levels_of_ten(std::vector<TrialRecord> records) {
     for (std::size_t i = 0; i < records.size(); ++i) {
