@@ -1,6 +1,8 @@
 #include "game/browser/host_page_emscripten.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -206,14 +208,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_page_facts() {
     return facts.c_str();
 }
 
-// Every level's plan that a session of `mode` ("training" or "assessment") with `seed` (decimal)
-// would play, as plan_text writes it, so that a test can hold it against the native build's; null
-// for a seed that is not one. The text stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_plan_text(const char* mode, const char* seed) {
+// Every level's plan that a session (an assessment when `assessment` is not 0) with `seed` would
+// play, as plan_text writes it, so that a test can hold it against the native build's; null for
+// a seed that is not a whole number from 0 to MAX_PLAN_SEED (every one of which a double holds
+// exactly). The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_plan_text(int assessment, double seed) {
     static std::string text;
-    const auto parsed = plan_seed_from_text(seed != nullptr ? seed : "");
-    if (!parsed || mode == nullptr) return nullptr;
-    text = plan_text(SessionPlan{mode, *parsed, SCHEDULE_VERSION});
+    if (!(seed >= 0 && seed <= static_cast<double>(MAX_PLAN_SEED)) || seed != std::floor(seed)) return nullptr;
+    text = plan_text(SessionPlan{assessment != 0 ? "assessment" : "training", static_cast<std::uint64_t>(seed),
+                                 SCHEDULE_VERSION});
     return text.c_str();
 }
 
