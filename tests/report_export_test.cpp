@@ -246,6 +246,7 @@ TEST(Export, older_versions_fill_the_newest_columns_and_damaged_or_repeated_rows
     EXPECT_EQ(sessions.values("session_started_at"),
               (std::vector<std::string>{"2024-03-05T09:30:05", "2024-03-08T12:00:00"}));
     EXPECT_EQ(sessions.values("cards"), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(sessions.values("accuracy"), (std::vector<std::string>{"0.5", "1.0"})) << "a rate is always a decimal";
     EXPECT_EQ(sessions.values("card_mode"), (std::vector<std::string>{"", "pictures"}));
     EXPECT_EQ(sessions.values("status"), (std::vector<std::string>{"", "completed"}));
     EXPECT_EQ(sessions.values("duration_seconds"), (std::vector<std::string>{"", "300"}));

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -37,14 +38,25 @@ std::pair<int, int> cards_in_game_and_level() {
 
 std::string number(long long value) { return std::to_string(value); }
 
-// A fraction in the shortest text that reads back to the same number, always with a '.'.
-std::string decimal(double value) {
-    std::array<char, 32> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), error == std::errc() ? end : text.data());
+// A number in fixed notation with the fewest decimals that read back as the same value (what
+// std::to_chars would give, which the browser toolchain's library lacks for doubles).
+std::string shortest(double value) {
+    std::array<char, 64> text{};
+    for (int decimals = 0; decimals <= 20; ++decimals) {
+        std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+        if (std::strtod(text.data(), nullptr) == value) break;
+    }
+    return text.data();
 }
 
-std::string decimal_or_empty(const std::optional<double>& value) { return value ? decimal(*value) : std::string(); }
+// A measure that can be fractional, always with a '.' (2.0, not 2), so that a reader that guesses
+// column types from the first rows takes the column as decimal even when they are whole.
+std::string decimal_or_empty(const std::optional<double>& value) {
+    if (!value) return {};
+    std::string text = shortest(*value);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
 
 template <int Position>
 std::string recovery_cards(const ChangeMeasures& m) {
@@ -219,9 +231,11 @@ constexpr std::string_view SESSION_IDENTITY[] = {"session_id",  "session_started
                                                  "app_version", "platform",           "card_mode"};
 
 ExportColumn exported(const ColumnDescription& d, std::string_view prefix = {}, std::string_view more = {}) {
+    std::string name(prefix);
+    name.append(d.name);
     std::string description(d.description);
-    if (!more.empty()) description += " " + std::string(more);
-    return {std::string(prefix) + std::string(d.name), description, std::string(d.unit), d.min_value, d.max_value};
+    if (!more.empty()) description.append(" ").append(more);
+    return {std::move(name), std::move(description), std::string(d.unit), d.min_value, d.max_value};
 }
 
 const ColumnDescription& trial_description(std::string_view name) {
@@ -353,8 +367,8 @@ std::string dataset_description_json() {
         json += "      \"name\": " + json_text(v.name) + ",\n";
         json += "      \"description\": " + json_text(v.description);
         if (!v.unit.empty()) json += ",\n      \"unitText\": " + json_text(v.unit);
-        if (v.min_value) json += ",\n      \"minValue\": " + decimal(*v.min_value);
-        if (v.max_value) json += ",\n      \"maxValue\": " + decimal(*v.max_value);
+        if (v.min_value) json += ",\n      \"minValue\": " + shortest(*v.min_value);
+        if (v.max_value) json += ",\n      \"maxValue\": " + shortest(*v.max_value);
         json += i + 1 < variables.size() ? "\n    },\n" : "\n    }\n";
     }
     json += "  ]\n}\n";
