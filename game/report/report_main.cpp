@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
         if (argc < 3 || argc > 4) return usage();
         return export_to(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : game_log_dir());
     }
-    if (argc > 2) return usage();
     const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
     const auto written = write_report(log_dir);
     if (!written) {
