@@ -396,10 +396,10 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     const LogSources sources = find_log_files(log_dir, game_key);
     const ReportData data = read_report_data(sources);
 
-    // The trial rows go straight from the logs to a file beside the table, renamed over it at the end.
+    // The trial rows go straight from the logs to a hidden file outside data/, so that an
+    // interrupted export leaves no file there that is not a table; it is moved into place at the end.
     const fs::path trials_file = out_dir / EXPORT_TRIALS_FILE;
-    fs::path partial = trials_file;
-    partial += ".partial";
+    const fs::path partial = out_dir / ".trials_data.csv.partial";
     std::map<SessionKey, SessionSeen> seen;
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -433,6 +433,8 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
             return result;
         }
     }
+    // An earlier export's table goes first: a rename onto an existing file fails on Windows.
+    fs::remove(trials_file, error);
     fs::rename(partial, trials_file, error);
     if (error) {
         fs::remove(partial, error);
