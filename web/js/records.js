@@ -1,7 +1,6 @@
 // The records on the start screen: the downloads of the two logs (each with the numbered files
 // that took rows under another header), the results page made by the game from them with the
 // researchers' dataset to download as a zip, and the notes on storage and connection.
-import { zipSync } from "./fflate.js";
 import { currentTrialFiles, downloadFiles, sessionFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
@@ -52,9 +51,9 @@ function localDate() {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
-// The dataset that the game writes from the stored logs into its in-memory files, zipped in one
-// folder of the zip's own name; null when the game could not write it.
-function datasetZip(name) {
+// The dataset that the game writes from the stored logs into its in-memory files, zipped by
+// zipSync in one folder of the zip's own name; null when the game could not write it.
+function datasetZip(name, zipSync) {
   const m = globalThis.Module;
   if (!m || typeof m._trivane_export_dataset !== "function" || !m.FS || typeof m.UTF8ToString !== "function") {
     return null;
@@ -79,9 +78,18 @@ function datasetZip(name) {
   }
 }
 
-function downloadDataset() {
+// The zip library is fetched on the first download only (the service worker keeps it offline),
+// so the page starts without it.
+async function downloadDataset() {
   const name = `trivane-dataset-${localDate()}`;
-  const zip = datasetZip(name);
+  let fflate;
+  try {
+    fflate = await import("./fflate.js");
+  } catch (e) {
+    console.warn(e);
+    return;
+  }
+  const zip = datasetZip(name, fflate.zipSync);
   if (zip === null) return;
   const url = URL.createObjectURL(new Blob([zip], {type: "application/zip"}));
   const link = document.createElement("a");
