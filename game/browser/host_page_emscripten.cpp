@@ -14,6 +14,7 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/platform/platform_utils.h"
+#include "game/report/report_export.h"
 #include "game/report/report_page.h"
 
 // Every JS function below looks the page's globals up again on each call, since the page may
@@ -231,6 +232,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
         return nullptr;
     }
     return html.c_str();
+}
+
+// Both logs as the researchers' dataset, written into a folder of the in-memory file system
+// (not the stored logs' folder) that the page zips; the folder, or null when it could not be
+// written. Each call writes the folder anew.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_export_dataset() {
+    static const std::string folder = "/tmp/trivane-dataset";
+    try {
+        if (!export_dataset(game_log_dir(), folder).error.empty()) return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    return folder.c_str();
 }
 
 void BrowserLogStorage::load(const std::filesystem::path& directory, std::function<void()> ready) {

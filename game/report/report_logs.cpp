@@ -373,6 +373,7 @@ public:
             SessionSummary summary;
             summary.started_at = std::get<0>(key);
             summary.session_seq = std::get<1>(key);
+            summary.session_id = std::get<2>(key);
             summary.cards = s.cards;
             summary.measures = s.measures;
             summary.card_mode = s.card_mode;
@@ -470,4 +471,14 @@ ReportData read_report_data(const LogSources& sources) {
     data.trial_unknown_columns = std::move(trial_read.unknown_columns);
     join_session_rows(data.sessions, data.session_read.rows);
     return data;
+}
+
+int for_each_trial_row(const std::vector<LogSource>& sources,
+                       const std::function<void(TrialRecord&& row, int version)>& keep) {
+    LogRead<TrialRecord> read;
+    for (const LogSource& source : sources) {
+        const auto keep_row = [&](TrialRecord&& row) { keep(std::move(row), source.version); };
+        read_sources(std::vector<LogSource>{source}, true, read, keep_row);
+    }
+    return read.skipped;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ struct SessionSummary {
     std::string started_at;
     // The session's number within its run of the game.
     int session_seq = 0;
+    // The session's random identifier, as in its trial rows; empty in rows of the first log version.
+    std::string session_id;
     // Its answers, each trial number once.
     std::size_t cards = 0;
     // The measures of those answers.
@@ -110,3 +113,8 @@ struct ReportData {
 // Reads every source line by line, once, keeping per-session sums rather than rows; a session
 // whose rows come out of order is read again from the trial logs to put them in order.
 ReportData read_report_data(const LogSources& sources);
+
+// Hands every readable row of the trial sources to keep with its source's version, in the order
+// the files hold them, read by the rules read_report_data reads them by; the lines skipped.
+int for_each_trial_row(const std::vector<LogSource>& sources,
+                       const std::function<void(TrialRecord&& row, int version)>& keep);

@@ -1,13 +1,42 @@
-// trivane-report: reads the session and trial logs and writes the results page beside them.
-// Usage: trivane-report [LOG_DIRECTORY]   (default: session_logs beside the program)
+// trivane-report: reads the session and trial logs and writes the results page beside them, or
+// with --export a Psych-DS dataset of them into DIR.
+// Usage: trivane-report [LOG_DIRECTORY]
+//        trivane-report --export DIR [LOG_DIRECTORY]   (default: session_logs beside the program)
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "game/platform/platform_utils.h"
+#include "game/report/report_export.h"
 #include "game/report/report_page.h"
 #include "shared/shared_session_logger.h"
 
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: trivane-report [LOG_DIRECTORY]\n"
+                         "       trivane-report --export DIR [LOG_DIRECTORY]\n");
+    return 2;
+}
+
+int export_to(const std::filesystem::path& out_dir, const std::filesystem::path& log_dir) {
+    const ExportResult result = export_dataset(log_dir, out_dir);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "trivane-report: %s\n", result.error.c_str());
+        return 1;
+    }
+    std::printf("%s\n%zu sessions, %zu trial rows, %d trial lines skipped\n", out_dir.string().c_str(),
+                result.sessions, result.trial_rows, result.skipped_trial_lines);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--export") {
+        if (argc < 3 || argc > 4) return usage();
+        return export_to(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : game_log_dir());
+    }
     const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
     const auto written = write_report(log_dir);
     if (!written) {

@@ -1,6 +1,6 @@
 // The records on the start screen: the downloads of the two logs (each with the numbered files
-// that took rows under another header), the results page made by the game from them, and the
-// notes on storage and connection.
+// that took rows under another header), the results page made by the game from them with the
+// researchers' dataset to download as a zip, and the notes on storage and connection.
 import { currentTrialFiles, downloadFiles, sessionFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
@@ -42,6 +42,63 @@ function reportHtml() {
     console.warn(e);
     return null;
   }
+}
+
+// Today's local date, YYYY-MM-DD, as the logs write their dates.
+function localDate() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
+// The dataset that the game writes from the stored logs into its in-memory files, zipped by
+// zipSync in one folder of the zip's own name; null when the game could not write it.
+function datasetZip(name, zipSync) {
+  const m = globalThis.Module;
+  if (!m || typeof m._trivane_export_dataset !== "function" || !m.FS || typeof m.UTF8ToString !== "function") {
+    return null;
+  }
+  try {
+    const pointer = m._trivane_export_dataset();
+    if (!pointer) return null;
+    const files = {};
+    const add = (dir, into) => {
+      for (const entry of m.FS.readdir(dir)) {
+        if (entry === "." || entry === "..") continue;
+        const path = `${dir}/${entry}`;
+        if (m.FS.isDir(m.FS.stat(path).mode)) add(path, `${into}${entry}/`);
+        else files[`${into}${entry}`] = m.FS.readFile(path);
+      }
+    };
+    add(m.UTF8ToString(pointer), `${name}/`);
+    return zipSync(files);
+  } catch (e) {
+    console.warn(e);
+    return null;
+  }
+}
+
+// The zip library is fetched on the first download only (the service worker keeps it offline),
+// so the page starts without it.
+async function downloadDataset() {
+  const name = `trivane-dataset-${localDate()}`;
+  let fflate;
+  try {
+    fflate = await import("./fflate.js");
+  } catch (e) {
+    console.warn(e);
+    return;
+  }
+  const zip = datasetZip(name, fflate.zipSync);
+  if (zip === null) return;
+  const url = URL.createObjectURL(new Blob([zip], {type: "application/zip"}));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = `${name}.zip`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
 function closeReport() {
@@ -94,6 +151,7 @@ export function connectRecords() {
   ui.storageRetryButton.addEventListener("click", () => location.reload());
   ui.reportButton.addEventListener("click", openReport);
   ui.reportClose.addEventListener("click", closeReport);
+  ui.datasetButton.addEventListener("click", downloadDataset);
   // Esc closes the page also while the keyboard is inside it (scrolling it).
   ui.reportFrame.addEventListener("load", () => {
     try {

@@ -27,6 +27,7 @@ export const ui = {
   reportButton: byId("report-button"),
   report: byId("report"),
   reportClose: byId("report-close"),
+  datasetButton: byId("dataset-button"),
   reportFrame: byId("report-frame"),
   modal: byId("modal"),
   modalKicker: byId("modal-kicker"),
