@@ -111,6 +111,17 @@ std::span<const ColumnDescription> trial_column_descriptions() {
                                   "the second log version.", "", 0, 1},
         {"card_mode", "How the session showed the cards: words, or pictures with small words; empty in rows "
                       "logged before the third log version, which showed words only."},
+        {"player", "The player's pseudonymous code (1 to 12 capital letters and digits, never a name); empty "
+                   "when none was given and in rows logged before the fourth log version."},
+        {"mode", "training (the game's fixed run lengths, question number shown) or assessment (run lengths "
+                 "drawn per session, question number hidden); empty in rows logged before the fourth log "
+                 "version, which were all training."},
+        {"plan_seed", "The seed of the session's cards, pile orders and rule plan: the same seed and "
+                      "schedule_version give the same plans (parallel forms); empty where no seeded plan was "
+                      "made and in rows logged before the fourth log version.", "", 0,
+         static_cast<double>(MAX_PLAN_SEED)},
+        {"schedule_version", "The version of the plan-making rules; empty in rows logged before the fourth log "
+                             "version.", "", 1},
     };
     return descriptions;
 }
@@ -153,9 +164,30 @@ std::span<const ChangeColumn> change_columns() {
         {{"first_card_errors", "Errors on the card where the rule changed, which no player can know to avoid.",
           "cards", 0},
          [](const ChangeMeasures& m) { return number(m.first_card_errors); }},
-        {{"nelson_perseverative_errors", "Errors whose pile shares the attribute that the player's previous "
-                                         "answer matched (Nelson's count).", "cards", 0},
+        {{"nelson_perseverative_errors", "Errors, other than on a change's first card, whose pile shares the "
+                                         "attribute that the player's previous answer matched (Nelson's count "
+                                         "without the cards no player can foresee).", "cards", 0},
          [](const ChangeMeasures& m) { return number(m.nelson_perseverative_errors); }},
+        {{"persisted_principle_errors", "Errors, other than on a change's first card, on the attribute of the "
+                                        "player's latest wrong answer: the principle the player persists in "
+                                        "(after the Heaton manual).", "cards", 0},
+         [](const ChangeMeasures& m) { return number(m.persisted_principle_errors); }},
+        {{"wins", "Answers made after a right answer (both with the card on the screen).", "cards", 0},
+         [](const ChangeMeasures& m) { return number(m.wins); }},
+        {{"win_stays", "Of them, those on the same attribute again.", "cards", 0},
+         [](const ChangeMeasures& m) { return number(m.win_stays); }},
+        {{"win_stay_rate", "win_stays / wins; empty without wins.", "", 0, 1},
+         [](const ChangeMeasures& m) { return decimal_or_empty(m.win_stay_rate); }},
+        {{"losses", "Answers made after a wrong answer on an attribute (both with the card on the screen).",
+          "cards", 0},
+         [](const ChangeMeasures& m) { return number(m.losses); }},
+        {{"lose_stays", "Of them, those on the attribute just told wrong again.", "cards", 0},
+         [](const ChangeMeasures& m) { return number(m.lose_stays); }},
+        {{"lose_shift_rate", "(losses - lose_stays) / losses: the player changed attribute; empty without losses.",
+          "", 0, 1},
+         [](const ChangeMeasures& m) { return decimal_or_empty(m.lose_shift_rate); }},
+        {{"lose_stay_rate", "lose_stays / losses; empty without losses.", "", 0, 1},
+         [](const ChangeMeasures& m) { return decimal_or_empty(m.lose_stay_rate); }},
         {{"unique_errors", "Errors, other than on a change's first card, on the pile that shares nothing with "
                            "the card.", "cards", 0},
          [](const ChangeMeasures& m) { return number(m.unique_errors); }},
@@ -174,9 +206,10 @@ std::span<const ChangeColumn> change_columns() {
          [](const ChangeMeasures& m) { return number(m.unsolved_changes); }},
         {{"censored_changes", "Changes whose run the session's end cut short before a right answer.", "", 0},
          [](const ChangeMeasures& m) { return number(m.censored_changes); }},
-        {{"mean_trials_to_first_correct", "Mean over the solved changes of the cards from the change to the first "
-                                          "right one, both counted (1: the change's own card was right); empty "
-                                          "without solved changes.", "cards", 1},
+        {{"mean_trials_to_first_correct", "Mean over the solved and unsolved changes of the cards from the change "
+                                          "to the first right one, both counted (1: the change's own card was "
+                                          "right); an unsolved change counts its run's cards plus one, a "
+                                          "censored one is left out; empty without such changes.", "cards", 1},
          [](const ChangeMeasures& m) { return decimal_or_empty(m.mean_trials_to_first_correct); }},
         {{"recovery_0_cards", "Cards counted on the card where the rule changed (recovery curve, position 0).",
           "cards", 0},
@@ -227,8 +260,9 @@ constexpr KindPrefix KINDS[] = {
 
 // The trial-log columns that are the same on every row of a session, which the sessions table
 // repeats from the session's first row.
-constexpr std::string_view SESSION_IDENTITY[] = {"session_id",  "session_started_at", "session_seq",
-                                                 "app_version", "platform",           "card_mode"};
+constexpr std::string_view SESSION_IDENTITY[] = {"session_id", "session_started_at", "session_seq", "app_version",
+                                                 "platform",   "card_mode",          "player",      "mode",
+                                                 "plan_seed",  "schedule_version"};
 
 ExportColumn exported(const ColumnDescription& d, std::string_view prefix = {}, std::string_view more = {}) {
     std::string name(prefix);
