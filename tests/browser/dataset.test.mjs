@@ -1,10 +1,15 @@
-// The results page's "연구용 자료 내려받기" downloads the researchers' dataset that the game's own
-// export writes from the stored logs, as one zip of a Psych-DS folder.
+// The results page's two zips: "연구용 자료 내려받기" downloads the researchers' dataset that the
+// game's own export writes from the stored logs, as one zip of a Psych-DS folder; "이 기기 기록 모두
+// 내려받기" downloads every log file of the device with its id, which the desktop report reads back.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { copyFile, mkdtemp, readFile, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { promisify } from "node:util";
 import { after, before, test } from "node:test";
 import { unzipSync, strFromU8 } from "fflate";
-import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+import { openGame, questionOf, REPO, TRIAL_FILE } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -64,4 +69,34 @@ test("the results page downloads the dataset of the stored session as one zip", 
   assert.equal(played.session_id, tables.trials[0].session_id);
   assert.equal(await game.activeElementId(), "dataset-button");
   assert.deepEqual(game.errors, []);
+});
+
+test("the results page downloads this device's records as one zip named by the device, which the report reads", async () => {
+  const {page, game} = session;
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", {name: "이 기기 기록 모두 내려받기"}).click(),
+  ]);
+  const name = download.suggestedFilename();
+  assert.match(name, /^trivane-records-[a-z0-9]{12}\.zip$/);
+  const folder = name.slice(0, -".zip".length);
+  const device = folder.slice("trivane-records-".length);
+  const files = unzipSync(new Uint8Array(await readFile(await download.path())));
+  const names = Object.keys(files).map((path) => path.slice(folder.length + 1)).sort();
+  assert.ok(names.includes("device_id.txt") && names.includes(TRIAL_FILE.split("/").pop()), names.join(", "));
+  assert.equal(strFromU8(files[`${folder}/device_id.txt`]).trim(), device);
+
+  // The desktop report, where the native build is there, finds the device and its session in the zip.
+  const report = join(REPO, "build", "native", "trivane-report");
+  const centre = await mkdtemp(join(tmpdir(), "trivane-centre-"));
+  try {
+    await copyFile(await download.path(), join(centre, name));
+    const {stdout} = await promisify(execFile)(report, [centre]);
+    assert.match(stdout, /1 session, 1 device/);
+    assert.match(await readFile(join(centre, "zemmik_69_trivane_report.html"), "utf8"), new RegExp(device));
+  } catch (e) {
+    if (e.code !== "ENOENT") throw e;
+  } finally {
+    await rm(centre, {recursive: true, force: true});
+  }
 });

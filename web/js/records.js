@@ -1,7 +1,8 @@
 // The records on the start screen: the downloads of the two logs (each with the numbered files
-// that took rows under another header), the results page made by the game from them with the
-// researchers' dataset to download as a zip, and the notes on storage and connection.
-import { currentTrialFiles, downloadFiles, sessionFiles } from "./storage.js";
+// that took rows under another header), the results page made by the game from them with two
+// zips to download (all of this device's records, and the researchers' dataset), and the notes
+// on storage and connection.
+import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
 const STORAGE_NOTES = {
@@ -78,27 +79,54 @@ function datasetZip(name, zipSync) {
   }
 }
 
-// The zip library is fetched on the first download only (the service worker keeps it offline),
-// so the page starts without it.
-async function downloadDataset() {
-  const name = `trivane-dataset-${localDate()}`;
-  let fflate;
+// The zip library, fetched on the first zip only (the service worker keeps it offline), so the
+// page starts without it; null when it cannot be had.
+async function zipLibrary() {
   try {
-    fflate = await import("./fflate.js");
+    return await import("./fflate.js");
   } catch (e) {
     console.warn(e);
-    return;
+    return null;
   }
-  const zip = datasetZip(name, fflate.zipSync);
-  if (zip === null) return;
+}
+
+// Hands the bytes to the browser as a download of the given name.
+function saveZip(zip, fileName) {
   const url = URL.createObjectURL(new Blob([zip], {type: "application/zip"}));
   const link = document.createElement("a");
   link.href = url;
-  link.download = `${name}.zip`;
+  link.download = fileName;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+async function downloadDataset() {
+  const name = `trivane-dataset-${localDate()}`;
+  const fflate = await zipLibrary();
+  const zip = fflate && datasetZip(name, fflate.zipSync);
+  if (zip) saveZip(zip, `${name}.zip`);
+}
+
+// Every log file of this device and its id file, in one folder named by the device, for a carer
+// to drop into the folder that trivane-report reads with the other devices' logs.
+async function downloadAllRecords() {
+  const files = allRecordFiles();
+  if (files.length === 0) return;
+  const name = `trivane-records-${deviceId() ?? localDate()}`;
+  const fflate = await zipLibrary();
+  if (!fflate) return;
+  const entries = {};
+  for (const path of files) {
+    const bytes = fileBytes(path);
+    if (bytes) entries[`${name}/${path.split("/").pop()}`] = bytes;
+  }
+  try {
+    saveZip(fflate.zipSync(entries), `${name}.zip`);
+  } catch (e) {
+    console.warn(e);
+  }
 }
 
 function closeReport() {
@@ -152,6 +180,7 @@ export function connectRecords() {
   ui.reportButton.addEventListener("click", openReport);
   ui.reportClose.addEventListener("click", closeReport);
   ui.datasetButton.addEventListener("click", downloadDataset);
+  ui.recordsZipButton.addEventListener("click", downloadAllRecords);
   // Esc closes the page also while the keyboard is inside it (scrolling it).
   ui.reportFrame.addEventListener("load", () => {
     try {

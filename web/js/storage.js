@@ -343,7 +343,8 @@ function fileExists(path) {
   }
 }
 
-function fileBytes(path) {
+// The file's bytes from the game's files; null when it is not there.
+export function fileBytes(path) {
   if (!fileExists(path)) return null;
   try {
     return fs().readFile(path);
@@ -356,12 +357,15 @@ function fileBytes(path) {
 // the current one last. None until the game has given its facts.
 let sessionPath = null;
 let trialPaths = [];
+// The file beside the logs that names this device; null until the game has given its facts.
+let deviceIdPath = null;
 
 // Takes the names of the log files from the game's facts.
 export function setLogFiles(facts) {
   const inFolder = (name) => facts.logFolder + "/" + name;
   sessionPath = inFolder(facts.sessionFile);
   trialPaths = (Array.isArray(facts.trialLogs) ? facts.trialLogs : []).map((log) => inFolder(log.file));
+  deviceIdPath = inFolder("device_id.txt");
 }
 
 // The file and those of its numbered siblings that exist: the game writes rows to
@@ -392,6 +396,22 @@ export function currentTrialFiles() {
     if (files.length > 0) return files;
   }
   return [];
+}
+
+// Every log file that exists: the session file and every version of the trial log, each with
+// its numbered siblings, and the device id file.
+export function allRecordFiles() {
+  const files = [...sessionFiles(), ...trialPaths.flatMap(withNumberedSiblings)];
+  if (deviceIdPath !== null && fileExists(deviceIdPath)) files.push(deviceIdPath);
+  return files;
+}
+
+// This device's id as the game keeps it beside the logs; null when there is none.
+export function deviceId() {
+  if (deviceIdPath === null || !fileExists(deviceIdPath)) return null;
+  const bytes = fileBytes(deviceIdPath);
+  const id = bytes ? new TextDecoder().decode(bytes).trim() : "";
+  return /^[a-z0-9]{12}$/.test(id) ? id : null;
 }
 
 // Hands each file to the browser as a download of its very bytes; false when none is there.

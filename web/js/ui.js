@@ -28,6 +28,7 @@ export const ui = {
   report: byId("report"),
   reportClose: byId("report-close"),
   datasetButton: byId("dataset-button"),
+  recordsZipButton: byId("records-zip-button"),
   reportFrame: byId("report-frame"),
   modal: byId("modal"),
   modalKicker: byId("modal-kicker"),
