@@ -3,6 +3,7 @@
 // 내려받기" downloads every log file of the device with its id, which the desktop report reads back.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { existsSync } from "node:fs";
 import { copyFile, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -88,14 +89,13 @@ test("the results page downloads this device's records as one zip named by the d
 
   // The desktop report, where the native build is there, finds the device and its session in the zip.
   const report = join(REPO, "build", "native", "trivane-report");
+  if (!existsSync(report)) return;
   const centre = await mkdtemp(join(tmpdir(), "trivane-centre-"));
   try {
     await copyFile(await download.path(), join(centre, name));
     const {stdout} = await promisify(execFile)(report, [centre]);
     assert.match(stdout, /1 session, 1 device/);
     assert.match(await readFile(join(centre, "zemmik_69_trivane_report.html"), "utf8"), new RegExp(device));
-  } catch (e) {
-    if (e.code !== "ENOENT") throw e;
   } finally {
     await rm(centre, {recursive: true, force: true});
   }
