@@ -69,7 +69,9 @@ std::optional<std::string> load_or_create_device_id(const std::filesystem::path&
     std::filesystem::path temporary;
     for (int attempt = 0; attempt < 8 && temporary.empty(); ++attempt) {
         std::filesystem::path candidate = file;
-        candidate += "." + new_device_id() + ".tmp";
+        candidate += ".";
+        candidate += new_device_id();
+        candidate += ".tmp";
         std::FILE* out = create_new_file(candidate);
         if (out == nullptr) {
             if (errno == EEXIST) continue;
