@@ -311,24 +311,25 @@ struct RowPlace {
 class TrialSet {
 public:
     bool contains(int trial) const {
-        const auto at = first_not_below(trial);
-        return at != ranges_.end() && at->first <= trial;
+        const std::size_t at = first_not_below(trial);
+        return at < ranges_.size() && ranges_[at].first <= trial;
     }
 
     void insert(int trial) {
-        auto at = first_not_below(trial);
-        if (at != ranges_.end() && at->first <= trial) return;
-        const bool joins_before = at != ranges_.begin() && std::prev(at)->second + 1 == trial;
-        const bool joins_after = at != ranges_.end() && at->first - 1 == trial;
+        const std::size_t at = first_not_below(trial);
+        if (at < ranges_.size() && ranges_[at].first <= trial) return;
+        const bool joins_before = at > 0 && ranges_[at - 1].second + 1 == trial;
+        const bool joins_after = at < ranges_.size() && ranges_[at].first - 1 == trial;
+        const auto position = ranges_.begin() + static_cast<std::ptrdiff_t>(at);
         if (joins_before && joins_after) {
-            std::prev(at)->second = at->second;
-            ranges_.erase(at);
+            ranges_[at - 1].second = ranges_[at].second;
+            ranges_.erase(position);
         } else if (joins_before) {
-            std::prev(at)->second = trial;
+            ranges_[at - 1].second = trial;
         } else if (joins_after) {
-            at->first = trial;
+            ranges_[at].first = trial;
         } else {
-            ranges_.insert(at, {trial, trial});
+            ranges_.insert(position, {trial, trial});
         }
     }
 
@@ -337,14 +338,11 @@ public:
     int last() const { return ranges_.back().second; }
 
 private:
-    // The first range that ends at or after trial.
-    std::vector<std::pair<int, int>>::iterator first_not_below(int trial) {
-        return std::lower_bound(ranges_.begin(), ranges_.end(), trial,
-                                [](const std::pair<int, int>& range, int n) { return range.second < n; });
-    }
-    std::vector<std::pair<int, int>>::const_iterator first_not_below(int trial) const {
-        return std::lower_bound(ranges_.begin(), ranges_.end(), trial,
-                                [](const std::pair<int, int>& range, int n) { return range.second < n; });
+    // The index of the first range that ends at or after trial.
+    std::size_t first_not_below(int trial) const {
+        const auto at = std::lower_bound(ranges_.begin(), ranges_.end(), trial,
+                                         [](const std::pair<int, int>& range, int n) { return range.second < n; });
+        return static_cast<std::size_t>(at - ranges_.begin());
     }
 
     std::vector<std::pair<int, int>> ranges_;
@@ -456,7 +454,9 @@ public:
             }
         }
         const auto* newest_entry = newest();
-        if (newest_entry != nullptr && latest_key_ == newest_entry->first) data.latest_trials = std::move(latest_trials_);
+        if (newest_entry != nullptr && latest_key_ == newest_entry->first) {
+            data.latest_trials = std::move(latest_trials_);
+        }
         for (auto& [key, placed] : again) {
             SessionSums& s = sessions_.at(key);
             std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
@@ -592,13 +592,10 @@ ReportData read_logs(const LogSources& sources, const std::vector<int>& device_o
     join_session_rows(collected, data.session_read.rows, row_device);
     for (CollectedSession& c : collected) {
         const bool future = !now_iso.empty() && c.summary.started_at > now_iso;
-        const auto first = static_cast<std::size_t>(c.devices.front());
-        if (first < devices.size()) {
-            DeviceSummary& device = devices[first];
-            c.summary.device = device.device;
-            ++device.sessions;
-            if (!future) device.last_played = std::max(device.last_played, c.summary.started_at);
-        }
+        DeviceSummary& device = devices[static_cast<std::size_t>(c.devices.front())];
+        c.summary.device = device.device;
+        ++device.sessions;
+        if (!future) device.last_played = std::max(device.last_played, c.summary.started_at);
         (future ? data.future_sessions : data.sessions).push_back(std::move(c.summary));
     }
     data.devices = std::move(devices);
@@ -609,7 +606,8 @@ ReportData read_logs(const LogSources& sources, const std::vector<int>& device_o
 // the session file) and its number among its numbered siblings (1 for the file itself).
 std::optional<std::pair<int, int>> log_file_place(const std::string& name, std::string_view game_key) {
     for (int version = 0; version <= TRIAL_LOG_VERSION; ++version) {
-        const std::string file = version == 0 ? session_log_file_name(game_key) : trial_log_file_name(game_key, version);
+        const std::string file =
+            version == 0 ? session_log_file_name(game_key) : trial_log_file_name(game_key, version);
         if (name == file) return std::pair{version, 1};
         const std::string stem = file.substr(0, file.size() - 4) + ".";
         if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || !name.ends_with(".csv")) continue;
@@ -722,7 +720,8 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
         const int index = static_cast<int>(tree.folders.size());
         tree.folders.push_back(std::move(folder));
         for (const Found& f : files) {
-            (f.version == 0 ? tree.sources.sessions : tree.sources.trials).push_back({f.file, {}, std::max(1, f.version), index});
+            std::vector<LogSource>& list = f.version == 0 ? tree.sources.sessions : tree.sources.trials;
+            list.push_back({f.file, {}, std::max(1, f.version), index});
         }
     }
     return tree;
