@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -7,25 +8,56 @@
 #include "game/content/levels.h"
 #include "game/engine/already_open_screen.h"
 #include "game/platform/platform_utils.h"
+#include "game/records/trial_record.h"
 #include "game/screens/card_pictures.h"
 #include "shared/log_folder_lock.h"
 
-Game::Game(GameServices services, CardMode card_mode) : ChoiceGame(trivane_settings(), std::move(services)) {
+Game::Game(GameServices services, LaunchOptions options) : ChoiceGame(trivane_settings(), std::move(services)) {
     pictures.painter = paint_named_card_picture;
-    // The choice is read when a session opens, so a change on the page applies from the next one.
+    // The choices are read when a session opens, so a change on the page applies from the next one.
     if (auto* levels = dynamic_cast<LevelManager*>(level_manager.get())) {
-        levels->card_mode_choice = [this, card_mode] {
+        levels->card_mode_choice = [this, card_mode = options.card_mode] {
             if (!host_page) return card_mode;
             const std::string chosen = host_page->card_mode();
             return chosen.empty() ? card_mode : card_mode_from_name(chosen);
         };
+        levels->plan_choice = [this, options] {
+            PlanChoice choice{options.assessment, options.seed};
+            if (!host_page) return choice;
+            const PageSessionChoice page = host_page->session_choice();
+            if (!page.mode.empty()) choice.assessment = page.mode == "assessment";
+            if (const auto seed = plan_seed_from_text(page.seed)) choice.seed = seed;
+            return choice;
+        };
     }
+    recording.player_choice = [this, player = options.player] {
+        if (!host_page) return player;
+        return player_code(host_page->session_choice().player).value_or(player);
+    };
 }
 
 LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
-    LaunchOptions options{card_mode_from_args(argc, argv), false};
+    LaunchOptions options;
+    options.card_mode = card_mode_from_args(argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && std::string_view(argv[i]) == "--fullscreen") options.fullscreen = true;
+        if (argv[i] == nullptr) continue;
+        const std::string_view arg(argv[i]);
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--assessment") {
+            options.assessment = true;
+        } else if (arg == "--player" || arg == "--seed") {
+            ++i;
+            if (arg == "--player") {
+                const auto code = player_code(value != nullptr ? value : "");
+                if (code) options.player = *code;
+                else std::fprintf(stderr, "trivane: --player takes 1 to %zu letters and digits; no player is logged\n", MAX_PLAYER_CODE_LENGTH);
+            } else {
+                options.seed = plan_seed_from_text(value != nullptr ? value : "");
+                if (!options.seed) std::fprintf(stderr, "trivane: --seed takes a whole number from 0 to %llu; each session draws its own\n", static_cast<unsigned long long>(MAX_PLAN_SEED));
+            }
+        }
     }
     return options;
 }
@@ -43,7 +75,7 @@ int run_native_game(GameServices services, LaunchOptions options) {
             AlreadyOpenScreen(Game::trivane_settings().CAPTION).run();
             return 0;
         }
-        game = std::make_unique<Game>(std::move(services), options.card_mode);
+        game = std::make_unique<Game>(std::move(services), options);
         if (options.fullscreen) game->set_fullscreen(true);
         game->run();
     } catch (...) {

@@ -1,7 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "game/content/card_mode.h"
 #include "game/engine/choice_engine.h"
+
+// What a carer chose on the command line.
+struct LaunchOptions {
+    // --picture-cards: cards drawn as pictures.
+    CardMode card_mode = CardMode::Words;
+    // --fullscreen: the window starts filling the screen.
+    bool fullscreen = false;
+    // --player CODE: the player's code (see player_code), written in every trial row.
+    std::string player;
+    // --assessment: run lengths drawn per session and the question number hidden.
+    bool assessment = false;
+    // --seed N: the seed of every session's plans, for the same cards and changes each time.
+    std::optional<std::uint64_t> seed;
+};
 
 // Trivane: the four-choice engine with this game's caption, session key and one column, and its
 // card pictures.
@@ -10,20 +28,14 @@ public:
     // This game's caption, session key and single option column.
     static GameSettings trivane_settings() { return {std::string(GAME_TITLE), std::string(GAME_KEY), 1}; }
 
-    // The engine built with this game's settings. Each session shows the cards as the browser
-    // page chooses when there is one, else in card_mode (the command line's choice).
-    explicit Game(GameServices services = {}, CardMode card_mode = CardMode::Words);
+    // The engine built with this game's settings. Each session takes the card mode, the player
+    // and the plan's mode and seed that the browser page chooses where it chooses one, else
+    // those of `options` (the command line's choice).
+    explicit Game(GameServices services = {}, LaunchOptions options = {});
 };
 
-// What a carer chose on the command line.
-struct LaunchOptions {
-    // --picture-cards: cards drawn as pictures.
-    CardMode card_mode = CardMode::Words;
-    // --fullscreen: the window starts filling the screen.
-    bool fullscreen = false;
-};
-
-// The command line's choices; arguments that are not options of the game are ignored.
+// The command line's choices; arguments that are not options of the game are ignored, and an
+// option whose value is not valid is told on standard error and left out.
 LaunchOptions launch_options_from_args(int argc, const char* const* argv);
 
 // Builds the game and runs the native frame loop until the window closes, holding the log

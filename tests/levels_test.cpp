@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <array>
 #include <deque>
 #include <limits>
@@ -436,4 +439,91 @@ TEST_F(LevelManagerFlow, restarting_a_level_builds_a_fresh_plan_and_clears_the_s
     EXPECT_NE(before, after);
     expect_info(manager.get_level_info(), 18, 1, 15, 0);
     EXPECT_EQ(manager.get_current_trial(), &manager.trials.front());
+}
+
+// One seed makes one set of plans, in every build: the golden file is what the browser's build
+// must make too. Another seed makes others, and a session without a seed draws one.
+TEST(PlanSeeds, a_seed_makes_the_same_plans_and_another_seed_other_plans) {
+    const SessionPlan assessment{"assessment", 42, SCHEDULE_VERSION};
+    std::ifstream golden(std::string(TRIVANE_TEST_DATA_DIR) + "/plan_assessment_seed_42.txt", std::ios::binary);
+    ASSERT_TRUE(golden) << "golden plan file";
+    const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(plan_text(assessment), expected);
+    EXPECT_NE(plan_text({"assessment", 43, SCHEDULE_VERSION}), expected);
+    EXPECT_NE(plan_text({"training", 42, SCHEDULE_VERSION}), expected);
+
+    LevelManager first;
+    LevelManager second;
+    first.session_opened();
+    second.session_opened();
+    EXPECT_NE(first.plan.seed, second.plan.seed);
+    EXPECT_LE(first.plan.seed, MAX_PLAN_SEED);
+    EXPECT_EQ(first.plan.mode, "training");
+    EXPECT_TRUE(first.get_level_info().question_shown);
+    second.plan_choice = [] { return PlanChoice{true, 7}; };
+    second.session_opened();
+    EXPECT_EQ(second.plan.seed, 7u);
+    EXPECT_FALSE(second.get_level_info().question_shown);
+}
+
+TEST(PlanSeeds, only_decimal_numbers_up_to_the_largest_seed_are_seeds) {
+    EXPECT_EQ(plan_seed_from_text("0"), 0u);
+    EXPECT_EQ(plan_seed_from_text("9007199254740991"), MAX_PLAN_SEED);
+    for (const char* refused : {"", "9007199254740992", "-1", "12a", " 42", "1e5", "99999999999999999999"}) {
+        EXPECT_EQ(plan_seed_from_text(refused), std::nullopt) << refused;
+    }
+}
+
+// An assessment keeps each level's questions and runs and draws where the changes fall: every
+// split into runs of at least two is equally likely, so the mean run is the training one.
+TEST(AssessmentSchedule, run_lengths_are_drawn_uniformly_over_the_splits_of_the_level) {
+    SeededRandomSource random(2024);
+    constexpr int DRAWS = 20000;
+    for (const LevelConfig config : {LevelConfig{2, 5}, LevelConfig{3, 4}, LevelConfig{4, 3}, LevelConfig{5, 3}}) {
+        SCOPED_TRACE(std::to_string(config.runs) + " runs of " + std::to_string(config.run_length));
+        std::map<std::vector<int>, int> splits;
+        double first_sum = 0;
+        for (int i = 0; i < DRAWS; ++i) {
+            const std::vector<int> lengths = draw_run_lengths(config, random);
+            ASSERT_EQ(static_cast<int>(lengths.size()), config.runs);
+            int total = 0;
+            for (const int length : lengths) {
+                ASSERT_GE(length, MIN_ASSESSMENT_RUN);
+                total += length;
+            }
+            ASSERT_EQ(total, config.runs * config.run_length);
+            ++splits[lengths];
+            first_sum += lengths.front();
+        }
+        // The splits of n questions into k runs of at least 2: C(n - 2k + k - 1, k - 1).
+        const int spare = config.runs * (config.run_length - MIN_ASSESSMENT_RUN);
+        double expected_splits = 1;
+        for (int i = 1; i < config.runs; ++i) expected_splits = expected_splits * (spare + i) / i;
+        EXPECT_EQ(static_cast<double>(splits.size()), expected_splits);
+        const double each = DRAWS / expected_splits;
+        for (const auto& [split, count] : splits) EXPECT_NEAR(count, each, 5 * std::sqrt(each) + 1);
+        EXPECT_NEAR(first_sum / DRAWS, config.run_length, 0.1);
+    }
+}
+
+// The training game is what it always was: every run of a level as long as the others.
+TEST(AssessmentSchedule, training_keeps_the_fixed_runs_and_an_assessment_moves_the_changes) {
+    LevelManager levels;
+    for (const bool assessment : {false, true}) {
+        levels.plan_choice = [assessment] { return PlanChoice{assessment, 99}; };
+        levels.session_opened();
+        std::set<std::vector<int>> first_level_runs;
+        for (int game = 0; game < 20; ++game) {
+            levels.start_level(0);
+            std::vector<int> runs{1};
+            for (std::size_t i = 1; i < levels.trials.size(); ++i) {
+                if (levels.trials[i].rule == levels.trials[i - 1].rule) ++runs.back();
+                else runs.push_back(1);
+            }
+            first_level_runs.insert(runs);
+            EXPECT_EQ(levels.trials.size(), 10u);
+        }
+        if (assessment) EXPECT_GT(first_level_runs.size(), 3u);
+        else EXPECT_EQ(first_level_runs, (std::set<std::vector<int>>{{5, 5}}));
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/content/constants.h"
 #include "game/report/reference_players.h"
 
@@ -38,4 +40,32 @@ TEST(ReferencePlayers, measures_follow_from_how_each_player_plays) {
     EXPECT_NEAR(schedule.first_card_correct_inside, 0.5, 0.03);
     EXPECT_GT(schedule.accuracy, ideal.accuracy);
     EXPECT_GT(ideal.accuracy, 0.6);
+}
+
+// The headline measures order the five players as their ways of playing say they must, 100 games each.
+TEST(ReferencePlayers, headline_measures_order_the_players) {
+    std::map<ReferencePlayer, ReferenceMeans> means;
+    for (ReferencePlayer player : REFERENCE_PLAYERS) means.emplace(player, reference_means(player, 100));
+    const ReferenceMeans& random = means.at(ReferencePlayer::Random);
+    const ReferenceMeans& ideal = means.at(ReferencePlayer::FeedbackIdeal);
+    const ReferenceMeans& perseverating = means.at(ReferencePlayer::Perseverating);
+    const ReferenceMeans& one_attribute = means.at(ReferencePlayer::OneAttribute);
+
+    // Left out a change's first card, the ideal player never repeats a choice just told wrong.
+    EXPECT_EQ(ideal.of(Headline::NelsonErrors), 0.0);
+    EXPECT_EQ(ideal.of(Headline::PersistedPrinciple), 0.0);
+    EXPECT_EQ(ideal.of(Headline::LoseStay), 0.0);
+    EXPECT_GT(random.of(Headline::NelsonErrors), 10.0);
+    EXPECT_GT(perseverating.of(Headline::NelsonErrors), random.of(Headline::NelsonErrors) * 1.5);
+    // Every error but the first is on the one attribute kept: far above random's chance repeats.
+    EXPECT_GT(one_attribute.of(Headline::PersistedPrinciple), random.of(Headline::PersistedPrinciple) * 2);
+    EXPECT_EQ(one_attribute.of(Headline::LoseStay), 1.0);
+    EXPECT_NEAR(random.of(Headline::LoseStay), 0.25, 0.03);
+
+    EXPECT_LT(ideal.of(Headline::TrialsToFirstCorrect), random.of(Headline::TrialsToFirstCorrect));
+    for (const auto& [player, m] : means) {
+        if (player == ReferencePlayer::OneAttribute) continue;
+        EXPECT_GT(one_attribute.of(Headline::TrialsToFirstCorrect), m.of(Headline::TrialsToFirstCorrect))
+            << reference_player_name(player);
+    }
 }

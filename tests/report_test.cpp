@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/report/reference_players.h"
 #include "game/report/report_charts.h"
 #include "game/report/report_logs.h"
 #include "game/report/report_page.h"
@@ -147,9 +148,11 @@ TEST(Report, damaged_rows_are_skipped_and_counted_and_the_good_ones_kept) {
     // One row per session in the measures, two (inside a level, at a level's start) in the split.
     EXPECT_EQ(count_of(html, "<tr><td>"), 2u + 4u);
     // Session A's measures from its six good rows: 4 of 6 right, no early press; the error on the
-    // change's own card is not perseverative but repeats the answer before (Nelson); one unique
-    // error; no failure to maintain set and no chance of one (the streak ends with the rule change).
-    EXPECT_NE(html.find("<td>6 (0)</td><td>67% (4)</td><td>0</td><td>1</td><td>1</td><td>1</td><td>0</td><td>0 (0)</td>"),
+    // change's own card repeats the answer before, but no player can foresee that card, so it is
+    // neither perseverative, nor Nelson's, nor on a persisted principle; one unique error; after a
+    // right answer the same attribute 3 times in 4 (the pair after the unique error left out).
+    EXPECT_NE(html.find("<td>6 (0)</td><td>67% (4)</td><td>0</td><td>1</td><td>0</td><td>0</td><td>1</td><td>0</td>"
+                        "<td>75% (3/4)</td><td>—</td><td>—</td>"),
               std::string::npos);
     // A's change was cut short by the session's end (its five-card run had one card), not left unsolved.
     EXPECT_NE(html.find("<td>—</td><td>0 / 1</td>"), std::string::npos);
@@ -400,11 +403,44 @@ TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_pla
     const std::string html = build_report_html("", joined(GOOD_TRIALS));
     EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
     EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
-    for (const char* name : {"무작위", "알림만 보고 바로 바꾸는 풀이", "일정까지 아는 풀이"}) {
-        EXPECT_NE(html.find(name), std::string::npos) << name;
+    for (ReferencePlayer player : REFERENCE_PLAYERS) {
+        EXPECT_NE(html.find(std::string("<tr><th scope=\"row\">") + reference_player_name(player) + "</th>"),
+                  std::string::npos)
+            << reference_player_name(player);
     }
     EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
     EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
+}
+
+// The newest session's headline measures come with their precision, and against the newest whole
+// session before it a change within measurement error reads as none. A: four cards all right; B:
+// four all on the pile that shares nothing.
+TEST(Report, the_newest_whole_session_is_compared_within_measurement_error) {
+    std::string trials = TRIAL_HEADER;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        trials += A + n + ",1," + n + ",color,,,빨강,세모,2개,0,color,1,,800,mouse\r\n";
+        trials += B + n + ",1," + n + ",color,,,빨강,세모,2개,3,none,0,unique,800,mouse\r\n";
+    }
+    struct Case {
+        const char *a_status, *b_status;
+        const char* says;
+    };
+    for (const Case& c : {Case{"completed", "completed", "<td class=\"headline-change\">100%p 낮아짐</td>"},
+                          Case{"completed", "stopped", "끝까지 하지 않아 앞선 회차와 견주지 않습니다"},
+                          Case{"stopped", "completed", "끝까지 한 앞선 회차가 없어 견주지 않습니다"}}) {
+        SCOPED_TRACE(c.says);
+        const std::string sessions =
+            SESSION_HEADER + "zemmik_69_trivane," + c.a_status + ",2024-03-05T09:30:05,2024-03-05T09:40:05,600,ko,1,4,0,0,0,4\r\n" +
+            "zemmik_69_trivane," + c.b_status + ",2024-03-06T10:00:00,2024-03-06T10:10:00,600,ko,1,0,4,0,0,0\r\n";
+        const std::string html = build_report_html(sessions, trials);
+        EXPECT_NE(html.find(c.says), std::string::npos);
+        // B's accuracy with its precision; its error counts are within error of A's zero only when compared.
+        EXPECT_NE(html.find("<td class=\"headline-value\">0% ± " + percent(headline_precision(Headline::Accuracy).sd)),
+                  std::string::npos);
+        const bool compared = std::string(c.a_status) == "completed" && std::string(c.b_status) == "completed";
+        EXPECT_EQ(count_of(html, "변화 없음 (측정 오차 이내)"), compared ? 2u : 0u);  // Nelson's and the persisted principle's 0
+    }
 }
 
 // The report sums each session as its rows come; however the rows are spread over the file or

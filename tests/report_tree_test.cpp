@@ -25,6 +25,7 @@ namespace {
 const std::string SESSIONS = session_log_file_name(GAME_KEY);
 const std::string TRIALS_V1 = trial_log_file_name(GAME_KEY, 1);
 const std::string TRIALS_V3 = trial_log_file_name(GAME_KEY, 3);
+const std::string TRIALS_V4 = trial_log_file_name(GAME_KEY, 4);
 
 // The session ids of the fixtures: random ids that differ in their last digit.
 std::string session_id(int n) { return "3f2b8c1e-9a4d-4b6e-8f0a-1c2d3e4f5a6" + std::to_string(n); }
@@ -44,6 +45,16 @@ std::string v3_row(const std::string& start, int id, int n) {
 std::string v3_rows(const std::string& start, int id, int first, int last) {
     std::string rows;
     for (int n = first; n <= last; ++n) rows += v3_row(start, id, n);
+    return rows;
+}
+
+// Answers first..last of a player's session as version 4 rows.
+std::string v4_rows(const std::string& start, int id, int first, int last, const std::string& player) {
+    std::string rows;
+    for (int n = first; n <= last; ++n) {
+        std::string row = v3_row(start, id, n);
+        rows += row.substr(0, row.size() - 2) + "," + player + ",training,,\r\n";
+    }
     return rows;
 }
 
@@ -73,6 +84,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 }
 
 const std::string V3_HEADER = header(trial_log_header(3));
+const std::string V4_HEADER = header(trial_log_header(4));
 const std::string V1_HEADER = header(trial_log_header(1));
 const std::string SESSION_HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,"
@@ -83,7 +95,7 @@ const std::string S1 = "2024-05-01T10:00:00", S2 = "2024-05-02T10:00:00", S3 = "
 
 // Three devices' logs gathered under one folder by a file-sync tool: tablet A at depth 3 with a
 // second copy of its folder in which session 1 goes on (answers 2-4 against 1-3), tablet B at
-// depth 3 beside a conflict copy, a third device at depth 1 without an id, of the first log
+// depth 3 beside a conflict copy, its player named, a third device at depth 1 without an id, of the first log
 // version, with a link back up the tree.
 void three_devices(const fs::path& root) {
     const fs::path a = root / "centre" / "tablet-a" / "session_logs";
@@ -95,7 +107,7 @@ void three_devices(const fs::path& root) {
     write_bytes(a_copy / TRIALS_V3, V3_HEADER + v3_rows(S1, 1, 2, 4));
     const fs::path b = root / "centre" / "2026" / "tablet-b";
     write_bytes(b / DEVICE_ID_FILE_NAME, "tabletb00002\n");
-    write_bytes(b / TRIALS_V3, V3_HEADER + v3_rows(S3, 3, 1, 5));
+    write_bytes(b / TRIALS_V4, V4_HEADER + v4_rows(S3, 3, 1, 5, "KIM"));
     write_bytes(b / SESSIONS, SESSION_HEADER + session_row("completed", S3, 5));
     // Read, its rows would make a session of their own and damaged lines.
     write_bytes(b / "zemmik_69_trivane_v3_trials.sync-conflict-20261201-101010-ABCDEFG.csv",
@@ -139,11 +151,11 @@ TEST(ReportTree, every_devices_logs_are_read_each_session_once_and_conflict_copi
     EXPECT_EQ(data.devices[1].sessions, 2u);
     EXPECT_EQ(data.devices[1].last_played, S2);
     EXPECT_EQ(data.files, (std::vector<std::string>{
-                              "centre/2026/tablet-b/" + SESSIONS, "centre/2026/tablet-b/" + TRIALS_V3,
+                              "centre/2026/tablet-b/" + SESSIONS, "centre/2026/tablet-b/" + TRIALS_V4,
                               "centre/tablet-a/copy/session_logs/" + TRIALS_V3,
                               "centre/tablet-a/session_logs/" + SESSIONS, "centre/tablet-a/session_logs/" + TRIALS_V3,
                               "tablet-c/" + TRIALS_V1}));
-    EXPECT_EQ(read_summary_line(data), "4 sessions, 3 devices, 6 files read (1 conflict copy skipped)");
+    EXPECT_EQ(read_summary_line(data), "1 player, 4 sessions, 3 devices, 6 files read (1 conflict copy skipped)");
 
     const std::string html = report_html(data);
     EXPECT_NE(html.find("읽은 기록: 회차 4개, 카드 14장"), std::string::npos);
@@ -165,10 +177,10 @@ TEST(ReportTree, the_report_program_says_where_it_wrote_and_what_it_read) {
     TempDir dir;
     three_devices(dir.path());
     for (const auto& [extra, summary] : std::vector<std::pair<int, std::string>>{
-             {0, "4 sessions, 3 devices, 6 files read (1 conflict copy skipped)"},
-             {1, "5 sessions, 4 devices, 7 files read (2 conflict copies skipped)"}}) {
+             {0, "1 player, 4 sessions, 3 devices, 6 files read (1 conflict copy skipped)"},
+             {1, "2 players, 5 sessions, 4 devices, 7 files read (2 conflict copies skipped)"}}) {
         if (extra > 0) {
-            write_bytes(dir.path() / "d" / TRIALS_V3, V3_HEADER + v3_rows(S4, 5, 1, 1));
+            write_bytes(dir.path() / "d" / TRIALS_V4, V4_HEADER + v4_rows(S4, 5, 1, 1, "LEE"));
             write_bytes(dir.path() / "d" / "zemmik_69_trivane_sessions.sync-conflict-20261201-101010-ABCDEFG.csv", "");
         }
         const std::string command = std::string(TRIVANE_REPORT_PROGRAM) + " '" + dir.path().string() + "'";
@@ -225,7 +237,7 @@ TEST(ReportTree, a_session_dated_after_now_is_shown_apart) {
     EXPECT_EQ(data.latest_trials.size(), 4u) << "the newest session is b's";
     EXPECT_EQ(data.devices[0].last_played, S1);
     EXPECT_EQ(data.devices[0].sessions, 2u);
-    EXPECT_EQ(read_summary_line(data), "3 sessions, 2 devices, 3 files read");
+    EXPECT_EQ(read_summary_line(data), "0 players, 3 sessions, 2 devices, 3 files read");
 
     const std::string html = report_html(data);
     EXPECT_NE(html.find("<h2>날짜가 미래인 기록</h2>"), std::string::npos);

@@ -445,7 +445,7 @@ TEST_F(SessionLoggerTest, the_journal_of_a_killed_session_becomes_one_stopped_ro
     // Another start of the program adds nothing, and the next session follows as usual.
     SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
     EXPECT_EQ(read_file(log_file()), recovered);
-    recording.session_started("ko");
+    recording.session_started("ko", {});
     EXPECT_TRUE(fs::exists(journal_file()));
     recording.session_ended("completed");
     EXPECT_FALSE(fs::exists(journal_file()));
@@ -540,7 +540,7 @@ TEST_F(SessionLoggerTest, rows_that_cannot_be_written_by_the_close_go_to_the_fal
         levels.start_level(0);
         {
             SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr, fallback_dir);
-            recording.session_started("ko");
+            recording.session_started("ko", {});
             const auto answer = [&] {
                 const Trial& trial = *levels.get_current_trial();
                 recording.answered(trial, levels.get_level_info(), trial.correct_index, true, 1);

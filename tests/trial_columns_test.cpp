@@ -8,7 +8,7 @@
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 
-// The files of versions 1 to 3 are out there: their headers keep their bytes whatever version
+// The files of versions 1 to 4 are out there: their headers keep their bytes whatever version
 // is written now. The header the logger writes from the game's columns is the one the report
 // reads by.
 TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
@@ -17,6 +17,8 @@ TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
         "count,chosen,chosen_match,correct,error_type,rt_ms,input";
     const std::string v2 = v1 + ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start";
     const std::string v3 = v2 + ",card_mode";
+    const std::string v4 = v3 + ",player,mode,plan_seed,schedule_version";
+    EXPECT_EQ(csv_line(trial_log_header(4)), v4 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(1)), v1 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(2)), v2 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(3)), v3 + "\r\n");
@@ -42,6 +44,10 @@ TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
     session.app_version = "1.0.0";
     session.platform = "linux";
     session.elapsed_ms = 1234;
+    session.player = "A7K2";
+    session.mode = "assessment";
+    session.plan_seed = MAX_PLAN_SEED;
+    session.schedule_version = SCHEDULE_VERSION;
     TrialRecorder recorder;
     recorder.record(trial, LevelInfo{1, 1, 15, 0}, 0, false, 900, "mouse", session);
     trial.rule = "color";
@@ -56,4 +62,15 @@ TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
     EXPECT_EQ(read.rows[0].elapsed_ms, 1234);
     EXPECT_EQ(read.rows[0].change_at_level_start, false);
     EXPECT_EQ(read.rows[0].trials_since_switch, 0);
+    EXPECT_EQ(read.rows[0].plan_seed, MAX_PLAN_SEED);
+}
+
+// A player code is a short pseudonym: letters and digits only, kept in capitals, so a name or
+// a second spelling of one code never reaches a log.
+TEST(TrialColumns, a_player_code_is_letters_and_digits_in_capitals) {
+    EXPECT_EQ(player_code("a7k2"), "A7K2");
+    EXPECT_EQ(player_code("ROOM12BED3XY"), "ROOM12BED3XY");
+    for (const char* refused : {"", "Kim Minsu", "김민수", "A-7", "ROOM12BED3XYZ", "A7,K2"}) {
+        EXPECT_EQ(player_code(refused), std::nullopt) << refused;
+    }
 }

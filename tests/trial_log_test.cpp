@@ -4,11 +4,13 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/content/constants.h"
 #include "game/content/levels.h"
+#include "game/game.h"
 #include "game/records/trial_record.h"
 #include "game/report/card_sorting_measures.h"
 #include "game/report/report_logs.h"
@@ -24,7 +26,7 @@ namespace {
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
     "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
-    "change_at_level_start,card_mode\r\n";
+    "change_at_level_start,card_mode,player,mode,plan_seed,schedule_version\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -211,8 +213,9 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_v3_trials.csv";
-    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv"}) {
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v4_trials.csv";
+    for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv",
+                              "zemmik_69_trivane_v3_trials.csv"}) {
         EXPECT_FALSE(fs::exists(h.logs.path() / older)) << "no row under an earlier version's header: " << older;
     }
     const std::string bytes = read_file(file);
@@ -227,7 +230,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        ASSERT_EQ(row.size(), 24u);
+        ASSERT_EQ(row.size(), 28u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -256,6 +259,11 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         EXPECT_EQ(row[21], std::to_string((pile_number(s.rule) + 4 - static_cast<int>(i % 4)) % 4));
         EXPECT_EQ(row[22], s.since_switch != "0" ? "" : s.question == 1 ? "1" : "0");
         EXPECT_EQ(row[23], "words");
+        EXPECT_EQ(row[24], "");
+        EXPECT_EQ(row[25], "training");
+        // A scripted level provider makes no seeded plans.
+        EXPECT_EQ(row[26], "");
+        EXPECT_EQ(row[27], "");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);
@@ -269,8 +277,8 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     // Trial 8 alone: trials 7, 12 and 15 are the first cards of their changes.
     EXPECT_EQ(m.perseverative_errors, 1);
     EXPECT_EQ(m.first_card_errors, 3);
-    // The same attribute as the answer before: trials 7, 8 and 12.
-    EXPECT_EQ(m.nelson_perseverative_errors, 3);
+    // The same attribute as the answer before: trials 7, 8 and 12, of which 7 and 12 are changes' first cards.
+    EXPECT_EQ(m.nelson_perseverative_errors, 1);
     EXPECT_EQ(m.other_errors, 3);
     EXPECT_EQ(m.unique_errors, 1);
     EXPECT_EQ(m.failures_to_maintain_set, 2);
@@ -294,7 +302,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
         int changes, first_card_errors, perseverative, nelson, failures, opportunities;
         double to_first_correct;
     };
-    for (const Split& k : {Split{ChangeKind::InsideLevel, 2, 2, 1, 3, 0, 0, 2.5},
+    for (const Split& k : {Split{ChangeKind::InsideLevel, 2, 2, 1, 1, 0, 0, 2.5},
                            Split{ChangeKind::LevelStart, 1, 1, 0, 0, 1, 1, 2.0}}) {
         const ChangeMeasures& part = sm.of(k.kind);
         SCOPED_TRACE(k.changes);
@@ -523,7 +531,8 @@ TEST(TrialLog, measures_of_records) {
     EXPECT_EQ(m.correct, 7);
     EXPECT_EQ(m.first_card_errors, 2);
     EXPECT_EQ(m.perseverative_errors, 0);
-    EXPECT_EQ(m.nelson_perseverative_errors, 1);
+    // The one repeat of the answer before is change 1's own card, which no player can foresee.
+    EXPECT_EQ(m.nelson_perseverative_errors, 0);
     EXPECT_EQ(m.unique_errors, 0);
     EXPECT_EQ(m.other_errors, 2);
     EXPECT_EQ(m.failures_to_maintain_set, 2);
@@ -531,7 +540,8 @@ TEST(TrialLog, measures_of_records) {
     EXPECT_EQ(m.changes, 2);
     EXPECT_EQ(m.unsolved_changes, 1);
     EXPECT_EQ(m.censored_changes, 0);
-    EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, 2.0);
+    // Change 2 right on its second card; change 1 unsolved after its run of two cards counts 2 + 1.
+    EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, (2.0 + 3.0) / 2.0);
     EXPECT_DOUBLE_EQ(*m.median_rt_level_first_ms, 900.0);
     EXPECT_DOUBLE_EQ(*m.median_rt_after_correct_ms, 500.0);  // 800 700 600 500 400 300 200
     EXPECT_DOUBLE_EQ(*m.median_rt_after_error_ms, 2000.0);   // 3000 2000 1000
@@ -543,8 +553,8 @@ TEST(TrialLog, measures_of_records) {
     EXPECT_FALSE(none.all.median_rt_after_correct_ms);
 }
 
-// A change with no right answer is unsolved when its planned run was over (level 1 runs five
-// cards), cut short when the session ended inside the run.
+// A change with no right answer is unsolved when its run was over (here with level 1's tenth and
+// last question), cut short when the session ended inside the run.
 TEST(TrialLog, changes_without_a_right_answer) {
     struct Case {
         int cards_after_change;
@@ -561,6 +571,113 @@ TEST(TrialLog, changes_without_a_right_answer) {
     }
 }
 
+// The same records spread over levels of ten questions (levels 1 to 6), in order.
+std::vector<TrialRecord> in_levels_of_ten(std::vector<TrialRecord> records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].level = static_cast<int>(i / 10) + 1;
+        records[i].question = static_cast<int>(i % 10) + 1;
+    }
+    return records;
+}
+
+// The measures of a player's own choices, worked out by hand (levels of ten questions; R right, W wrong):
+//  #  rule  since pile    the pile last wrong on (P) before the answer, and what counts
+//  1  color  -   color R
+//  2  color  -   shape W   P -                         (shape becomes P)
+//  3  color  -   color R   P shape
+//  4  color  -   shape W   P shape: persisted; the answer before was color: no Nelson
+//  5  color  -   shape W   P shape: persisted, and Nelson
+//  6  color  -   color R   P shape
+//  7  shape  0   count W   a change's first card: neither    (count becomes P)
+//  8  shape  1   color     pressed before the card was shown: left out, P stays count
+//  9  shape  2   color W   P count: no; the row before chose color: Nelson      (color becomes P)
+// 10  shape  3   none  W   a pile that shares nothing: neither, P stays color
+// 11  shape  4   shape R   level 2 (the run goes on): the shape change solved on its fifth card
+// 12  count  0   shape W   first card: neither                (shape becomes P)
+// 13  count  1   shape W   P shape: persisted, and Nelson
+// 14  color  0   shape W   P shape and Nelson's repeat, but a first card: neither; the count change
+//                          ends unsolved after two cards: 2 + 1
+// 15  color  1   color R   the color change solved on its second card
+// 16  color  2   shape W   P shape: persisted; the answer before was color: no Nelson
+// Nelson: 5, 9, 13. Persisted principle: 4, 5, 13, 16. Trials to first correct: (5 + 3 + 2) / 3.
+// Pairs with both answers counted and the first not on "none" (7-8, 8-9 and 10-11 left out):
+// after a right answer 1-2, 3-4, 6-7, 11-12, 15-16, one stay (11-12); after a wrong one 2-3, 4-5,
+// 5-6, 9-10, 12-13, 13-14, 14-15, three stays (4-5, 12-13, 13-14).
+TEST(TrialLog, measures_of_the_players_own_choices) {
+    const std::vector<RecordRow> table{
+        {"color", -1, "color", 500}, {"color", -1, "shape", 500}, {"color", -1, "color", 500},
+        {"color", -1, "shape", 500}, {"color", -1, "shape", 500}, {"color", -1, "color", 500},
+        {"shape", 0, "count", 500},  {"shape", 1, "color", -1},   {"shape", 2, "color", 500},
+        {"shape", 3, "none", 500},   {"shape", 4, "shape", 500},  {"count", 0, "shape", 500},
+        {"count", 1, "shape", 500},  {"color", 0, "shape", 500},  {"color", 1, "color", 500},
+        {"color", 2, "shape", 500},
+    };
+    const ChangeMeasures m = measure_session(in_levels_of_ten(records_of(table))).all;
+    EXPECT_EQ(m.nelson_perseverative_errors, 3);
+    EXPECT_EQ(m.persisted_principle_errors, 4);
+    EXPECT_EQ(m.perseverative_errors, 2);  // 9 and 13 follow the rule before their change
+    EXPECT_EQ(std::pair(m.win_stays, m.wins), std::pair(1, 5));
+    EXPECT_EQ(std::pair(m.lose_stays, m.losses), std::pair(3, 7));
+    EXPECT_DOUBLE_EQ(*m.win_stay_rate, 1.0 / 5.0);
+    EXPECT_DOUBLE_EQ(*m.lose_shift_rate, 4.0 / 7.0);
+    EXPECT_DOUBLE_EQ(*m.lose_stay_rate, 3.0 / 7.0);
+    EXPECT_EQ(m.solved_changes, 2);
+    EXPECT_EQ(m.unsolved_changes, 1);
+    EXPECT_EQ(m.censored_changes, 0);
+    EXPECT_DOUBLE_EQ(*m.mean_trials_to_first_correct, (5.0 + 3.0 + 2.0) / 3.0);
+
+    const ChangeMeasures none = measure_session({}).all;
+    EXPECT_FALSE(none.win_stay_rate);
+    EXPECT_FALSE(none.lose_stay_rate);
+}
+
+// Where a run ends comes from the rows, not from a fixed schedule: a change without a right answer
+// is unsolved when the next row starts a change or its level's last question was answered, and
+// cut short when the session ended anywhere else, also where a fixed schedule of five-card runs
+// would have ended a run. Each run is {rule, cards, the first right card (0: none)}; every other
+// card is answered on the pile that shares nothing. Levels have ten questions.
+TEST(TrialLog, run_ends_come_from_the_rows_however_the_runs_fall) {
+    struct Run {
+        const char* rule;
+        int cards, right_from;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+        int unsolved, censored;
+        std::optional<double> to_first_correct;
+    };
+    const std::vector<Case> cases{
+        // Shape right on its third card; count's two cards end with level 1: unsolved, 2 + 1.
+        {"level end", {{"color", 3, 1}, {"shape", 5, 3}, {"count", 2, 0}}, 1, 0, (3.0 + 3.0) / 2.0},
+        // The session stops on question 5, where a five-card schedule would end a run.
+        {"stop on a schedule's run end", {{"color", 3, 1}, {"shape", 2, 0}}, 0, 1, std::nullopt},
+        // A one-card run ended by the next change: 1 + 1; count right on its fourth card.
+        {"short run", {{"color", 2, 1}, {"shape", 1, 0}, {"count", 4, 4}}, 1, 0, (2.0 + 4.0) / 2.0},
+        // A four-card run closing level 1: 4 + 1.
+        {"long run first", {{"color", 6, 1}, {"shape", 4, 0}}, 1, 0, 5.0},
+        // A run going on across level 2's start when the session stops.
+        {"across a level start", {{"color", 8, 1}, {"shape", 4, 0}}, 0, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordRow> table;
+        for (std::size_t r = 0; r < c.runs.size(); ++r) {
+            const Run& run = c.runs[r];
+            for (int card = 1; card <= run.cards; ++card) {
+                const bool right = run.right_from > 0 && card >= run.right_from;
+                // The session's first run follows no change.
+                table.push_back({run.rule, r == 0 ? -1 : card - 1, right ? run.rule : "none", 500});
+            }
+        }
+        const ChangeMeasures m = measure_session(in_levels_of_ten(records_of(table))).all;
+        EXPECT_EQ(m.changes, static_cast<int>(c.runs.size()) - 1);
+        EXPECT_EQ(m.unsolved_changes, c.unsolved);
+        EXPECT_EQ(m.censored_changes, c.censored);
+        EXPECT_EQ(m.mean_trials_to_first_correct, c.to_first_correct);
+    }
+}
+
 TEST(TrialLog, session_ids_are_version_4_uuids) {
     EXPECT_EQ(uuid_v4(0, 0), "00000000-0000-4000-8000-000000000000");
     EXPECT_EQ(uuid_v4(~0ULL, ~0ULL), "ffffffff-ffff-4fff-bfff-ffffffffffff");
@@ -570,5 +687,70 @@ TEST(TrialLog, session_ids_are_version_4_uuids) {
     for (const char* bad : {"", "00000000-0000-3000-8000-000000000000", "00000000-0000-4000-c000-000000000000",
                             "00000000-0000-4000-8000-00000000000G", "00000000000004000800000000000000000"}) {
         EXPECT_FALSE(is_uuid_v4(bad)) << bad;
+    }
+}
+
+// The page's choices reach every row of their session: a valid player code in capitals, the
+// assessment and its seed; the same seed brings the same cards, an assessment hides the question
+// number, and what is not a code or a seed is left out.
+TEST(TrialLog, each_session_logs_its_player_and_how_its_plans_were_made) {
+    // The program's own level manager, which seeds each session's plans.
+    GameHarness h({.levels = std::make_unique<LevelManager>(), .overlay = true});
+    const std::vector<PageSessionChoice> choices{
+        {"a7k2", "assessment", "42"}, {"A7K2", "assessment", "42"}, {"Kim Minsu", "training", "x"}};
+    std::vector<bool> question_shown;
+    for (const PageSessionChoice& choice : choices) {
+        h.page().session = choice;
+        h.act("start");
+        // The payload writes 문항 ("question") escaped.
+        question_shown.push_back(h.page().states.back().find("\\ubb38\\ud56d") != std::string::npos);
+        for (int i = 0; i < 3; ++i) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    EXPECT_EQ(question_shown, (std::vector<bool>{false, false, true}));
+
+    const auto rows = trial_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
+    ASSERT_EQ(rows.size(), 9u);
+    const std::vector<std::string> header = trial_log_header(TRIAL_LOG_VERSION);
+    const auto at = [&](const std::vector<std::string>& row, const char* name) {
+        return row[static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin())];
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool assessment = i < 6;
+        EXPECT_EQ(at(rows[i], "player"), assessment ? "A7K2" : "");
+        EXPECT_EQ(at(rows[i], "mode"), assessment ? "assessment" : "training");
+        EXPECT_EQ(at(rows[i], "schedule_version"), "1");
+        if (assessment) EXPECT_EQ(at(rows[i], "plan_seed"), "42");
+        else EXPECT_NE(at(rows[i], "plan_seed"), "42");
+        if (i < 3) {
+            for (const char* column : {"rule", "color", "shape", "count", "correct_pile"}) {
+                EXPECT_EQ(at(rows[i], column), at(rows[i + 3], column)) << column;
+            }
+        }
+    }
+    EXPECT_EQ(read_trial_log(read_file(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION))).skipped, 0);
+}
+
+// A carer's shortcut: the options with their values, and values that are not valid left out.
+TEST(TrialLog, the_command_line_gives_the_player_the_assessment_and_the_seed) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string player;
+        bool assessment;
+        std::optional<std::uint64_t> seed;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42},
+        {{"trivane", "--player", "Kim Minsu", "--seed", "-3"}, "", false, std::nullopt},
+        {{"trivane", "--seed"}, "", false, std::nullopt},
+        {{"trivane", "--fullscreen", "--player", "B2"}, "B2", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(options.player, c.player) << c.args[1];
+        EXPECT_EQ(options.assessment, c.assessment) << c.args[1];
+        EXPECT_EQ(options.seed, c.seed) << c.args[1];
     }
 }

@@ -10,6 +10,7 @@
 
 #include "game/browser/page_facts.h"
 #include "game/content/constants.h"
+#include "game/content/levels.h"
 #include "game/platform/platform_utils.h"
 #include "game/report/report_page.h"
 
@@ -124,6 +125,23 @@ EM_JS(int, kelvo_card_mode, (), {
     }
 });
 
+// The page's sessionChoice() as "player\nmode\nseed" in a malloc'ed buffer that the caller frees;
+// 0 when the page gives none.
+EM_JS(char*, kelvo_session_choice, (), {
+    try {
+        const ui = globalThis.__kelvoGameUi;
+        if (!ui || typeof ui.sessionChoice !== "function") return 0;
+        const choice = ui.sessionChoice() || {};
+        const text = [choice.player, choice.mode, choice.seed].map(v => typeof v === "string" ? v.replace(/\n/g, "") : "").join("\n");
+        const size = lengthBytesUTF8(text) + 1;
+        const buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        return buffer;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, kelvo_action_by_pointer, (), {
     try {
         const ui = globalThis.__kelvoGameUi;
@@ -186,6 +204,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_page_facts() {
     static std::string facts;
     facts = page_facts_json(SCREEN_WIDTH, SCREEN_HEIGHT, GAME_KEY, game_log_dir());
     return facts.c_str();
+}
+
+// Every level's plan that a session of `mode` ("training" or "assessment") with `seed` (decimal)
+// would play, as plan_text writes it, so that a test can hold it against the native build's; null
+// for a seed that is not one. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_plan_text(const char* mode, const char* seed) {
+    static std::string text;
+    const auto parsed = plan_seed_from_text(seed != nullptr ? seed : "");
+    if (!parsed || mode == nullptr) return nullptr;
+    text = plan_text(SessionPlan{mode, *parsed, SCHEDULE_VERSION});
+    return text.c_str();
 }
 
 // Both logs as the results page, or null when it could not be made; the text stays valid until
@@ -273,6 +302,21 @@ std::string EmscriptenHostPage::card_mode() {
     case 1: return "words";
     default: return {};
     }
+}
+
+PageSessionChoice EmscriptenHostPage::session_choice() {
+    char* text = kelvo_session_choice();
+    if (text == nullptr) return {};
+    const std::string lines(text);
+    std::free(text);
+    PageSessionChoice choice;
+    const std::size_t first = lines.find('\n');
+    const std::size_t second = first == std::string::npos ? std::string::npos : lines.find('\n', first + 1);
+    if (second == std::string::npos) return choice;
+    choice.player = lines.substr(0, first);
+    choice.mode = lines.substr(first + 1, second - first - 1);
+    choice.seed = lines.substr(second + 1);
+    return choice;
 }
 
 bool EmscriptenHostPage::action_by_pointer() { return kelvo_action_by_pointer() == 1; }

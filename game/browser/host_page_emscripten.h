@@ -21,6 +21,7 @@ public:
     void set_focused_pile(int index) override;
     void set_message_kind(std::string_view kind) override;
     std::string card_mode() override;
+    PageSessionChoice session_choice() override;
     bool action_by_pointer() override;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,19 @@ struct LevelInfo {
     int total_questions = 0;
     // Right answers so far in the level.
     int score = 0;
+    // Whether the heads-up lines may show the question number; an assessment hides it, so that
+    // where the rule changes cannot be learned from it.
+    bool question_shown = true;
+};
+
+// How a session's plans were made: enough to make the same plans again.
+struct SessionPlan {
+    // "training" (the fixed run lengths) or "assessment" (run lengths drawn per session).
+    std::string mode = "training";
+    // The seed of every random choice of the session's plans.
+    std::uint64_t seed = 0;
+    // The version of the plan-making rules; a seed makes the same plans only under the same one.
+    int schedule_version = 0;
 };
 
 // A screen to study before a level starts; any member may be empty.
@@ -98,4 +112,6 @@ public:
     // A play session opens and its first level is about to be built: settings that hold for a
     // whole session are taken now.
     virtual void session_opened() {}
+    // How the running session's plans are made; the default names no seed and no schedule.
+    virtual SessionPlan session_plan() const { return {}; }
 };

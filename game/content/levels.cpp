@@ -1,6 +1,8 @@
 #include "game/content/levels.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string_view>
 
 #include "game/content/constants.h"
@@ -43,8 +45,68 @@ LevelConfig get_level_config(int level_index) {
     return {5, 3};
 }
 
+std::vector<int> draw_run_lengths(const LevelConfig& config, RandomSource& random) {
+    if (config.runs <= 0) return {};
+    const int questions = config.runs * config.run_length;
+    const int spare = questions - config.runs * MIN_ASSESSMENT_RUN;
+    // Stars and bars: choosing runs - 1 of spare + runs - 1 places uniformly gives every split
+    // of the spare questions among the runs the same chance.
+    std::vector<int> places(static_cast<std::size_t>(spare + config.runs - 1));
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
+    const auto bars = static_cast<std::size_t>(config.runs - 1);
+    for (std::size_t i = 0; i < bars; ++i) {
+        const auto left = static_cast<int>(places.size() - i);
+        std::swap(places[i], places[i + static_cast<std::size_t>(random.below(left))]);
+    }
+    std::sort(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(bars));
+    std::vector<int> lengths;
+    int previous = -1;
+    for (std::size_t i = 0; i <= bars; ++i) {
+        const int place = i < bars ? places[i] : static_cast<int>(places.size());
+        lengths.push_back(MIN_ASSESSMENT_RUN + place - previous - 1);
+        previous = place;
+    }
+    return lengths;
+}
+
+std::uint64_t draw_plan_seed() {
+    std::random_device device;
+    const std::uint64_t high = device();
+    return ((high << 32) | device()) & MAX_PLAN_SEED;
+}
+
+std::optional<std::uint64_t> plan_seed_from_text(std::string_view text) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    std::uint64_t seed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        seed = seed * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (seed > MAX_PLAN_SEED) return std::nullopt;
+    return seed;
+}
+
+std::string plan_text(const SessionPlan& plan) {
+    LevelManager levels;
+    const bool assessment = plan.mode == "assessment";
+    levels.plan_choice = [&] { return PlanChoice{assessment, plan.seed}; };
+    levels.session_opened();
+    std::string text;
+    for (int level = 0; level < levels.get_total_levels(); ++level) {
+        levels.start_level(level);
+        for (std::size_t i = 0; i < levels.trials.size(); ++i) {
+            const Trial& trial = levels.trials[i];
+            text += std::to_string(level + 1) + "," + std::to_string(i + 1) + "," + trial.rule + "," + trial.prompt;
+            for (const std::string& option : trial.options) text += "," + option;
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 LevelManager::LevelManager(std::shared_ptr<RandomSource> random)
-    : random_(random ? std::move(random) : std::make_shared<EngineRandomSource>()) {}
+    : random_(random ? random : std::make_shared<SeededRandomSource>(draw_plan_seed())),
+      given_random_(random != nullptr) {}
 
 void LevelManager::start_level(int level_index) {
     current_level = level_index;
@@ -63,9 +125,12 @@ void LevelManager::start_level(int level_index) {
         rules.emplace_back(DIMENSIONS[static_cast<std::size_t>(previous)]);
     }
 
+    const std::vector<int> lengths = plan.mode == "assessment"
+                                         ? draw_run_lengths(config, *random_)
+                                         : std::vector<int>(rules.size(), config.run_length);
     trials.clear();
-    for (const std::string& rule : rules) {
-        for (int i = 0; i < config.run_length; ++i) trials.push_back(_build_trial(rule));
+    for (std::size_t run = 0; run < rules.size(); ++run) {
+        for (int i = 0; i < lengths[run]; ++i) trials.push_back(_build_trial(rules[run]));
     }
     current_trial = trials.empty() ? nullptr : &trials.front();
 }
@@ -92,11 +157,17 @@ bool LevelManager::is_last_level() const { return current_level >= TOTAL_LEVELS 
 void LevelManager::next_level() { ++current_level; }
 
 LevelInfo LevelManager::get_level_info() const {
-    return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
+    return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score,
+            plan.mode != "assessment"};
 }
 
 void LevelManager::session_opened() {
     if (card_mode_choice) card_mode = card_mode_choice();
+    const PlanChoice choice = plan_choice ? plan_choice() : PlanChoice{};
+    plan.mode = choice.assessment ? "assessment" : "training";
+    plan.seed = choice.seed ? *choice.seed : draw_plan_seed();
+    plan.schedule_version = SCHEDULE_VERSION;
+    if (!given_random_) random_ = std::make_shared<SeededRandomSource>(plan.seed);
 }
 
 int LevelManager::get_total_levels() const { return TOTAL_LEVELS; }

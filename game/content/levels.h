@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/content/card_mode.h"
@@ -21,10 +23,41 @@ struct LevelConfig {
 // The plan of runs and run lengths for a 0-based level index.
 LevelConfig get_level_config(int level_index);
 
+// The version of the plan-making rules that this program follows (logged with each answer).
+inline constexpr int SCHEDULE_VERSION = 1;
+// The largest plan seed, so that every seed stays an exact number in the page's JavaScript.
+inline constexpr std::uint64_t MAX_PLAN_SEED = (std::uint64_t{1} << 53) - 1;
+// The shortest run that an assessment draws: a change always leaves a second card to show it.
+inline constexpr int MIN_ASSESSMENT_RUN = 2;
+
+// What the carer chose for the plans of the next session.
+struct PlanChoice {
+    // Run lengths drawn per session and the question number hidden; otherwise the training game.
+    bool assessment = false;
+    // The seed of the plans; without one a session draws its own.
+    std::optional<std::uint64_t> seed;
+};
+
+// The run lengths of a level in an assessment: the level keeps its number of questions and of
+// runs, and the lengths are drawn uniformly from all ways of splitting the questions into that
+// many runs of at least MIN_ASSESSMENT_RUN.
+std::vector<int> draw_run_lengths(const LevelConfig& config, RandomSource& random);
+
+// A seed drawn from the operating system, at most MAX_PLAN_SEED.
+std::uint64_t draw_plan_seed();
+
+// A plan seed written in decimal digits, at most MAX_PLAN_SEED; nothing for any other text.
+std::optional<std::uint64_t> plan_seed_from_text(std::string_view text);
+
+// Every level's plan of a session made under `plan`, one line per trial (level, question, rule,
+// card, piles), so that two builds can be shown to make the same plans from one seed.
+std::string plan_text(const SessionPlan& plan);
+
 // Builds each level's plan of rule-switching trials and keeps the level's score.
 class LevelManager : public LevelProvider {
 public:
-    // Uses the given random source, or a fresh randomly seeded one when none is passed.
+    // Uses the given random source for every plan (tests), or, when none is passed, a source
+    // seeded afresh by each session's plan seed.
     explicit LevelManager(std::shared_ptr<RandomSource> random = nullptr);
     // current_trial points into trials, so a copy would dangle.
     LevelManager(const LevelManager&) = delete;
@@ -44,6 +77,10 @@ public:
     CardMode card_mode = CardMode::Words;
     // Asked for the mode when a session opens; unset keeps card_mode as it is.
     std::function<CardMode()> card_mode_choice;
+    // Asked for the plan's mode and seed when a session opens; unset is training with a drawn seed.
+    std::function<PlanChoice()> plan_choice;
+    // How the running session's plans are made.
+    SessionPlan plan;
 
     // Builds a fresh plan for the level and makes its first trial current.
     void start_level(int level_index) override;
@@ -61,8 +98,10 @@ public:
     LevelInfo get_level_info() const override;
     // Returns current_level.
     int current_level_index() const override { return current_level; }
-    // Takes the session's card mode from card_mode_choice.
+    // Takes the session's card mode and plan choice, and seeds the plans.
     void session_opened() override;
+    // Returns plan.
+    SessionPlan session_plan() const override { return plan; }
     // The number of levels in the game, TOTAL_LEVELS.
     int get_total_levels() const;
 
@@ -83,4 +122,6 @@ private:
 
     // Every random choice of the plans comes from here, so tests can fix the plans.
     std::shared_ptr<RandomSource> random_;
+    // A source was passed in, so sessions do not reseed it.
+    bool given_random_ = false;
 };

@@ -26,3 +26,16 @@ private:
     // The generator that every draw advances.
     std::mt19937_64 engine_;
 };
+
+// A Mersenne Twister with a fixed seed whose draws every standard library makes alike, so that one
+// seed gives the same plans natively and in the browser.
+class SeededRandomSource : public RandomSource {
+public:
+    // Seeded with the plan seed.
+    explicit SeededRandomSource(std::uint64_t seed);
+    int below(int n) override;
+
+private:
+    // The generator that every draw advances.
+    std::mt19937_64 engine_;
+};

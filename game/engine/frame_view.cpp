@@ -15,8 +15,11 @@ TrialView trial_view(const GameFlow& flow, const LevelProvider& levels, const La
         view.center_line = language.get_text("study_now");
         view.right_lines = {std::to_string(f.study_index + 1) + " / " + std::to_string(f.study_screens.size())};
     } else {
-        view.left_lines = {level_line, language.get_text("question") + " " + std::to_string(info.question) + " / " +
-                                           std::to_string(info.total_questions)};
+        view.left_lines = {level_line};
+        if (info.question_shown) {
+            view.left_lines.push_back(language.get_text("question") + " " + std::to_string(info.question) + " / " +
+                                      std::to_string(info.total_questions));
+        }
         view.center_line = language.get_text(f.study_phase ? "study_now" : "pick_answer");
         view.right_lines = {language.get_text("score") + " " + std::to_string(info.score)};
         if (const Trial* trial = levels.get_current_trial()) view.trial = *trial;

@@ -360,7 +360,7 @@ void GameFlow::ensure_session_started() {
     if (f_.session_active) return;
     f_.start_note.clear();
     levels_.session_opened();
-    if (listener_ != nullptr) listener_->session_started(language_.get_current_language());
+    if (listener_ != nullptr) listener_->session_started(language_.get_current_language(), levels_.session_plan());
     f_.session_active = true;
 }
 

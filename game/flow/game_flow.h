@@ -42,8 +42,8 @@ class FlowListener {
 public:
     // Listeners are deleted through this interface.
     virtual ~FlowListener() = default;
-    // A play session opened (a level started while none was open).
-    virtual void session_started(const std::string& language) = 0;
+    // A play session opened (a level started while none was open); `plan` says how its plans are made.
+    virtual void session_started(const std::string& language, const SessionPlan& plan) = 0;
     // A trial was prepared; its answers have not been presented yet.
     virtual void trial_prepared() = 0;
     // `trial` was answered with `option`; `info` is the level after the answer was counted and

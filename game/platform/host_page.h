@@ -33,6 +33,16 @@ struct PageValue {
     double number = 0.0;
 };
 
+// What the page chose for the next session; an empty member leaves the game's own choice.
+struct PageSessionChoice {
+    // The player's code as the page has it (the address's ?player= or the device's chooser).
+    std::string player;
+    // "assessment" or "training".
+    std::string mode;
+    // The plan seed in decimal digits (the address's ?seed=).
+    std::string seed;
+};
+
 // The browser page around the game canvas, as the game sees it. Every call looks the page's
 // globals up afresh. Only the browser build has a real one; tests play the page with a fake.
 // The game-UI calls throw std::runtime_error when the page's method fails.
@@ -59,6 +69,9 @@ public:
     // `__kelvoGameUi.cardMode()` where the page has it: "pictures" or "words", the carer's choice
     // for the next session; empty when the page gives none. Never throws.
     virtual std::string card_mode() { return {}; }
+    // `__kelvoGameUi.sessionChoice()` where the page has it: the player, mode and seed for the
+    // next session. Never throws.
+    virtual PageSessionChoice session_choice() { return {}; }
     // `__kelvoGameUi.actionByPointer()` where the page has it: whether the action last taken
     // came from a mouse or finger press on a page button. Never throws.
     virtual bool action_by_pointer() { return false; }

@@ -128,7 +128,9 @@ void SessionRecording::flush_pending() {
                  session_logger->pending() + trial_logger->pending(), log_dir.string().c_str());
 }
 
-void SessionRecording::session_started(const std::string& language) {
+void SessionRecording::session_started(const std::string& language, const SessionPlan& plan) {
+    player_ = player_choice ? player_choice() : std::string();
+    plan_ = plan;
     session_logger->start(language);
     trial_logger->start_session(session_logger->started_at.value_or(LocalDateTime{}));
     trial_recorder.reset();
@@ -153,9 +155,18 @@ void SessionRecording::answered(const Trial& trial, const LevelInfo& info, int o
             if (elapsed >= 0) rt_ms = elapsed;
         }
     }
-    const TrialSession session{
-        session_id_, app_version(), log_platform_name(),
-        std::chrono::duration_cast<std::chrono::milliseconds>(session_logger->elapsed()).count()};
+    TrialSession session;
+    session.session_id = session_id_;
+    session.app_version = app_version();
+    session.platform = log_platform_name();
+    session.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(session_logger->elapsed()).count();
+    session.player = player_;
+    session.mode = plan_.mode;
+    // A plan with no schedule (a level provider without plans) logs no seed either.
+    if (plan_.schedule_version > 0) {
+        session.plan_seed = plan_.seed;
+        session.schedule_version = plan_.schedule_version;
+    }
     trial_logger->log(trial_log_fields(trial_recorder.record(trial, info, option, correct, rt_ms, input, session)));
     persist();
 }

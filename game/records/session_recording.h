@@ -35,6 +35,8 @@ public:
     std::unique_ptr<TrialLogger> trial_logger;
     // Follows the rule changes of the session.
     TrialRecorder trial_recorder;
+    // Asked for the player's code when a session opens; unset or empty logs no player.
+    std::function<std::string()> player_choice;
 
     // The press being handled: how it was made ("keyboard", "mouse", "touch") and its event
     // time in ms on the event clock.
@@ -56,7 +58,7 @@ public:
     const std::optional<std::filesystem::path>& rows_saved_elsewhere() const { return rows_saved_elsewhere_; }
 
     // The FlowListener events: a session opens, a trial is prepared, an answer, a session ends.
-    void session_started(const std::string& language) override;
+    void session_started(const std::string& language, const SessionPlan& plan) override;
     void trial_prepared() override;
     void answered(const Trial& trial, const LevelInfo& info, int option, bool correct, int total_score) override;
     void session_ended(const std::string& status) override;
@@ -86,6 +88,10 @@ private:
     std::optional<std::uint64_t> trial_shown_at_;
     // The open session's random id, written in each of its rows.
     std::string session_id_;
+    // The running session's player code, empty for none.
+    std::string player_;
+    // How the running session's plans are made.
+    SessionPlan plan_;
     // The folder that rows go to when the log directory cannot take them at the close.
     std::function<std::optional<std::filesystem::path>()> fallback_dir_;
     // Where the last run's unwritten rows went, when a note said so at construction.

@@ -166,6 +166,21 @@ constexpr TrialColumn COLUMNS[] = {
     {"card_mode", 3, [](const TrialRecord& r) { return r.card_mode; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t == "words" || t == "pictures", r.card_mode); },
      nullptr},
+    // The fourth version's: whose session it was and how its plans were made.
+    {"player", 4, [](const TrialRecord& r) { return r.player; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || player_code(t) == t, r.player); },
+     nullptr},
+    {"mode", 4, [](const TrialRecord& r) { return r.mode; },
+     [](std::string_view t, TrialRecord& r) { return read_text(t, t == "training" || t == "assessment", r.mode); },
+     nullptr},
+    {"plan_seed", 4, [](const TrialRecord& r) { return number_or_empty(r.plan_seed); },
+     [](std::string_view t, TrialRecord& r) {
+         return read_number_or_empty(t, 0, static_cast<long long>(MAX_PLAN_SEED), r.plan_seed);
+     },
+     nullptr},
+    {"schedule_version", 4, [](const TrialRecord& r) { return number_or_empty(r.schedule_version); },
+     [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 1, 1000, r.schedule_version); },
+     nullptr},
 };
 
 // The logger's columns lead, each version's follow the earlier ones, and the newest is the one written.

@@ -59,6 +59,21 @@ std::string error_type_of(bool correct, const std::string& chosen_match, const s
     return "other";
 }
 
+std::optional<std::string> player_code(std::string_view text) {
+    if (text.empty() || text.size() > MAX_PLAYER_CODE_LENGTH) return std::nullopt;
+    std::string code;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            code += static_cast<char>(c - 'a' + 'A');
+        } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            code += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return code;
+}
+
 void TrialRecorder::reset() {
     last_rule_.clear();
     previous_rule_.clear();

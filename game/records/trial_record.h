@@ -19,7 +19,23 @@ struct TrialSession {
     std::string platform;
     // Milliseconds from the session's start to the answer, on a clock that never goes back.
     std::optional<long long> elapsed_ms;
+    // The player's pseudonymous code (see player_code); empty when none was given.
+    std::string player;
+    // "training" or "assessment"; "training" in rows before the fourth log version, which had no
+    // assessment.
+    std::string mode = "training";
+    // The seed of the session's plans; empty in rows before the fourth log version.
+    std::optional<std::uint64_t> plan_seed;
+    // The version of the plan-making rules; empty in rows before the fourth log version.
+    std::optional<int> schedule_version;
 };
+
+// The longest player code.
+inline constexpr std::size_t MAX_PLAYER_CODE_LENGTH = 12;
+
+// The player code that a carer typed, in capitals: 1 to MAX_PLAYER_CODE_LENGTH ASCII letters and
+// digits; nothing for any other text, so that a name with spaces or other letters is refused.
+std::optional<std::string> player_code(std::string_view text);
 
 // One answer as a row of the trial log describes it (the columns are in trial_columns.h); the
 // session's part comes from TrialSession.
@@ -65,7 +81,7 @@ struct TrialRecord : TrialSession {
 
 // The trial log's version that this program writes, the newest in trial_columns(); its file is
 // trial_log_file_name(key, version).
-inline constexpr int TRIAL_LOG_VERSION = 3;
+inline constexpr int TRIAL_LOG_VERSION = 4;
 
 // The columns of a trial log version (1 to TRIAL_LOG_VERSION) after the three that the logger
 // puts first: the columns that the game fills.

@@ -44,8 +44,24 @@ struct ChangeMeasures {
     int perseverative_errors = 0;
     // Errors on the first card after a change, which the player cannot know to avoid.
     int first_card_errors = 0;
-    // Errors on a pile that shares the same attribute as the player's own previous answer (Nelson's count).
+    // Errors, other than on a change's first card, on a pile that shares the same attribute as the
+    // player's own previous answer (Nelson's count without the cards no player can foresee).
     int nelson_perseverative_errors = 0;
+    // Errors, other than on a change's first card, on the attribute of the player's latest wrong
+    // answer: the principle the player persists in (after the Heaton manual).
+    int persisted_principle_errors = 0;
+    // Answers after a right answer, and of them those on the same attribute again (win-stay).
+    int wins = 0;
+    int win_stays = 0;
+    // Answers after a wrong answer on an attribute, and of them those on that attribute again (lose-stay).
+    int losses = 0;
+    int lose_stays = 0;
+    // win_stays / wins; nothing without wins.
+    std::optional<double> win_stay_rate;
+    // (losses - lose_stays) / losses: the player changed attribute; nothing without losses.
+    std::optional<double> lose_shift_rate;
+    // lose_stays / losses; nothing without losses.
+    std::optional<double> lose_stay_rate;
     // Errors on the pile that shares nothing, on cards other than a change's first.
     int unique_errors = 0;
     // The remaining errors on cards other than a change's first.
@@ -62,8 +78,9 @@ struct ChangeMeasures {
     int unsolved_changes = 0;
     // Changes whose run the session's end cut short before a right answer.
     int censored_changes = 0;
-    // Mean over the solved changes of the cards from the change to the first right one, both
-    // counted (1: the change's own card was right).
+    // Mean over the solved and unsolved changes of the cards from the change to the first right
+    // one, both counted (1: the change's own card was right); an unsolved change counts its run's
+    // cards plus one, and a censored one is left out.
     std::optional<double> mean_trials_to_first_correct;
     // Right answers by cards since the change (the recovery curve); position 0 is the change's own
     // card, whose right answers show a schedule being anticipated.
@@ -90,6 +107,38 @@ struct SessionMeasures {
     const ChangeMeasures& of(ChangeKind kind) const;
 };
 
+// The measures that the report leads with, each shown with its session-to-session precision.
+enum class Headline {
+    Accuracy,             // share of right answers
+    PerseverativeShare,   // previous-rule errors per card after a change's first
+    LoseStay,             // share of wrong answers followed by the same attribute
+    NelsonErrors,         // Nelson-style errors, changes' first cards left out
+    PersistedPrinciple,   // errors on the player's own persisted principle
+    TrialsToFirstCorrect, // mean cards to the first right answer after a change
+};
+
+// Every headline measure, in the order the report and the bench show them.
+inline constexpr std::array<Headline, 6> HEADLINES{Headline::Accuracy,     Headline::PerseverativeShare,
+                                                   Headline::LoseStay,     Headline::NelsonErrors,
+                                                   Headline::PersistedPrinciple, Headline::TrialsToFirstCorrect};
+
+// A headline measure of these cards; nothing when they give it no value.
+std::optional<double> headline_value(const ChangeMeasures& m, Headline measure);
+
+// Whether a headline measure is a share (shown in percent) rather than a count or a number of cards.
+bool headline_is_share(Headline measure);
+
+// How much one whole game's value of a headline measure varies between two games of the same player.
+struct Precision {
+    // The within-person standard deviation of one game's value (the standard error of measurement).
+    double sd = 0;
+    // The smallest change between two games that exceeds measurement error (95%): 1.96 x sqrt(2) x sd.
+    double mdc = 0;
+};
+
+// The precision of a headline measure, from simulated test-retest games of the reference players.
+Precision headline_precision(Headline measure);
+
 // The measures of one session's answers, given in the order they were answered.
 SessionMeasures measure_session(const std::vector<TrialRecord>& trials);
 
@@ -109,15 +158,16 @@ private:
         ChangeMeasures m;
         // Response times after a right answer, after a wrong one, and on a level's first card.
         std::vector<long long> after_correct, after_error, level_first;
-        // Cards to the first right answer, summed over the solved changes.
+        // Cards to the first right answer, summed over the solved and unsolved changes.
         double to_correct_sum = 0;
         // Right answers in a row within the run.
         int streak = 0;
         // The open change has had no right answer yet.
         bool awaiting_correct = false;
     };
-    // A change still waiting for a right answer is over: unsolved when its run was, else cut short.
-    static void close_change(KindState& state, bool run_over);
+    // A change still waiting for a right answer is over: unsolved after a run of run_cards cards
+    // when its run was over, else cut short.
+    static void close_change(KindState& state, bool run_over, int run_cards);
 
     // Every card, the changes inside a level, those at a level's start.
     std::array<KindState, 3> kinds_;
@@ -129,6 +179,10 @@ private:
     std::string previous_match_;
     // Whether the answer before was right.
     bool previous_correct_ = false;
+    // Whether the answer before was made with its card on the screen.
+    bool previous_counted_ = false;
+    // The attribute of the latest counted wrong answer that matched one; empty before any.
+    std::string persisted_;
     // The level of the answer before.
     int last_level_ = 0;
     // The question of the answer before.
@@ -140,9 +194,6 @@ private:
     // Presses made before the card was on the screen.
     int early_presses_ = 0;
 };
-
-// Whether a card at this 1-based level and question is its planned run's last (the game's schedule).
-bool ends_planned_run(int level, int question);
 
 // The middle value (the mean of the two middle ones for an even count); nothing when empty.
 std::optional<double> median(std::vector<long long> values);

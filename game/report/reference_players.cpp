@@ -11,7 +11,8 @@
 namespace {
 
 
-// The player who learns from the messages alone, and optionally from the schedule as well.
+// The player who learns from the messages alone, optionally from the schedule as well or slowly;
+// or who never learns (random, one attribute).
 class SortingPlayer {
 public:
     SortingPlayer(ReferencePlayer kind, RandomSource& random) : kind_(kind), random_(random) {}
@@ -36,11 +37,13 @@ public:
 
     // The message after the answer.
     void told(bool correct) {
-        if (kind_ == ReferencePlayer::Random) return;
+        if (kind_ == ReferencePlayer::Random || kind_ == ReferencePlayer::OneAttribute) return;
         if (correct) {
             ruled_out_.clear();
+            wrong_in_a_row_ = 0;
             return;
         }
+        if (kind_ == ReferencePlayer::Perseverating && ++wrong_in_a_row_ < PERSEVERATING_CARDS) return;
         ruled_out_.push_back(current_);
         // Every attribute failed since the last right answer: the rule changed meanwhile.
         if (ruled_out_.size() >= DIMENSIONS.size()) ruled_out_ = {current_};
@@ -62,6 +65,8 @@ private:
     std::string current_;
     // Attributes that were wrong since the last right answer.
     std::vector<std::string> ruled_out_;
+    // Wrong answers since the last right one (the perseverating player's count).
+    int wrong_in_a_row_ = 0;
 };
 
 }  // namespace
@@ -70,7 +75,9 @@ const char* reference_player_name(ReferencePlayer player) {
     switch (player) {
     case ReferencePlayer::Random: return "무작위";
     case ReferencePlayer::FeedbackIdeal: return "알림만 보고 바로 바꾸는 풀이";
-    default: return "일정까지 아는 풀이";
+    case ReferencePlayer::ScheduleKnowing: return "일정까지 아는 풀이";
+    case ReferencePlayer::Perseverating: return "틀려도 세 장째까지 고집하는 풀이";
+    default: return "한 가지 기준만 따르는 풀이";
     }
 }
 
@@ -100,27 +107,35 @@ std::vector<TrialRecord> play_reference_game(ReferencePlayer player, std::uint64
     return rows;
 }
 
+std::vector<SessionMeasures> reference_sessions(ReferencePlayer player, int games, std::uint64_t base_seed) {
+    std::vector<SessionMeasures> sessions;
+    for (int g = 0; g < games; ++g) {
+        const std::uint64_t seed = base_seed + static_cast<std::uint64_t>(g);
+        sessions.push_back(measure_session(play_reference_game(player, seed, seed * 7919 + 17)));
+    }
+    return sessions;
+}
+
 ReferenceMeans reference_means(ReferencePlayer player, int games, std::uint64_t base_seed) {
     ReferenceMeans means;
     Tally inside_first, start_first;
     std::array<Tally, RECOVERY_POSITIONS> recovery{};
-    long long cards = 0, correct = 0, solved = 0;
-    double to_correct_sum = 0;
-    for (int g = 0; g < games; ++g) {
-        const std::uint64_t seed = base_seed + static_cast<std::uint64_t>(g);
-        const SessionMeasures m = measure_session(play_reference_game(player, seed, seed * 7919 + 17));
+    long long cards = 0, correct = 0;
+    std::array<int, HEADLINES.size()> valued{};
+    for (const SessionMeasures& m : reference_sessions(player, games, base_seed)) {
+        for (std::size_t h = 0; h < HEADLINES.size(); ++h) {
+            if (const std::optional<double> value = headline_value(m.all, HEADLINES[h])) {
+                means.headline[h] += *value;
+                ++valued[h];
+            }
+        }
         cards += m.all.trials;
         correct += m.all.correct;
         means.perseverative_errors += m.all.perseverative_errors;
         means.first_card_errors += m.all.first_card_errors;
-        means.nelson_perseverative_errors += m.all.nelson_perseverative_errors;
         means.failures_to_maintain_set += m.all.failures_to_maintain_set;
         means.set_maintenance_opportunities += m.all.set_maintenance_opportunities;
         means.unsolved_changes += m.all.unsolved_changes + m.all.censored_changes;
-        if (m.all.mean_trials_to_first_correct) {
-            to_correct_sum += *m.all.mean_trials_to_first_correct * m.all.solved_changes;
-            solved += m.all.solved_changes;
-        }
         inside_first.cards += m.inside_level.recovery[0].cards;
         inside_first.correct += m.inside_level.recovery[0].correct;
         start_first.cards += m.level_start.recovery[0].cards;
@@ -132,12 +147,13 @@ ReferenceMeans reference_means(ReferencePlayer player, int games, std::uint64_t 
     }
     const double n = games > 0 ? games : 1;
     means.accuracy = cards > 0 ? static_cast<double>(correct) / static_cast<double>(cards) : 0;
-    for (double* per_game : {&means.perseverative_errors, &means.first_card_errors, &means.nelson_perseverative_errors,
-                             &means.failures_to_maintain_set, &means.set_maintenance_opportunities,
-                             &means.unsolved_changes}) {
+    for (double* per_game : {&means.perseverative_errors, &means.first_card_errors, &means.failures_to_maintain_set,
+                             &means.set_maintenance_opportunities, &means.unsolved_changes}) {
         *per_game /= n;
     }
-    means.trials_to_first_correct = solved > 0 ? to_correct_sum / static_cast<double>(solved) : 0;
+    for (std::size_t h = 0; h < HEADLINES.size(); ++h) {
+        if (valued[h] > 0) means.headline[h] /= valued[h];
+    }
     means.first_card_correct_inside = inside_first.rate().value_or(0);
     means.first_card_correct_level_start = start_first.rate().value_or(0);
     for (const Tally& t : recovery) means.recovery.push_back(t.rate().value_or(0));

@@ -358,6 +358,8 @@ struct SessionSums {
     std::size_t cards = 0;
     // The card mode of the first answer.
     std::string card_mode = "words";
+    // The player code of the first answer.
+    std::string player;
     // The trial numbers taken.
     TrialSet taken;
     // The trial numbers of each folder's rows: a number met again in another folder is a copy of
@@ -419,7 +421,10 @@ public:
             s.reread = true;
             return;
         }
-        if (s.taken.empty()) s.card_mode = t.card_mode;
+        if (s.taken.empty()) {
+            s.card_mode = t.card_mode;
+            s.player = t.player;
+        }
         s.taken.insert(t.trial);
         ++s.cards;
         s.measurer->add(t);
@@ -474,6 +479,7 @@ public:
             }
             s.cards = rows.size();
             s.card_mode = rows.empty() ? "words" : rows.front().card_mode;
+            s.player = rows.empty() ? "" : rows.front().player;
             s.measures = measure_session(rows);
             if (newest_entry != nullptr && key == newest_entry->first) data.latest_trials = std::move(rows);
         }
@@ -486,6 +492,7 @@ public:
             c.summary.cards = s.cards;
             c.summary.measures = s.measures;
             c.summary.card_mode = s.card_mode;
+            c.summary.player = s.player;
             c.devices = s.devices;
             collected.push_back(std::move(c));
         }
@@ -755,7 +762,14 @@ std::string read_summary_line(const ReportData& data) {
     const auto count = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::string line = count(data.sessions.size() + data.future_sessions.size(), "session", "sessions") + ", " +
+    std::set<std::string> players;
+    for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
+        for (const SessionSummary& s : *list) {
+            if (!s.player.empty()) players.insert(s.player);
+        }
+    }
+    std::string line = count(players.size(), "player", "players") + ", " +
+                       count(data.sessions.size() + data.future_sessions.size(), "session", "sessions") + ", " +
                        count(data.devices.size(), "device", "devices") + ", " +
                        count(data.files.size(), "file", "files") + " read";
     if (data.conflict_copies > 0) {

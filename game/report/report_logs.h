@@ -124,6 +124,8 @@ struct SessionSummary {
     std::string card_mode = "words";
     // The device whose folder held its first row.
     std::string device;
+    // The player code of its first trial row; empty when none was given.
+    std::string player;
 };
 
 // What the report read of one device.
@@ -174,5 +176,6 @@ ReportData read_report_data(const LogSources& sources);
 // Sessions that start after `now` go to future_sessions.
 ReportData read_report_tree(const LogTree& tree, const LocalDateTime& now);
 
-// "5 sessions, 2 devices, 6 files read (1 conflict copy skipped)": what was read, for a terminal.
+// "3 players, 5 sessions, 2 devices, 6 files read (1 conflict copy skipped)": what was read, for a
+// terminal; the players are the distinct player codes given.
 std::string read_summary_line(const ReportData& data);

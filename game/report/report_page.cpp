@@ -129,12 +129,11 @@ std::string share_of(const Tally& tally) {
                            : "—";
 }
 
-// Perseverative errors as a share of the cards after a change's first one.
-std::optional<double> perseverative_share(const ChangeMeasures& m) {
-    int cards = 0;
-    for (std::size_t p = 1; p < m.recovery.size(); ++p) cards += m.recovery[p].cards;
-    if (cards == 0) return std::nullopt;
-    return static_cast<double>(m.perseverative_errors) / cards;
+// "95% (120/126)": a rate with the counts behind it.
+std::string rate_of(int part, int whole) {
+    return whole > 0 ? percent(static_cast<double>(part) / whole) + " (" + std::to_string(part) + "/" +
+                           std::to_string(whole) + ")"
+                     : "—";
 }
 
 // How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
@@ -145,7 +144,8 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
            "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>"
            "<th>센 카드<br>(미리 누름)</th>"
            "<th>정답률</th><th>보속 오류<br>(바뀐 뒤 둘째 카드부터)</th><th>바뀐 첫 카드의 오류</th>"
-           "<th>직전 선택 반복 오류</th><th>특이 오류</th><th>기타 오류</th><th>규칙 유지 실패<br>(기회)</th>"
+           "<th>직전 선택 반복 오류</th><th>자기 기준 고집 오류</th><th>특이 오류</th><th>기타 오류</th>"
+           "<th>맞힌 뒤 같은 기준</th><th>틀린 뒤 바꿈</th><th>틀린 뒤 같은 기준</th>"
            "<th>바뀐 뒤 첫 정답까지<br>(평균 장 수)</th><th>정답 없이 끝난 변경<br>/ 회차가 끝나 끊긴 변경</th>"
            "<th>반응 시간 중앙값<br>맞힌 다음 / 틀린 다음</th><th>단계 첫 카드<br>반응 시간</th></tr></thead>\n<tbody>\n";
     // The newest session first: that is the one looked for.
@@ -156,8 +156,10 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
             << it->measures.early_presses << ")</td><td>"
             << (m.accuracy ? percent(*m.accuracy) : "—") << " (" << m.correct << ")</td><td>" << m.perseverative_errors
             << "</td><td>" << m.first_card_errors << "</td><td>" << m.nelson_perseverative_errors << "</td><td>"
-            << m.unique_errors << "</td><td>" << m.other_errors << "</td><td>" << m.failures_to_maintain_set << " ("
-            << m.set_maintenance_opportunities << ")</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
+            << m.persisted_principle_errors << "</td><td>" << m.unique_errors << "</td><td>" << m.other_errors
+            << "</td><td>" << rate_of(m.win_stays, m.wins) << "</td><td>"
+            << rate_of(m.losses - m.lose_stays, m.losses) << "</td><td>" << rate_of(m.lose_stays, m.losses)
+            << "</td><td>" << count_or_dash(m.mean_trials_to_first_correct, 1)
             << "</td><td>" << m.unsolved_changes << " / " << m.censored_changes << "</td><td>"
             << seconds(m.median_rt_after_correct_ms) << " / " << seconds(m.median_rt_after_error_ms) << "</td><td>"
             << seconds(m.median_rt_level_first_ms) << "</td></tr>\n";
@@ -256,10 +258,12 @@ void definitions(std::ostringstream& out) {
 <dt>바뀐 첫 카드의 오류</dt><dd>규칙이 바뀐 첫 카드에서 틀린 횟수입니다. 규칙은 알림 없이 바뀌므로 이 카드는 누구도 미리 알 수 없고, 보속 오류에 넣지 않습니다.</dd>
 <dt>바뀐 첫 카드 정답</dt><dd>규칙이 바뀐 첫 카드에서 맞힌 비율입니다. 바뀌는 때를 미리 짐작한다는 표시일 수 있습니다(단계마다 규칙이 이어지는 장 수가 정해져 있고, 문제 번호가 화면에 보입니다).</dd>
 <dt>보속 오류</dt><dd>규칙이 바뀐 뒤 둘째 카드부터, 바뀌기 전의 규칙을 그대로 따른 틀린 선택입니다.</dd>
-<dt>직전 선택 반복 오류</dt><dd>바로 앞에서 자기가 고른 것과 같은 기준(색, 모양, 개수)으로 고른 틀린 선택입니다(Nelson의 방식).</dd>
+<dt>직전 선택 반복 오류</dt><dd>바로 앞에서 자기가 고른 것과 같은 기준(색, 모양, 개수)으로 고른 틀린 선택입니다(Nelson의 방식). 규칙이 바뀐 첫 카드는 누구도 미리 알 수 없으므로 넣지 않습니다.</dd>
+<dt>자기 기준 고집 오류</dt><dd>틀린 뒤에는 그때 고른 더미의 기준(색, 모양, 개수)을 그 사람이 따르는 기준으로 봅니다. 가장 최근에 틀린 선택과 같은 기준으로 다시 틀린 선택의 수입니다(Heaton 등의 검사 설명서를 본뜬 방식). 규칙이 바뀐 첫 카드는 넣지 않습니다.</dd>
+<dt>맞힌 뒤 같은 기준, 틀린 뒤 바꿈, 틀린 뒤 같은 기준</dt><dd>바로 앞 카드를 맞혔을 때 같은 기준으로 다시 고른 비율, 틀렸을 때 다른 더미로 옮긴 비율과 같은 기준으로 다시 고른 비율입니다. 괄호 안은 그 횟수와 바탕이 된 카드 수입니다. 바로 앞에서 아무것도 같지 않은 더미를 고른 경우와, 미리 누른 선택의 앞뒤는 세지 않습니다.</dd>
 <dt>특이 오류, 기타 오류</dt><dd>바뀐 첫 카드가 아닌 카드의 틀린 선택 가운데, 아무것도 같지 않은 더미를 고른 것과 그 밖의 것입니다.</dd>
-<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에는 기회가 없습니다.</dd>
-<dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수의 평균입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다. 맞히지 못하고 다음 변경이 온 경우와, 회차가 중간에 끝나 끊긴 경우는 따로 셉니다.</dd>
+<dt>규칙 유지 실패</dt><dd>같은 규칙이 이어지는 동안 세 번 이상 잇달아 맞힌 뒤에 틀린 횟수입니다. 괄호 안은 그럴 수 있었던 카드 수(기회)입니다. 세 장씩 바뀌는 단계(13~20단계)에서도 같은 규칙이 다음 단계로 이어지면 기회가 생깁니다(알림만 보고 바꾸는 풀이에서는 기회의 약 17%). 바뀐 곳에 따른 측정값 표에 있습니다.</dd>
+<dt>바뀐 뒤 첫 정답까지</dt><dd>규칙이 바뀐 카드부터 처음 맞힌 카드까지의 장 수의 평균입니다. 1이면 바뀐 첫 카드부터 맞힌 것입니다. 맞히지 못하고 구간이 끝난 변경은 그 구간의 장 수에 1을 더한 값으로 넣습니다. 회차가 중간에 끝나 끊긴 변경은 평균에서 빼고, 두 경우의 수를 따로 보여 드립니다.</dd>
 <dt>반응 시간 중앙값</dt><dd>카드가 화면에 나온 때부터 더미를 누른 때까지 걸린 시간의 가운데 값을, 바로 앞 카드를 맞혔을 때와 틀렸을 때로 나누어 봅니다. 단계의 첫 카드는 안내 화면 뒤에 오므로 따로 봅니다.</dd>
 <dt>바뀐 곳</dt><dd>규칙은 단계 안에서 바뀌기도 하고, 새 단계가 시작할 때 바뀌기도 합니다. 두 경우를 나누어 셉니다.</dd>
 </dl>
@@ -272,13 +276,16 @@ void definitions(std::ostringstream& out) {
 const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references() {
     static const auto means = [] {
         std::vector<std::pair<ReferencePlayer, ReferenceMeans>> all;
-        for (ReferencePlayer p :
-             {ReferencePlayer::Random, ReferencePlayer::FeedbackIdeal, ReferencePlayer::ScheduleKnowing}) {
-            all.emplace_back(p, reference_means(p, REPORT_REFERENCE_GAMES));
-        }
+        for (ReferencePlayer p : REFERENCE_PLAYERS) all.emplace_back(p, reference_means(p, REPORT_REFERENCE_GAMES));
         return all;
     }();
     return means;
+}
+
+// The players drawn as dashed lines on the charts; the others are in the reference table only.
+bool charted(ReferencePlayer player) {
+    return player == ReferencePlayer::Random || player == ReferencePlayer::FeedbackIdeal ||
+           player == ReferencePlayer::ScheduleKnowing;
 }
 
 const char* reference_color(ReferencePlayer player) {
@@ -287,6 +294,93 @@ const char* reference_color(ReferencePlayer player) {
     case ReferencePlayer::FeedbackIdeal: return "#3b7dd8";
     default: return "#2e9e6a";
     }
+}
+
+const char* headline_name(Headline measure) {
+    switch (measure) {
+    case Headline::Accuracy: return "정답률";
+    case Headline::PerseverativeShare: return "보속 오류 비율";
+    case Headline::LoseStay: return "틀린 뒤 같은 기준";
+    case Headline::NelsonErrors: return "직전 선택 반복 오류";
+    case Headline::PersistedPrinciple: return "자기 기준 고집 오류";
+    case Headline::TrialsToFirstCorrect: return "바뀐 뒤 첫 정답까지(장)";
+    }
+    return "";
+}
+
+// A headline value as the page writes it: a share in percent, else a number with `decimals`.
+std::string headline_text(Headline measure, double value, int decimals) {
+    return headline_is_share(measure) ? percent(value) : fixed(value, decimals);
+}
+
+// A change between two whole sessions, or "no change" when it is within measurement error (MDC95).
+std::string change_text(Headline measure, double change) {
+    if (std::abs(change) < headline_precision(measure).mdc) return "변화 없음 (측정 오차 이내)";
+    const bool share = headline_is_share(measure);
+    const std::string size = share ? fixed(std::abs(change) * 100, 0) + "%p" : fixed(std::abs(change), 1);
+    if (change > 0) return size + (share ? " 높아짐" : " 늘어남");
+    return size + (share ? " 낮아짐" : " 줄어듦");
+}
+
+bool completed(const SessionSummary& s) { return s.session_row && s.session_row->status == "completed"; }
+
+// The newest session's headline measures with their precision, beside the newest whole session before it.
+void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions, const StartCounts& starts) {
+    const SessionSummary& latest = sessions.back();
+    const SessionSummary* before = nullptr;
+    for (auto it = sessions.rbegin() + 1; completed(latest) && it != sessions.rend(); ++it) {
+        if (completed(*it)) {
+            before = &*it;
+            break;
+        }
+    }
+    out << "<h2>가장 최근 회차의 주요 측정값</h2>\n<p>± 뒤의 수는 같은 사람이 한 판을 끝까지 두 번 했을 때 한 판의 값이 "
+           "흔들리는 정도(측정 오차)입니다. 두 회차의 차이가 이 오차로 설명될 만큼 작으면 \"변화 없음\"으로 "
+           "보여 드립니다.</p>\n";
+    if (!completed(latest)) {
+        out << "<p class=\"no-comparison\">가장 최근 회차는 끝까지 하지 않아 앞선 회차와 견주지 않습니다.</p>\n";
+    } else if (!before) {
+        out << "<p class=\"no-comparison\">끝까지 한 앞선 회차가 없어 견주지 않습니다.</p>\n";
+    }
+    out << "<table class=\"headline\">\n<thead><tr><th>측정값</th><th>가장 최근 회차<br>("
+        << escape(session_label(starts, latest)) << ")</th><th>끝까지 한 앞선 회차"
+        << (before ? "<br>(" + escape(session_label(starts, *before)) + ")" : std::string())
+        << "</th><th>달라진 정도</th></tr></thead>\n<tbody>\n";
+    for (Headline measure : HEADLINES) {
+        const std::optional<double> now = headline_value(latest.measures.all, measure);
+        // Error counts are whole numbers in one session.
+        const int decimals = measure == Headline::NelsonErrors || measure == Headline::PersistedPrinciple ? 0 : 1;
+        std::string previous = "—", change = "—";
+        if (before) {
+            if (const std::optional<double> then = headline_value(before->measures.all, measure)) {
+                previous = headline_text(measure, *then, decimals);
+                if (now) change = change_text(measure, *now - *then);
+            }
+        }
+        const std::string sd = headline_text(measure, headline_precision(measure).sd, 1);
+        out << "<tr><th scope=\"row\">" << headline_name(measure) << "</th><td class=\"headline-value\">"
+            << (now ? headline_text(measure, *now, decimals) + " ± " + sd : "—") << "</td><td>" << previous
+            << "</td><td class=\"headline-change\">" << change << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+// Every simulated player's mean of each headline measure over its games.
+void reference_table(std::ostringstream& out) {
+    out << "<h2>비교용 모의 풀이의 평균(한 판)</h2>\n<p>컴퓨터가 이 게임의 실제 카드 배치로 " << REPORT_REFERENCE_GAMES
+        << "판씩 흉내 낸 풀이의 평균입니다. 사람의 규준이 아닙니다. 틀려도 세 장째까지 고집하는 풀이는 알림만 보고 "
+           "바꾸는 풀이와 같지만, 틀린 뒤에도 같은 기준을 두 장 더 따른 다음에 바꿉니다. 한 가지 기준만 따르는 풀이는 "
+           "한 판 내내 한 기준으로만 놓습니다.</p>\n"
+           "<div class=\"table-box\" role=\"region\" aria-label=\"비교용 모의 풀이의 평균\" tabindex=\"0\">\n"
+           "<table class=\"references\">\n<thead><tr><th>풀이</th>";
+    for (Headline measure : HEADLINES) out << "<th>" << headline_name(measure) << "</th>";
+    out << "</tr></thead>\n<tbody>\n";
+    for (const auto& [player, means] : references()) {
+        out << "<tr><th scope=\"row\">" << reference_player_name(player) << "</th>";
+        for (Headline measure : HEADLINES) out << "<td>" << headline_text(measure, means.of(measure), 1) << "</td>";
+        out << "</tr>\n";
+    }
+    out << "</tbody>\n</table>\n</div>\n";
 }
 
 // The marks of the charts; a session's own marks only when the charts show one point per session.
@@ -298,6 +392,7 @@ void reference_legend(std::ostringstream& out, bool per_session) {
                "border:3px solid #30323e;border-radius:50%\"></span>중간에 멈춘 회차</span>";
     }
     for (const auto& [player, means] : references()) {
+        if (!charted(player)) continue;
         out << "<span class=\"item\">" << swatch(reference_color(player)) << "점선: " << reference_player_name(player)
             << "</span>";
     }
@@ -312,10 +407,11 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     std::vector<std::optional<double>> accuracy, perseveration;
     for (const SessionSummary& s : sessions) {
         accuracy.push_back(s.measures.all.accuracy);
-        perseveration.push_back(perseverative_share(s.measures.all));
+        perseveration.push_back(headline_value(s.measures.all, Headline::PerseverativeShare));
     }
     std::vector<ReferenceLine> accuracy_refs, perseveration_refs;
     for (const auto& [player, means] : references()) {
+        if (!charted(player)) continue;
         accuracy_refs.push_back({reference_player_name(player), means.accuracy, reference_color(player)});
     }
     out << "<h2>회차별 정답률</h2>\n";
@@ -447,6 +543,7 @@ std::string report_html(const ReportData& data) {
     }
 
     charts(out, sessions);
+    headline_table(out, sessions, starts);
 
     const SessionSummary& latest = sessions.back();
     out << "<h2>가장 최근 회차의 카드별 기록</h2>\n<p>" << escape(session_label(starts, latest)) << "에 시작한 회차, "
@@ -469,6 +566,7 @@ std::string report_html(const ReportData& data) {
     out << "<h2>바뀐 곳에 따른 측정값</h2>\n";
     if (table_start(sessions) > 0) out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차입니다.</p>\n";
     change_kind_table(out, sessions, starts);
+    reference_table(out);
     files_section(out, data);
     definitions(out);
     out << "</body>\n</html>\n";

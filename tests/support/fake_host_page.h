@@ -35,6 +35,8 @@ public:
     std::string chosen_card_mode;
     // What actionByPointer() returns: the action came from a mouse or finger press.
     bool pointer_action = false;
+    // What sessionChoice() returns: the player, mode and seed for the next session.
+    PageSessionChoice session;
 
     std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
     bool has_game_ui() override { return game_ui; }
@@ -57,6 +59,7 @@ public:
     }
     void set_message_kind(std::string_view kind) override { message_kinds.emplace_back(kind, states.size()); }
     std::string card_mode() override { return chosen_card_mode; }
+    PageSessionChoice session_choice() override { return session; }
     bool action_by_pointer() override { return pointer_action; }
 
     // Queues a string action as the page's buttons give them.

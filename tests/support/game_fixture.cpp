@@ -156,7 +156,7 @@ GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode)
         } else if (options.settings) {
             game_ = std::make_unique<ChoiceGame>(*options.settings, std::move(services));
         } else {
-            game_ = std::make_unique<Game>(std::move(services), options.card_mode);
+            game_ = std::make_unique<Game>(std::move(services), LaunchOptions{.card_mode = options.card_mode});
         }
         if (options.icon_directory) game_->icon_directory = options.icon_directory;
         // Tests press at surface points: a window of the surface's own size shows it unscaled
@@ -235,5 +235,5 @@ int GameHarness::run_native() {
     if (!services_) throw std::logic_error("run_native needs native_loop, and runs once");
     GameServices services = std::move(*services_);
     services_.reset();
-    return run_native_game(std::move(services), LaunchOptions{card_mode_, false});
+    return run_native_game(std::move(services), LaunchOptions{.card_mode = card_mode_});
 }

@@ -1,8 +1,11 @@
 // The page's side of the bridge: the __kelvoGameUi object that the game calls every frame, the
 // queue of the page's actions that it takes one a frame, and the page's buttons that fill it:
 // start, the guide, leaving a level and the dialogs' buttons, and the page's own keys (I on the
-// start screen, Esc and the arrows in a dialog). The cards switch is remembered on this device.
-import { initialCardMode, rememberCardMode } from "./storage.js";
+// start screen, Esc and the arrows in a dialog). The cards and assessment switches are
+// remembered on this device.
+import {
+  addressSessionChoice, initialCardMode, initialPlanMode, rememberCardMode, rememberPlanMode,
+} from "./storage.js";
 import { canvas, ui } from "./ui.js";
 
 // The queued actions, each with whether a mouse or finger press gave it.
@@ -19,8 +22,9 @@ function pushAction(action, byPointer = false) {
 // A click by mouse or finger (a click that a key made counts no presses).
 const clickByPointer = (e) => e.detail > 0;
 
-// The carer's choice for the next session.
+// The carer's choices for the next session.
 const cardMode = () => (ui.cardsToggle.checked ? "pictures" : "words");
+const planMode = () => (ui.assessmentToggle.checked ? "assessment" : "training");
 
 // Installs the object the game calls; `page` does what each call asks.
 export function installBridge(page) {
@@ -50,6 +54,10 @@ export function installBridge(page) {
     },
     // Asked by the game as each session opens: how that session shows the cards.
     cardMode,
+    // Asked by the game as each session opens: its player, whether it is an assessment, its seed.
+    sessionChoice() {
+      return {...addressSessionChoice(), mode: planMode()};
+    },
   };
 }
 
@@ -57,6 +65,8 @@ export function installBridge(page) {
 export function connectControls() {
   ui.cardsToggle.checked = initialCardMode() === "pictures";
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
+  ui.assessmentToggle.checked = initialPlanMode() === "assessment";
+  ui.assessmentToggle.addEventListener("change", () => rememberPlanMode(planMode()));
 
   for (const button of [ui.startButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {
     button.addEventListener("click", (e) => pushAction(button.dataset.action, clickByPointer(e)));

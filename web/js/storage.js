@@ -28,6 +28,8 @@ const DEFAULT_LOAD_LIMIT_MS = 8000;
 const DEFAULT_SAVE_LIMIT_MS = 15000;
 // Where this device remembers the carer's choice of picture cards.
 const CARD_MODE_KEY = "trivane.cardMode";
+// Where this device remembers the carer's choice of the assessment.
+const PLAN_MODE_KEY = "trivane.planMode";
 
 const game = () => globalThis.Module;
 const fs = () => globalThis.Module.FS;
@@ -411,22 +413,36 @@ export function downloadFiles(paths) {
   return any;
 }
 
-// ---- The carer's choice of cards ---------------------------------------------------------------
+// ---- The carer's choices: picture cards, assessment, player and seed --------------------------
 
-// ?cards=pictures (or words) in the address wins over the choice this device remembers.
-export function initialCardMode() {
-  const asked = new URLSearchParams(location.search).get("cards");
-  if (asked === "pictures" || asked === "words") return asked;
+// An address parameter (?cards=pictures, ?mode=assessment) wins over the choice this device
+// remembers; the first value is the one without a choice.
+function initialChoice(param, key, values) {
+  const asked = new URLSearchParams(location.search).get(param);
+  if (values.includes(asked)) return asked;
   try {
-    return localStorage.getItem(CARD_MODE_KEY) === "pictures" ? "pictures" : "words";
+    const kept = localStorage.getItem(key);
+    return values.includes(kept) ? kept : values[0];
   } catch (e) {
-    return "words";
+    return values[0];
   }
 }
 
-export function rememberCardMode(mode) {
+function remember(key, value) {
   try {
-    localStorage.setItem(CARD_MODE_KEY, mode);
+    localStorage.setItem(key, value);
   } catch (e) {
   }
+}
+
+export const initialCardMode = () => initialChoice("cards", CARD_MODE_KEY, ["words", "pictures"]);
+export const rememberCardMode = (mode) => remember(CARD_MODE_KEY, mode);
+export const initialPlanMode = () => initialChoice("mode", PLAN_MODE_KEY, ["training", "assessment"]);
+export const rememberPlanMode = (mode) => remember(PLAN_MODE_KEY, mode);
+
+// The player's code and the plans' seed that the address gives (?player=, ?seed=); the game
+// checks them and ignores what is not a code or a seed.
+export function addressSessionChoice() {
+  const params = new URLSearchParams(location.search);
+  return {player: params.get("player") ?? "", seed: params.get("seed") ?? ""};
 }

@@ -17,6 +17,7 @@ export const ui = {
   startButton: byId("start-button"),
   guideButton: byId("guide-button"),
   cardsToggle: byId("cards-toggle"),
+  assessmentToggle: byId("assessment-toggle"),
   records: byId("records"),
   downloadButton: byId("download-button"),
   trialDownloadButton: byId("trial-download-button"),
