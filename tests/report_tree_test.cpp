@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,16 +173,33 @@ TEST(ReportTree, every_devices_logs_are_read_each_session_once_and_conflict_copi
     EXPECT_EQ(own, build_report_html("", V1_HEADER + v1_rows(S4, 1, 2)));
 }
 
-// The built program on the same tree: the page's path, then what it read.
+// The built program on the same tree: the page's path, then what it read. Then a fourth device
+// with a conflict copy is added, and then a browser's export as a zip, whose one entry that
+// would land outside its folder is not taken.
 TEST(ReportTree, the_report_program_says_where_it_wrote_and_what_it_read) {
     TempDir dir;
     three_devices(dir.path());
-    for (const auto& [extra, summary] : std::vector<std::pair<int, std::string>>{
+    for (const auto& [step, summary] : std::vector<std::pair<int, std::string>>{
              {0, "1 player, 4 sessions, 3 devices, 6 files read (1 conflict copy skipped)"},
-             {1, "2 players, 5 sessions, 4 devices, 7 files read (2 conflict copies skipped)"}}) {
-        if (extra > 0) {
+             {1, "2 players, 5 sessions, 4 devices, 7 files read (2 conflict copies skipped)"},
+             {2, "3 players, 6 sessions, 5 devices, 8 files read (2 conflict copies skipped)"}}) {
+        if (step == 1) {
             write_bytes(dir.path() / "d" / TRIALS_V4, V4_HEADER + v4_rows(S4, 5, 1, 1, "LEE"));
             write_bytes(dir.path() / "d" / "zemmik_69_trivane_sessions.sync-conflict-20261201-101010-ABCDEFG.csv", "");
+        }
+        if (step == 2) {
+            TempDir export_dir;
+            write_bytes(export_dir.path() / "session_logs" / DEVICE_ID_FILE_NAME, "tablete00005\n");
+            write_bytes(export_dir.path() / "session_logs" / TRIALS_V4, V4_HEADER + v4_rows(S4, 6, 1, 2, "PARK"));
+            const fs::path zip = dir.path() / "centre" / "tablet-e" / "export.zip";
+            fs::create_directories(zip.parent_path());
+            const std::string make_zip =
+                "python3 -c 'import os, sys, zipfile\n"
+                "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
+                "    for top, _, names in os.walk(sys.argv[2]):\n"
+                "        for name in names: z.write(os.path.join(top, name), os.path.relpath(os.path.join(top, name), sys.argv[2]))\n"
+                "    z.writestr(\"../" + TRIALS_V4 + "\", \"x\")' '" + zip.string() + "' '" + export_dir.path().string() + "'";
+            ASSERT_EQ(std::system(make_zip.c_str()), 0);
         }
         const std::string command = std::string(TRIVANE_REPORT_PROGRAM) + " '" + dir.path().string() + "'";
         std::FILE* pipe = ::popen(command.c_str(), "r");

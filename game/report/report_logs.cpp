@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -702,7 +703,9 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
             }
             if (!it->is_regular_file(kind_error)) continue;
             const std::string name = it->path().filename().string();
-            if (name.starts_with(game_key) && name.find(SYNC_CONFLICT_MARK) != std::string::npos) {
+            if (it->path().extension() == ".zip") {
+                tree.zips.push_back({it->path(), relative == "." ? name : relative + "/" + name});
+            } else if (name.starts_with(game_key) && name.find(SYNC_CONFLICT_MARK) != std::string::npos) {
                 ++tree.conflict_copies;
             } else if (const auto place = log_file_place(name, game_key)) {
                 found.push_back({place->first, place->second, it->path()});
@@ -732,6 +735,19 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
         }
     }
     return tree;
+}
+
+void add_log_tree(LogTree& tree, LogTree more) {
+    const int offset = static_cast<int>(tree.folders.size());
+    std::move(more.folders.begin(), more.folders.end(), std::back_inserter(tree.folders));
+    for (const auto& [list, more_list] : {std::pair{&tree.sources.sessions, &more.sources.sessions},
+                                          std::pair{&tree.sources.trials, &more.sources.trials}}) {
+        for (LogSource& source : *more_list) {
+            source.folder += offset;
+            list->push_back(std::move(source));
+        }
+    }
+    tree.conflict_copies += more.conflict_copies;
 }
 
 ReportData read_report_tree(const LogTree& tree, const LocalDateTime& now) {

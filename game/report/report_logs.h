@@ -93,6 +93,14 @@ struct LogFolder {
     std::string device;
 };
 
+// A zip file found in the tree, such as a browser's export of its logs.
+struct LogZip {
+    // The file.
+    std::filesystem::path file;
+    // Its path relative to the tree's top with forward slashes.
+    std::string relative;
+};
+
 // Every log file of a game found under one folder, at any depth.
 struct LogTree {
     // The folders that hold log files, in the order of their relative paths.
@@ -101,12 +109,18 @@ struct LogTree {
     LogSources sources;
     // Conflict copies of the game's log files left by a file-sync tool: counted, not read.
     int conflict_copies = 0;
+    // Zip files, listed for a reader that can open them; their contents are not in `sources`.
+    std::vector<LogZip> zips;
 };
 
 // The session files and trial logs of every version, numbered siblings included, in root and in
 // every folder below it, each folder being one device's logs. Links to folders are not followed
 // (one may lead back up the tree); a folder that cannot be read is passed over.
 LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_key = GAME_KEY);
+
+// Adds another tree's folders, files and conflict copies (the contents of zips, unpacked) after
+// the tree's own.
+void add_log_tree(LogTree& tree, LogTree more);
 
 // One session of the trial log with its measures, and its session row when one matches.
 struct SessionSummary {

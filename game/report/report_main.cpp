@@ -1,5 +1,5 @@
-// trivane-report: reads the session and trial logs in a folder and every folder below it (one
-// device's logs each) and writes the results page in that folder.
+// trivane-report: reads the session and trial logs in a folder and every folder and zip below it
+// (one device's logs each) and writes the results page in that folder.
 // Usage: trivane-report [LOG_DIRECTORY]   (default: session_logs beside the program)
 #include <cstdio>
 #include <filesystem>
@@ -7,11 +7,19 @@
 #include "game/platform/platform_utils.h"
 #include "game/report/report_logs.h"
 #include "game/report/report_page.h"
+#ifdef TRIVANE_HAVE_LIBZIP
+#include "game/report/report_zips.h"
+#endif
 #include "shared/shared_session_logger.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
-    const ReportData data = read_report_tree(find_log_tree(log_dir), SystemSessionClock().local_now());
+    LogTree tree = find_log_tree(log_dir);
+#ifdef TRIVANE_HAVE_LIBZIP
+    // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
+    const UnpackedZips zips(tree);
+#endif
+    const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
     const auto written = write_report_page(log_dir, data);
     if (!written) {
         std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", log_dir.string().c_str());
