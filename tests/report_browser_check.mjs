@@ -185,6 +185,46 @@ try {
     fs.mkdirSync(shot, { recursive: true });
     await tab.screenshot({ path: path.join(shot, 'report.png'), fullPage: true });
   }
+
+  // Two players' sessions in the newest log version: an index links to a page per player, and a
+  // player's page prints on A4 with that player's sessions only.
+  const playersDir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivane-report-players-'));
+  const v4Header = `${header},session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start,` +
+    'card_mode,player,mode,plan_seed,schedule_version';
+  const v4Rows = (rows, n, player) => rows.map((row) => {
+    const f = row.split(',');
+    const correctPile = random(4);
+    f[11] = String(f[13] === '1' ? correctPile : (correctPile + 1 + random(3)) % 4);
+    const uuid = `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
+    return [...f, uuid, '1.0.0', 'linux', 1000 * Number(f[2]), correctPile,
+      f[7] === '0' ? (f[4] === '1' ? '1' : '0') : '', 'words', player, 'training', 42 + n, 1].join(',');
+  });
+  const byPlayer = { A7K2: [sessions[0], sessions[3]], B3M9: [sessions[1]] };
+  let n = 0;
+  const v4Lines = [v4Header];
+  for (const [player, list] of Object.entries(byPlayer)) {
+    for (const rows of list) v4Lines.push(...v4Rows(rows, (n += 1), player));
+  }
+  fs.writeFileSync(path.join(playersDir, 'zemmik_69_trivane_v4_trials.csv'), `${v4Lines.join('\r\n')}\r\n`);
+  fs.writeFileSync(path.join(playersDir, 'zemmik_69_trivane_sessions.csv'), sessionsCsv);
+  execFileSync(reportProgram, [playersDir], { encoding: 'utf8' });
+  await tab.goto(pathToFileURL(path.join(playersDir, 'zemmik_69_trivane_report.html')).href, { waitUntil: 'load' });
+  const links = await tab.$$eval('table.players a', (as) => as.map((a) => a.textContent));
+  check(JSON.stringify(links) === JSON.stringify(['A7K2', 'B3M9']), `player links: ${links}`);
+  if (shot) await tab.screenshot({ path: path.join(shot, 'report-index.png'), fullPage: true });
+  await tab.click('text=A7K2');
+  await tab.waitForLoadState('load');
+  check(tab.url().endsWith('zemmik_69_trivane_report_A7K2.html'), `the link went to ${tab.url()}`);
+  const playerMarks = await tab.$$eval('.session-chart .mark-completed, .session-chart .mark-stopped', (m) => m.length);
+  check(playerMarks === 2, `A7K2's page charts ${playerMarks} sessions, expected 2`);
+  const strip = await tab.$$eval('.trial-strip .mark-trial', (m) => m.length);
+  check(strip === sessions[3].length, `A7K2's newest session shows ${strip} cards`);
+  await tab.emulateMedia({ media: 'print' });
+  await tab.setViewportSize({ width: 794, height: 1123 });
+  const pdf = await tab.pdf({ format: 'A4' });
+  check(pdf.length > 1000, 'the player page prints');
+  if (shot) await tab.screenshot({ path: path.join(shot, 'report-player-print.png'), fullPage: true });
+  fs.rmSync(playersDir, { recursive: true, force: true });
 } finally {
   await browser.close();
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -315,4 +317,57 @@ TEST(ReportTree, a_line_of_twenty_megabytes_is_read_in_bounded_memory) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+namespace {
+
+// How many times `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+std::string file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Sessions that name players give an index and a page per player, each page holding only that
+// player's sessions and the newest one's answers card by card, also when it is not the newest
+// of all; the browser's one page holds the index and every player's part.
+TEST(ReportPlayers, each_player_gets_a_page_of_their_own_sessions_linked_from_an_index) {
+    GameHarness h({.overlay = true});
+    for (const auto& [player, answers] : {std::pair{"P1", 3}, std::pair{"P2", 2}, std::pair{"P1", 2}}) {
+        h.page().session = PageSessionChoice{player, "", ""};
+        h.act("start");
+        for (int i = 0; i < answers; ++i) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    ASSERT_TRUE(write_report(h.logs.path()));
+
+    const std::string index = file_text(report_path(h.logs.path(), GAME_KEY));
+    for (const char* page : {"zemmik_69_trivane_report_P1.html", "zemmik_69_trivane_report_P2.html"}) {
+        EXPECT_NE(index.find(std::string("href=\"") + page + "\""), std::string::npos) << page;
+    }
+    EXPECT_FALSE(std::filesystem::exists(player_report_path(h.logs.path(), GAME_KEY, "")));
+    struct Expected {
+        const char* code;
+        const char* summary;
+        std::size_t newest_cards;
+    };
+    for (const Expected& e : {Expected{"P1", "회차 2개, 카드 5장", 2}, Expected{"P2", "회차 1개, 카드 2장", 2}}) {
+        const std::string page = file_text(player_report_path(h.logs.path(), GAME_KEY, e.code));
+        EXPECT_NE(page.find(std::string("이용자 ") + e.code), std::string::npos) << e.code;
+        EXPECT_NE(page.find(e.summary), std::string::npos) << e.code;
+        EXPECT_EQ(occurrences(page, "class=\"mark-trial\""), e.newest_cards) << e.code;
+        EXPECT_NE(page.find("@media print"), std::string::npos) << e.code;
+    }
+
+    const std::string book = report_html_from_dir(h.logs.path());
+    EXPECT_NE(book.find("href=\"#player-P2\""), std::string::npos);
+    EXPECT_EQ(occurrences(book, "<section class=\"player-page\""), 2u);
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const UnpackedZips zips(tree);
 #endif
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
-    const auto written = write_report_page(log_dir, data);
+    const auto written = write_report_page(log_dir, data, tree.sources.trials);
     if (!written) {
         std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", log_dir.string().c_str());
         return 1;

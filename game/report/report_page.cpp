@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -246,6 +248,17 @@ th { background: #f4ecf6; font-size: 18px; line-height: 1.3; }
 th, td, p, dd { word-break: keep-all; }
 dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
 @media (max-width: 1100px) { body { padding: 20px 20px 48px; } th, td { padding: 6px 6px; } }
+.players a { color: #6b3f72; font-weight: 700; }
+/* On paper (A4, for a family): the whole width, plain white, nothing split across pages. */
+@page { size: A4; margin: 14mm; }
+@media print {
+  body { max-width: none; padding: 0; background: #ffffff; font-size: 12pt; line-height: 1.45; }
+  h1 { font-size: 20pt; } h2 { font-size: 15pt; margin: 18pt 0 6pt; break-after: avoid; }
+  table { font-size: 10pt; } th { font-size: 9pt; }
+  svg, table, tr, .notice, .legend { break-inside: avoid; }
+  .table-box { overflow: visible; }
+  .player-page { break-before: page; }
+}
 </style>
 )";
 
@@ -502,10 +515,9 @@ void future_sessions_table(std::ostringstream& out, const ReportData& data) {
     out << "</tbody>\n</table>\n";
 }
 
-}  // namespace
-
-// The page from what the readers kept of the session files and the trial logs.
-std::string report_html(const ReportData& data) {
+// Writes the page's body: every section for the whole of the logs, or for one player's page only
+// what a family reads (no devices, files or damaged lines).
+void report_body(std::ostringstream& out, const ReportData& data, const std::string& title, bool whole) {
     const std::vector<SessionSummary>& sessions = data.sessions;
     const LogRead<SessionRow>& session_read = data.session_read;
     const int trial_skipped = data.trial_skipped;
@@ -513,13 +525,12 @@ std::string report_html(const ReportData& data) {
     for (const auto& s : sessions) trial_count += s.cards;
     const StartCounts starts = start_counts(sessions);
 
-    std::ostringstream out;
-    out << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>트리베인 기록 보고서</title>\n"
-        << PAGE_STYLE << "</head>\n<body>\n<h1>트리베인 기록 보고서</h1>\n";
+    out << "<h1>" << escape(title) << "</h1>\n";
     out << "<p class=\"notice\">이 보고서는 게임 기록을 정리해 보여 줄 뿐이며, 진단이나 검사 결과가 아닙니다. "
            "비교할 기준 자료(규준)가 없습니다.</p>\n";
+    if (!whole) {
+        out << "<p class=\"read-summary\">회차 " << sessions.size() << "개, 카드 " << trial_count << "장</p>\n";
+    } else {
     out << "<p class=\"read-summary\">읽은 기록: 회차 " << sessions.size() << "개, 카드 " << trial_count
         << "장, 회차 기록 줄 " << session_read.rows.size() << "개</p>\n";
     out << "<p class=\"skipped\">읽지 못해 건너뛴 줄: " << session_read.skipped + trial_skipped << "줄 (회차 기록 "
@@ -532,14 +543,14 @@ std::string report_html(const ReportData& data) {
         out << "</p>\n";
     }
     devices_section(out, data);
+    }
     future_sessions_table(out, data);
 
     if (sessions.empty()) {
         out << "<p class=\"empty\">아직 보여 드릴 카드 기록이 없습니다. 게임을 한 번 하고 나면 여기에 나타납니다.</p>\n";
-        files_section(out, data);
+        if (whole) files_section(out, data);
         definitions(out);
-        out << "</body>\n</html>\n";
-        return out.str();
+        return;
     }
 
     charts(out, sessions);
@@ -567,8 +578,157 @@ std::string report_html(const ReportData& data) {
     if (table_start(sessions) > 0) out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차입니다.</p>\n";
     change_kind_table(out, sessions, starts);
     reference_table(out);
-    files_section(out, data);
+    if (whole) files_section(out, data);
     definitions(out);
+}
+
+// The start of a page of the given title, up to its body.
+void page_start(std::ostringstream& out, const std::string& title) {
+    out << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>"
+        << escape(title) << "</title>\n"
+        << PAGE_STYLE << "</head>\n<body>\n";
+}
+
+constexpr const char* REPORT_TITLE = "트리베인 기록 보고서";
+
+// The anchor of a player's part of a page that holds every player's.
+std::string player_anchor(const std::string& code) { return "player-" + (code.empty() ? std::string("none") : code); }
+
+// How the index names a player: the code, or a note for the sessions that name none.
+std::string player_title(const std::string& code) {
+    return code.empty() ? "이용자 코드 없이 한 회차" : "이용자 " + code;
+}
+
+// The index's table: each player with the sessions, the last one played, and the newest whole
+// session's headline measures beside the whole session before it. `link` gives each player's
+// page (a file or an anchor).
+void players_table(std::ostringstream& out, const std::vector<PlayerReport>& players,
+                   const std::function<std::string(const std::string&)>& link) {
+    out << "<h2>이용자별 기록</h2>\n<p>이용자 코드마다 한 쪽씩 있습니다. 코드를 누르면 그 이용자의 쪽으로 갑니다. "
+           "값은 가장 최근 회차의 것이고, 그 아래의 달라진 정도는 끝까지 한 가장 최근 회차와 그 앞의 끝까지 한 "
+           "회차를 견준 것이며, 측정 오차보다 작으면 \"변화 없음\"입니다.</p>\n<div class=\"table-box\" tabindex=\"0\">\n<table class=\"players\">\n<thead><tr>"
+           "<th>이용자</th><th>회차</th><th>마지막으로 한 날</th>";
+    for (Headline measure : HEADLINES) out << "<th>" << headline_name(measure) << "</th>";
+    out << "</tr></thead>\n<tbody>\n";
+    for (const PlayerReport& player : players) {
+        const std::vector<SessionSummary>& sessions = player.data.sessions;
+        out << "<tr><th scope=\"row\"><a href=\"" << escape(link(player.code)) << "\">"
+            << escape(player.code.empty() ? "(코드 없음)" : player.code) << "</a></th><td>" << sessions.size()
+            << "</td><td>" << (sessions.empty() ? "—" : escape(short_time(sessions.back().started_at))) << "</td>";
+        // The newest session's value, and the change between the two newest whole sessions.
+        std::vector<const SessionSummary*> whole;
+        for (auto it = sessions.rbegin(); it != sessions.rend() && whole.size() < 2; ++it) {
+            if (completed(*it)) whole.push_back(&*it);
+        }
+        for (Headline measure : HEADLINES) {
+            const int decimals = measure == Headline::NelsonErrors || measure == Headline::PersistedPrinciple ? 0 : 1;
+            const std::optional<double> now =
+                sessions.empty() ? std::nullopt : headline_value(sessions.back().measures.all, measure);
+            std::string cell = now ? headline_text(measure, *now, decimals) : "—";
+            if (whole.size() == 2) {
+                const std::optional<double> last = headline_value(whole[0]->measures.all, measure);
+                const std::optional<double> then = headline_value(whole[1]->measures.all, measure);
+                if (last && then) cell += "<br><span class=\"trend\">" + change_text(measure, *last - *then) + "</span>";
+            }
+            out << "<td>" << cell << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</tbody>\n</table>\n</div>\n";
+}
+
+// The index of several players' pages: the players with their trend, then the devices, the
+// future-dated sessions and the files read.
+void index_body(std::ostringstream& out, const ReportData& data, const std::vector<PlayerReport>& players,
+                const std::function<std::string(const std::string&)>& link) {
+    out << "<h1>" << REPORT_TITLE << "</h1>\n<p class=\"notice\">이 보고서는 게임 기록을 정리해 보여 줄 뿐이며, "
+           "진단이나 검사 결과가 아닙니다. 비교할 기준 자료(규준)가 없습니다.</p>\n";
+    players_table(out, players, link);
+    devices_section(out, data);
+    future_sessions_table(out, data);
+    files_section(out, data);
+}
+
+}  // namespace
+
+// The page from what the readers kept of the session files and the trial logs.
+std::string report_html(const ReportData& data) {
+    std::ostringstream out;
+    page_start(out, REPORT_TITLE);
+    report_body(out, data, REPORT_TITLE, true);
+    out << "</body>\n</html>\n";
+    return out.str();
+}
+
+std::vector<PlayerReport> player_reports(const ReportData& data, const std::vector<LogSource>& trials) {
+    std::map<std::string, PlayerReport> by_code;
+    for (const SessionSummary& s : data.sessions) {
+        PlayerReport& player = by_code[s.player];
+        player.code = s.player;
+        player.data.sessions.push_back(s);
+    }
+    if (by_code.empty() || (by_code.size() == 1 && by_code.begin()->first.empty())) return {};
+    for (const SessionSummary& s : data.future_sessions) {
+        if (by_code.count(s.player) > 0) by_code[s.player].data.future_sessions.push_back(s);
+    }
+    // Each player's newest session shows its answers card by card: the newest of all sessions has
+    // them in the data; any other is read again from the trial logs, all in one pass.
+    const auto same = [](const SessionSummary& a, const SessionSummary& b) {
+        return a.started_at == b.started_at && a.session_seq == b.session_seq && a.session_id == b.session_id;
+    };
+    std::set<std::string> wanted;
+    for (auto& [code, player] : by_code) {
+        const SessionSummary& newest = player.data.sessions.back();
+        if (same(newest, data.sessions.back())) player.data.latest_trials = data.latest_trials;
+        else if (!newest.session_id.empty()) wanted.insert(newest.session_id);
+    }
+    std::map<std::string, std::map<int, TrialRecord>> rows;
+    if (!wanted.empty()) {
+        for_each_trial_row(trials, [&](TrialRecord&& row, int) {
+            if (wanted.count(row.session_id) > 0) rows[row.session_id].emplace(row.trial, std::move(row));
+        });
+    }
+    std::vector<PlayerReport> players;
+    for (auto& [code, player] : by_code) {
+        const auto found = rows.find(player.data.sessions.back().session_id);
+        if (found != rows.end()) {
+            for (auto& [trial, row] : found->second) player.data.latest_trials.push_back(std::move(row));
+        }
+        players.push_back(std::move(player));
+    }
+    return players;
+}
+
+std::string player_report_html(const PlayerReport& player) {
+    std::ostringstream out;
+    const std::string title = std::string(REPORT_TITLE) + ": " + player_title(player.code);
+    page_start(out, title);
+    report_body(out, player.data, title, false);
+    out << "</body>\n</html>\n";
+    return out.str();
+}
+
+std::string report_index_html(const ReportData& data, const std::vector<PlayerReport>& players,
+                              const std::function<std::string(const std::string&)>& link) {
+    std::ostringstream out;
+    page_start(out, REPORT_TITLE);
+    index_body(out, data, players, link);
+    out << "</body>\n</html>\n";
+    return out.str();
+}
+
+std::string report_book_html(const ReportData& data, const std::vector<PlayerReport>& players) {
+    if (players.empty()) return report_html(data);
+    std::ostringstream out;
+    page_start(out, REPORT_TITLE);
+    index_body(out, data, players, [](const std::string& code) { return std::string("#").append(player_anchor(code)); });
+    for (const PlayerReport& player : players) {
+        out << "<section class=\"player-page\" id=\"" << escape(player_anchor(player.code)) << "\">\n";
+        report_body(out, player.data, std::string(REPORT_TITLE) + ": " + player_title(player.code), false);
+        out << "</section>\n";
+    }
     out << "</body>\n</html>\n";
     return out.str();
 }
@@ -584,22 +744,41 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
     return log_dir / (std::string(game_key) + "_report.html");
 }
 
+std::filesystem::path player_report_path(const std::filesystem::path& log_dir, std::string_view game_key,
+                                         const std::string& code) {
+    return log_dir / (std::string(game_key) + "_report_" + (code.empty() ? std::string("none") : code) + ".html");
+}
+
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return report_html(read_report_tree(find_log_tree(log_dir, game_key), SystemSessionClock().local_now()));
+    const LogTree tree = find_log_tree(log_dir, game_key);
+    const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
+    return report_book_html(data, player_reports(data, tree.sources.trials));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return write_report_page(log_dir, read_report_tree(find_log_tree(log_dir, game_key), SystemSessionClock().local_now()),
+    const LogTree tree = find_log_tree(log_dir, game_key);
+    return write_report_page(log_dir, read_report_tree(tree, SystemSessionClock().local_now()), tree.sources.trials,
                              game_key);
 }
 
 std::optional<std::filesystem::path> write_report_page(const std::filesystem::path& log_dir, const ReportData& data,
+                                                       const std::vector<LogSource>& trials,
                                                        std::string_view game_key) {
-    const std::string html = report_html(data);
-    const std::filesystem::path target = report_path(log_dir, game_key);
     std::error_code error;
     std::filesystem::create_directories(log_dir, error);
-    // Written aside and moved over, so an open page is never seen half written.
+    const std::vector<PlayerReport> players = player_reports(data, trials);
+    // Written aside and moved over, so an open page is never seen half written; the players'
+    // pages first, so the index never links to a page not yet there.
+    for (const PlayerReport& player : players) {
+        if (!replace_file(player_report_path(log_dir, game_key, player.code), player_report_html(player))) {
+            return std::nullopt;
+        }
+    }
+    const std::string html =
+        players.empty() ? report_html(data) : report_index_html(data, players, [&](const std::string& code) {
+            return player_report_path(log_dir, game_key, code).filename().string();
+        });
+    const std::filesystem::path target = report_path(log_dir, game_key);
     if (!replace_file(target, html)) return std::nullopt;
     return target;
 }
