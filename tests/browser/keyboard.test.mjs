@@ -63,7 +63,7 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   const {page, game} = session;
   assert.equal(await game.activeElementId(), "start-button");
   await tabLeavesCanvas(page, game, "start-button");
-  assert.deepEqual(await tabOrder(page, game), ["start-button", "guide-button", "cards-toggle", "assessment-toggle"]);
+  assert.deepEqual(await tabOrder(page, game), ["start-button", "guide-button", "cards-toggle", "assessment-toggle", "chooser-toggle"]);
 
   await page.locator("#start-button").focus();
   let since = await game.count();
