@@ -134,7 +134,8 @@ EM_JS(char*, kelvo_session_choice, (), {
         const ui = globalThis.__kelvoGameUi;
         if (!ui || typeof ui.sessionChoice !== "function") return 0;
         const choice = ui.sessionChoice() || {};
-        const text = [choice.player, choice.mode, choice.seed].map(v => typeof v === "string" ? v.replace(/\n/g, "") : "").join("\n");
+        const newline = String.fromCharCode(10);
+        const text = [choice.player, choice.mode, choice.seed].map(v => typeof v === "string" ? v.split(newline).join("") : "").join(newline);
         const size = lengthBytesUTF8(text) + 1;
         const buffer = _malloc(size);
         stringToUTF8(text, buffer, size);
