@@ -73,16 +73,21 @@ test("?choose-player=1: a new player with the suggested code, one answer, the ro
 
 test("the list is remembered after a reload; the keyboard lands on the first player; axe-clean", async () => {
   const {page, game} = session;
-  // The address has no ?choose-player= now: the switch turned on is remembered.
+  // The address has no ?choose-player= now: the switch turned on is remembered. (A press comes
+  // past the guard on double taps that the last choice by a press started.)
+  await page.waitForTimeout(800);
   await page.locator("#chooser-choice").click();
   assert.equal(await page.isChecked("#chooser-toggle"), false);
   await page.locator("#chooser-choice").click();
   assert.equal(await shown(page, "#chooser"), true, "turned on, the chooser comes at once");
-  await page.locator("#chooser-new").click();
-  const second = await page.locator("#chooser-code").textContent();
-  // The second press of a double tap lands on the form that the first one opened, and is dropped.
-  await page.locator("#chooser-accept").click();
+  // A double tap: its second press lands on the form that the first one opened, and is dropped.
+  await page.evaluate(() => {
+    for (const id of ["chooser-new", "chooser-accept"]) {
+      document.getElementById(id).dispatchEvent(new MouseEvent("click", {bubbles: true, cancelable: true, detail: 1}));
+    }
+  });
   assert.equal(await shown(page, "#chooser-form"), true, "a press within the guard is dropped");
+  const second = await page.locator("#chooser-code").textContent();
   await page.waitForTimeout(800);
   await page.locator("#chooser-accept").click();
   assert.equal(await shown(page, "#chooser"), false);
