@@ -77,6 +77,7 @@ function showList() {
   const players = devicePlayers();
   const pages = Math.max(1, Math.ceil(players.length / PAGE_SIZE));
   page = Math.min(page, pages - 1);
+  ui.chooserTitle.textContent = "누가 하시나요?";
   ui.chooserForm.hidden = true;
   ui.chooserList.hidden = false;
   ui.chooserNew.parentElement.hidden = false;
@@ -129,6 +130,7 @@ function choose(player) {
 
 function openForm() {
   suggested = suggestCode(devicePlayers());
+  ui.chooserTitle.textContent = "새 이용자";
   ui.chooserCode.textContent = suggested;
   ui.chooserNickname.value = "";
   ui.chooserList.hidden = true;

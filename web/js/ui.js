@@ -22,6 +22,7 @@ export const ui = {
   menuPlayer: byId("menu-player"),
   changePlayerButton: byId("change-player-button"),
   chooser: byId("chooser"),
+  chooserTitle: byId("chooser-title"),
   chooserLine: byId("chooser-line"),
   chooserList: byId("chooser-list"),
   chooserPrevious: byId("chooser-previous"),
