@@ -3,16 +3,55 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "game/content/levels.h"
 #include "game/engine/already_open_screen.h"
+#include "game/players_file.h"
 #include "game/platform/platform_utils.h"
 #include "game/records/trial_record.h"
 #include "game/screens/card_pictures.h"
 #include "shared/log_folder_lock.h"
 
-Game::Game(GameServices services, LaunchOptions options) : ChoiceGame(trivane_settings(), std::move(services)) {
+bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir) {
+    if (!options.player.empty()) return false;
+    std::error_code error;
+    return options.choose_player || std::filesystem::exists(log_dir / CHOOSER_SETTING_FILE, error);
+}
+
+namespace {
+
+// Whether this game's chooser shows (natively only, where the page chooses nothing) and where
+// its players are kept.
+Game::ChooserSetting native_chooser(const GameServices& services, const LaunchOptions& options) {
+    if (services.host_page || services.is_web) return {};
+    if (!chooser_turned_on(options, services.log_dir ? *services.log_dir : game_log_dir())) return {};
+    return {true, services.players_file ? services.players_file : default_players_file()};
+}
+
+}  // namespace
+
+Game::Game(GameServices services, LaunchOptions options)
+    : Game(std::move(services), options, native_chooser(services, options)) {}
+
+Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser)
+    : ChoiceGame(trivane_settings(), std::move(services)) {
+    if (chooser.on) {
+        const std::optional<std::filesystem::path>& players_file = chooser.players_file;
+        auto random = std::make_shared<std::mt19937>(std::random_device{}());
+        // A list that cannot be kept still serves this run; the message names the file, never a player.
+        flow.turn_on_chooser(players_file ? read_players(*players_file) : std::vector<PlayerEntry>{},
+                             [random] { return static_cast<std::uint32_t>((*random)()); },
+                             [players_file](const std::vector<PlayerEntry>& players) {
+                                 if (players_file && write_players(*players_file, players)) return;
+                                 const std::u8string name = players_file ? players_file->u8string() : u8"";
+                                 std::fprintf(stderr, "trivane: the list of players could not be kept: %s\n",
+                                              std::string(name.begin(), name.end()).c_str());
+                             });
+    }
     pictures.painter = paint_named_card_picture;
     // The choices are read when a session opens, so a change on the page applies from the next one.
     if (auto* levels = dynamic_cast<LevelManager*>(level_manager.get())) {
@@ -31,7 +70,7 @@ Game::Game(GameServices services, LaunchOptions options) : ChoiceGame(trivane_se
         };
     }
     recording.player_choice = [this, player = options.player] {
-        if (!host_page) return player;
+        if (!host_page) return flow.fields().player ? flow.fields().player->code : player;
         return player_code(host_page->session_choice().player).value_or(player);
     };
 }
@@ -45,6 +84,8 @@ LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--choose-player") {
+            options.choose_player = true;
         } else if (arg == "--assessment") {
             options.assessment = true;
         } else if (arg == "--player" || arg == "--seed") {

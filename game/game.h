@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct LaunchOptions {
     bool assessment = false;
     // --seed N: the seed of every session's plans, for the same cards and changes each time.
     std::optional<std::uint64_t> seed;
+    // --choose-player: the player chooser shows before the start screen (without --player).
+    bool choose_player = false;
 };
 
 // Trivane: the four-choice engine with this game's caption, session key and one column, and its
@@ -32,7 +35,23 @@ public:
     // and the plan's mode and seed that the browser page chooses where it chooses one, else
     // those of `options` (the command line's choice).
     explicit Game(GameServices services = {}, LaunchOptions options = {});
+
+    // Whether the player chooser shows, and the file that keeps its players (none: this run only).
+    struct ChooserSetting {
+        // The chooser shows before the start screen.
+        bool on = false;
+        // Where the device's players are kept.
+        std::optional<std::filesystem::path> players_file;
+    };
+
+private:
+    // The engine built, then the chooser turned on as `chooser` says.
+    Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser);
 };
+
+// Whether the player chooser shows natively: --choose-player or the setting file in the log
+// folder, and no --player given.
+bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir);
 
 // The command line's choices; arguments that are not options of the game are ignored, and an
 // option whose value is not valid is told on standard error and left out.

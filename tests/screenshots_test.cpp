@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -142,6 +143,37 @@ TEST(Screenshots, the_trial_of_a_touch_screen_at_both_sizes) {
         h.frames();
         ASSERT_FALSE(h.game().drawn_frame().trial_screen->leave_label.empty());
         screenshot(h.game(), *dir / ("trial-touch-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+    }
+}
+
+// The player chooser with more players than a page, its new player's form with a nickname, and
+// the start screen that says who plays, at both sizes.
+TEST(Screenshots, the_player_chooser_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::vector<PlayerEntry> players{{"A7K2", "김 할머니"}, {"M3QX", ""},       {"R9TC", "박 할아버지"},
+                                           {"H4WP", "이영자"},    {"K6DN", ""},       {"F7CE", "최 선생님"},
+                                           {"T3GA", ""}};
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        GameHarness h({.width = width, .height = height, .choose_player = true, .players = players});
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        h.frames();
+        ASSERT_TRUE(h.game().drawn_frame().chooser);
+        screenshot(h.game(), *dir / ("chooser-" + size + ".png"));
+        push_key(SDLK_PAGEDOWN);
+        h.frames();
+        screenshot(h.game(), *dir / ("chooser-" + size + "-page-2.png"));
+        for (const ChooserButton& button : h.game().drawn_frame().chooser->buttons) {
+            if (button.action == ChooserAction::NewPlayer) push_click(button.rect.centerx(), button.rect.centery());
+        }
+        push_text("김 할머니");
+        h.frames();
+        ASSERT_TRUE(h.game().drawn_frame().chooser->adding);
+        screenshot(h.game(), *dir / ("chooser-" + size + "-new-player.png"));
+        push_key(SDLK_RETURN);
+        h.frames();
+        ASSERT_FALSE(h.game().drawn_frame().menu_player.empty());
+        screenshot(h.game(), *dir / ("chooser-" + size + "-start-screen.png"));
     }
 }
 

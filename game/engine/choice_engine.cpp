@@ -81,7 +81,10 @@ bool ChoiceGame::handle_events() {
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) break;
-            if (event.key.keysym.sym == SDLK_F11 && !is_web) {
+            if (flow.takes_text() && (event.key.keysym.sym == SDLK_SPACE || event.key.keysym.sym == SDLK_BACKSPACE)) {
+                // While a nickname is typed, Space is a space (it comes as text) and Backspace erases.
+                if (event.key.keysym.sym == SDLK_BACKSPACE) flow.erase_text();
+            } else if (event.key.keysym.sym == SDLK_F11 && !is_web) {
                 set_fullscreen(!game_window.fullscreen());
             } else {
                 handle_key(event.key.keysym);
@@ -103,6 +106,10 @@ bool ChoiceGame::handle_events() {
             // A finger is a touch screen's, even one that the system did not list at the start;
             // its 메인으로 shows from now on, never under this press.
             if (!is_web) flow.show_leave_button();
+            break;
+        case SDL_TEXTINPUT:
+            // Text that the keyboard or its input method (Korean too) has committed.
+            flow.type_text(event.text.text);
             break;
         case SDL_MOUSEWHEEL:
             flow.scroll_guide(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<long long>(event.wheel.y)

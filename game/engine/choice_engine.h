@@ -52,6 +52,8 @@ struct GameServices {
     // The clock that SDL stamps events with (ms); default: SDL_GetTicks64. Shown times and page
     // actions are taken on it, so they compare with the presses' own times.
     std::function<std::uint64_t()> event_clock;
+    // Where the player chooser keeps this device's players; default: default_players_file().
+    std::optional<std::filesystem::path> players_file;
 };
 
 // Takes the place of the game's update and draw in the frame loop (the browser overlay).

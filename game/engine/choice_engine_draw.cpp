@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/engine/choice_engine.h"
+#include "game/screens/player_chooser_screen.h"
 #include "shared/surface_draw.h"
 
 bool ChoiceGame::draw() {
@@ -15,7 +16,14 @@ bool ChoiceGame::draw() {
     ui_renderer->begin_frame();
     fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
     switch (shown.state) {
-    case GameState::Menu: ui_renderer->draw_menu(shown.menu_note); break;
+    case GameState::Menu:
+        if (shown.chooser) {
+            draw_player_chooser(*ui_renderer, *shown.chooser);
+        } else {
+            ui_renderer->draw_menu(shown.menu_note);
+            if (!shown.menu_player.empty()) draw_menu_player(*ui_renderer, shown.menu_player);
+        }
+        break;
     case GameState::Playing:
     case GameState::Feedback:
         if (shown.trial_screen) {

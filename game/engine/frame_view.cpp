@@ -40,7 +40,11 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
     FrameView view;
     view.state = f.state;
     switch (f.state) {
-    case GameState::Menu: view.menu_note = f.start_note; break;
+    case GameState::Menu:
+        view.menu_note = f.start_note;
+        view.chooser = flow.chooser_view();
+        if (!view.chooser && f.chooser_on && f.player) view.menu_player = player_label(*f.player);
+        break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;
     case GameState::LevelComplete: view.summary_lines = f.summary_lines; break;

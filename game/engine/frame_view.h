@@ -64,6 +64,10 @@ struct FrameView {
     int guide_offset = 0;
     // The carer's line on the start screen; empty for none.
     std::string menu_note;
+    // The player chooser, shown in place of the start screen.
+    std::optional<ChooserView> chooser;
+    // Who plays, on the start screen with the chooser on ("A7K2 (김 할머니)"); empty otherwise.
+    std::string menu_player;
 
     bool operator==(const FrameView&) const = default;
 };

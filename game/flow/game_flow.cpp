@@ -63,10 +63,14 @@ void GameFlow::key(FlowKey key) {
     const bool confirm = key == FlowKey::Confirm;
     switch (f_.state) {
     case GameState::Menu:
-        if (key == FlowKey::Guide) {
+        if (f_.chooser_shown) {
+            chooser_key(key);
+        } else if (key == FlowKey::Guide) {
             open_guide();
         } else if (confirm) {
             start_new_game();
+        } else if (key == FlowKey::Back && f_.chooser_on) {
+            f_.chooser_shown = true;
         }
         break;
     case GameState::Playing:
@@ -118,14 +122,21 @@ void GameFlow::key(FlowKey key) {
 
 template <typename Handle>
 void GameFlow::changing_screen(std::optional<std::uint64_t> at_ms, Handle handle) {
+    // The chooser's focus ring moving is no new screen; its page, its form or its closing is.
+    const auto chooser_screen = [this] {
+        std::optional<ChooserView> view = chooser_view();
+        if (view) view->focus = 0;
+        return view;
+    };
     const GameState state_before = f_.state;
     const int study_before = f_.study_index;
     const bool panel_before = f_.study_phase;
+    const std::optional<ChooserView> chooser_before = chooser_screen();
     handle();
     // An answer only brings the message, which takes no press; the next trial comes after it,
     // later than any double press.
-    const bool changed =
-        f_.state != state_before || f_.study_index != study_before || f_.study_phase != panel_before;
+    const bool changed = f_.state != state_before || f_.study_index != study_before ||
+                         f_.study_phase != panel_before || chooser_screen() != chooser_before;
     if (at_ms && changed && f_.state != GameState::Feedback) pointer_changed_screen_at_ = at_ms;
 }
 
@@ -145,7 +156,15 @@ void GameFlow::handle_pointer(int x, int y) {
         return;
     }
     switch (f_.state) {
-    case GameState::Menu: start_new_game(); break;
+    case GameState::Menu:
+        if (f_.chooser_shown) {
+            take_chooser_outcome(chooser_->press(x, y, SCREEN_WIDTH, SCREEN_HEIGHT));
+        } else if (f_.chooser_on && change_player_button_rect(SCREEN_WIDTH).contains(x, y)) {
+            f_.chooser_shown = true;
+        } else {
+            start_new_game();
+        }
+        break;
     case GameState::Playing:
         if (level_study_active()) {
             advance_study();
@@ -207,6 +226,8 @@ bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t>
 
 bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
+    // The chooser stands in place of the start screen and its buttons.
+    if (state == GameState::Menu && f_.chooser_shown) return false;
     if (action == "start" && state == GameState::Menu) {
         // The page's start also clears what the last game left on the dialogs.
         f_.license_scroll_offset = 0;
@@ -371,3 +392,51 @@ void GameFlow::finish_session(const std::string& status) {
 }
 
 void GameFlow::advance_study() { f_.study_index += 1; }
+
+void GameFlow::turn_on_chooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw,
+                               std::function<void(const std::vector<PlayerEntry>&)> keep) {
+    chooser_.emplace(std::move(players), std::move(draw));
+    keep_players_ = std::move(keep);
+    f_.chooser_on = true;
+    f_.chooser_shown = true;
+}
+
+std::optional<ChooserView> GameFlow::chooser_view() const {
+    if (!f_.chooser_shown || !chooser_) return std::nullopt;
+    return chooser_->view(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void GameFlow::type_text(std::string_view text) {
+    if (takes_text()) chooser_->type(text);
+}
+
+void GameFlow::erase_text() {
+    if (takes_text()) chooser_->erase();
+}
+
+void GameFlow::chooser_key(FlowKey key) {
+    if (const auto arrow = arrow_of(key)) {
+        chooser_->move_focus(*arrow, SCREEN_WIDTH, SCREEN_HEIGHT);
+        return;
+    }
+    switch (key) {
+    case FlowKey::Confirm: take_chooser_outcome(chooser_->confirm(SCREEN_WIDTH, SCREEN_HEIGHT)); break;
+    case FlowKey::Back: chooser_->back(); break;
+    case FlowKey::PageUp: chooser_->turn_page(-1); break;
+    case FlowKey::PageDown: chooser_->turn_page(1); break;
+    case FlowKey::Guide:
+    case FlowKey::Left:
+    case FlowKey::Right:
+    case FlowKey::Up:
+    case FlowKey::Down:
+    case FlowKey::Home:
+    case FlowKey::End: break;
+    }
+}
+
+void GameFlow::take_chooser_outcome(const ChooserOutcome& outcome) {
+    if (outcome.list_changed && keep_players_) keep_players_(chooser_->players());
+    if (!outcome.chosen) return;
+    f_.player = outcome.chosen;
+    f_.chooser_shown = false;
+}

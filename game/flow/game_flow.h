@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "game/content/language.h"
 #include "game/content/level_provider.h"
+#include "game/flow/player_chooser.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 
@@ -93,6 +95,11 @@ struct FlowFields {
     std::optional<Rect> prompt_rect;
     // A touch screen's 메인으로 shows in the heads-up bar during a level (leave_button_rect).
     bool leave_button_shown = false;
+    // The carer turned the player chooser on; it shows in the menu state while chooser_shown.
+    bool chooser_on = false;
+    bool chooser_shown = false;
+    // The player chosen on this device, who plays the sessions that follow; none before a choice.
+    std::optional<PlayerEntry> player;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -153,6 +160,19 @@ public:
     void show_leave_button() { f_.leave_button_shown = true; }
     // Shows a line for the carer on the start screen until a session opens.
     void set_start_note(std::string note) { f_.start_note = std::move(note); }
+    // Turns the player chooser on and shows it: it stands in place of the start screen until a
+    // player is chosen, and again from the start screen's 이용자 바꾸기 (or Esc there). `draw`
+    // gives the draws of suggested codes; `keep` is handed the list whenever a player joins.
+    void turn_on_chooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw,
+                         std::function<void(const std::vector<PlayerEntry>&)> keep);
+    // The chooser's screen while it shows; nothing otherwise.
+    std::optional<ChooserView> chooser_view() const;
+    // Whether typed text goes to the chooser's form for a new player now.
+    bool takes_text() const { return f_.chooser_shown && chooser_ && chooser_->adding(); }
+    // Text typed (committed by the input method) while the form takes it.
+    void type_text(std::string_view text);
+    // Backspace while the form takes text.
+    void erase_text();
     // Opens a play session unless one is open.
     void ensure_session_started();
     // Ends the open session with the status; nothing when none is open.
@@ -178,6 +198,10 @@ private:
     void clear_message();
     // Moves the guide to an offset, kept between 0 and the last offset.
     void scroll_guide_to(long long offset);
+    // A key on the chooser's screen.
+    void chooser_key(FlowKey key);
+    // A chosen player closes the chooser; a player who joined has the list kept.
+    void take_chooser_outcome(const ChooserOutcome& outcome);
     // Handles a press or a page button and, when it changed the screen, remembers when.
     template <typename Handle>
     void changing_screen(std::optional<std::uint64_t> at_ms, Handle handle);
@@ -200,4 +224,7 @@ private:
     std::optional<std::uint64_t> pointer_changed_screen_at_;
     // The last key or press the flow took was a pointer press.
     bool pointer_last_ = false;
+    // The player chooser, once turned on, and what keeps its list.
+    std::optional<PlayerChooser> chooser_;
+    std::function<void(const std::vector<PlayerEntry>&)> keep_players_;
 };

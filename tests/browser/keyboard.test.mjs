@@ -63,7 +63,7 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   const {page, game} = session;
   assert.equal(await game.activeElementId(), "start-button");
   await tabLeavesCanvas(page, game, "start-button");
-  assert.deepEqual(await tabOrder(page, game), ["start-button", "guide-button", "cards-toggle", "assessment-toggle"]);
+  assert.deepEqual(await tabOrder(page, game), ["start-button", "guide-button", "cards-toggle", "assessment-toggle", "chooser-toggle"]);
 
   await page.locator("#start-button").focus();
   let since = await game.count();
@@ -99,8 +99,9 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   const rows = await game.csvRows(SESSION_FILE);
   assert.equal(rows.at(-1).status, "stopped");
   await page.waitForSelector("#download-button", {state: "visible"});
-  assert.deepEqual((await tabOrder(page, game)).slice(0, 5),
-    ["start-button", "guide-button", "cards-toggle", "assessment-toggle", await page.isVisible("#report-button") ? "report-button" : "download-button"]);
+  assert.deepEqual((await tabOrder(page, game)).slice(0, 6),
+    ["start-button", "guide-button", "cards-toggle", "assessment-toggle", "chooser-toggle",
+      await page.isVisible("#report-button") ? "report-button" : "download-button"]);
   await page.locator("#start-button").focus();
   await game.screenshot("keyboard-menu-after-game.png");
   assert.deepEqual(game.errors, []);

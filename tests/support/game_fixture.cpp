@@ -7,6 +7,7 @@
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
+#include "game/players_file.h"
 #include "shared/durable_file.h"
 #include "shared/text_lines.h"
 
@@ -101,6 +102,13 @@ void push_click_at(int x, int y, std::uint64_t at_ms, Uint32 which) {
 
 void push_finger_at(float x, float y, std::uint64_t at_ms) { queue_at(finger_event(x, y), at_ms); }
 
+void push_text(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    text.copy(event.text.text, sizeof(event.text.text) - 1);
+    queue_at(event, test_event_clock());
+}
+
 void push_wheel(int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
@@ -135,10 +143,16 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
 
 }  // namespace
 
-GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode) {
+GameHarness::GameHarness(HarnessOptions options) {
+    launch_.card_mode = options.card_mode;
+    launch_.choose_player = options.choose_player;
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
     GameServices services = test_services(logs.path(), options.seed);
+    services.players_file = players_file();
+    if (!options.players.empty() && !write_players(players_file(), options.players)) {
+        throw std::runtime_error("the players file could not be written");
+    }
     if (options.levels) services.level_manager = std::move(options.levels);
     if (options.clock) services.clock = std::move(options.clock);
     services.is_web = options.web || options.overlay;
@@ -156,7 +170,7 @@ GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode)
         } else if (options.settings) {
             game_ = std::make_unique<ChoiceGame>(*options.settings, std::move(services));
         } else {
-            game_ = std::make_unique<Game>(std::move(services), LaunchOptions{.card_mode = options.card_mode});
+            game_ = std::make_unique<Game>(std::move(services), launch_);
         }
         if (options.icon_directory) game_->icon_directory = options.icon_directory;
         // Tests press at surface points: a window of the surface's own size shows it unscaled
@@ -235,5 +249,5 @@ int GameHarness::run_native() {
     if (!services_) throw std::logic_error("run_native needs native_loop, and runs once");
     GameServices services = std::move(*services_);
     services_.reset();
-    return run_native_game(std::move(services), LaunchOptions{.card_mode = card_mode_});
+    return run_native_game(std::move(services), launch_);
 }

@@ -60,6 +60,8 @@ void push_finger(float x, float y);
 void push_click_at(int x, int y, std::uint64_t at_ms, Uint32 which = 0);
 // A finger press stamped at a given time of the tests' event clock (the clock stays).
 void push_finger_at(float x, float y, std::uint64_t at_ms);
+// Text that the keyboard's input method committed (SDL_TEXTINPUT), up to 31 bytes.
+void push_text(const std::string& text);
 // A turn of the mouse wheel by y steps.
 void push_wheel(int y);
 // The window's close button.
@@ -96,6 +98,10 @@ struct HarnessOptions {
     // Keeps the first window as the program opens it, fitted to the display, instead of one of
     // the surface's own size that shows it unscaled.
     bool first_window = false;
+    // --choose-player: the player chooser shows before the start screen.
+    bool choose_player = false;
+    // The device's players, written to the players file before the game is built.
+    std::vector<PlayerEntry> players = {};
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
@@ -149,6 +155,10 @@ public:
 
     // The log directory.
     TempDir logs;
+    // The user's settings folder, where the player chooser keeps players.txt.
+    TempDir settings;
+    // The players file in it.
+    std::filesystem::path players_file() const { return settings.path() / "players.txt"; }
 
 private:
     // The overlay game's page; null otherwise.
@@ -157,8 +167,8 @@ private:
     std::shared_ptr<FakeLogStorage> storage_;
     // With native_loop, the services until run_native takes them.
     std::optional<GameServices> services_;
-    // The card mode that run_native hands on.
-    CardMode card_mode_;
+    // The command line's choices that the game and run_native are given.
+    LaunchOptions launch_;
     // The game; null with native_loop.
     std::unique_ptr<ChoiceGame> game_;
 };

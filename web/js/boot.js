@@ -7,6 +7,7 @@
 import { announcePile } from "./announce.js";
 import { connectControls, installBridge } from "./bridge.js";
 import { focusCanvas, placeCanvas, setSurface } from "./canvas.js";
+import { connectChooser } from "./chooser.js";
 import { compiledGame } from "./compile.js";
 import { connectRecords } from "./records.js";
 import { placeBlocks, render, setMessageKind } from "./render.js";
@@ -37,6 +38,7 @@ document.querySelector('script[src="trivane.js"]')?.addEventListener("error", sh
 placeCanvas(placeBlocks);
 installBridge({focusCanvas, render: show, announcePile, setMessageKind});
 connectControls();
+connectChooser();
 connectRecords();
 
 // A page that goes away for good ends the session now, so its row is written while the page

@@ -2,10 +2,11 @@
 // queue of the page's actions that it takes one a frame, and the page's buttons that fill it:
 // start, the guide, leaving a level and the dialogs' buttons, and the page's own keys (I on the
 // start screen, Esc and the arrows in a dialog). The cards and assessment switches are
-// remembered on this device.
+// remembered on this device; the player comes from the address or the player chooser.
 import {
   addressSessionChoice, initialCardMode, initialPlanMode, rememberCardMode, rememberPlanMode,
 } from "./storage.js";
+import { chosenPlayerCode } from "./chooser.js";
 import { canvas, ui } from "./ui.js";
 
 // The queued actions, each with whether a mouse or finger press gave it.
@@ -56,7 +57,8 @@ export function installBridge(page) {
     cardMode,
     // Asked by the game as each session opens: its player, whether it is an assessment, its seed.
     sessionChoice() {
-      return {...addressSessionChoice(), mode: planMode()};
+      const address = addressSessionChoice();
+      return {...address, player: address.player || chosenPlayerCode(), mode: planMode()};
     },
   };
 }

@@ -2,6 +2,7 @@
 // the trial screen, the right/wrong message and the dialogs.
 import { announceDialog, announceTrial } from "./announce.js";
 import { canvasScale } from "./canvas.js";
+import { chooserShown, placeChooser } from "./chooser.js";
 import { refreshRecords } from "./records.js";
 import { canvas, frame, list, text, ui } from "./ui.js";
 
@@ -77,6 +78,8 @@ function keyboardLost(active) {
 function showMenu(s) {
   const menuWasHidden = ui.menu.hidden;
   ui.menu.hidden = s.menuVisible !== true;
+  // The player chooser, when a carer turned it on, stands in place of the start screen.
+  placeChooser(s.menuVisible === true);
   const active = document.activeElement;
   const menuAppeared = menuWasHidden && !ui.menu.hidden;
   if (menuAppeared && !ui.report.open && (active === canvas || keyboardLost(active))) {
@@ -149,7 +152,7 @@ function showDialog(s) {
 function keepKeyboard() {
   if (ui.report.open) return;
   const active = document.activeElement;
-  if (active === canvas || !keyboardLost(active)) return;
+  if (active === canvas || !keyboardLost(active) || chooserShown()) return;
   if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
   else if (!ui.modal.hidden && !ui.modalPrimary.hidden) ui.modalPrimary.focus({preventScroll: true});
   else canvas.focus({preventScroll: true});

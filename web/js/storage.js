@@ -30,6 +30,9 @@ const DEFAULT_SAVE_LIMIT_MS = 15000;
 const CARD_MODE_KEY = "trivane.cardMode";
 // Where this device remembers the carer's choice of the assessment.
 const PLAN_MODE_KEY = "trivane.planMode";
+// Where this device remembers whether the player chooser is on, and keeps its players.
+const CHOOSER_KEY = "trivane.choosePlayer";
+const PLAYERS_KEY = "trivane.players";
 
 const game = () => globalThis.Module;
 const fs = () => globalThis.Module.FS;
@@ -466,3 +469,19 @@ export function addressSessionChoice() {
   const params = new URLSearchParams(location.search);
   return {player: params.get("player") ?? "", seed: params.get("seed") ?? ""};
 }
+
+// The player chooser is on: by the address (?choose-player=1), else as this device remembers.
+export const initialChooserOn = () => initialChoice("choose-player", CHOOSER_KEY, ["0", "1"]) === "1";
+export const rememberChooserOn = (on) => remember(CHOOSER_KEY, on ? "1" : "0");
+
+// This device's players as the chooser kept them ([{code, nickname}]); none when nothing valid is kept.
+export function storedPlayers() {
+  try {
+    const list = JSON.parse(localStorage.getItem(PLAYERS_KEY) ?? "[]");
+    return Array.isArray(list) ? list : [];
+  } catch (e) {
+    return [];
+  }
+}
+
+export const rememberPlayers = (players) => remember(PLAYERS_KEY, JSON.stringify(players));

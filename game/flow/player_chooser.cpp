@@ -1,0 +1,242 @@
+#include "game/flow/player_chooser.h"
+
+#include <algorithm>
+
+#include "shared/utf8.h"
+
+namespace {
+
+constexpr int GRID_COLUMNS = 2;
+constexpr int GRID_TOP = 220;
+constexpr int GRID_GAP = 28;
+constexpr int BOTTOM_ROW_RISE = 190;
+constexpr int BOTTOM_ROW_GAP = 56;
+constexpr int BOTTOM_BUTTON_HEIGHT = 96;
+
+// The UTF-8 bytes of one code point.
+std::string utf8_of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> points;
+    for (std::size_t at = 0; at < text.size();) points.push_back(next_code_point(text, at));
+    return points;
+}
+
+}  // namespace
+
+Rect change_player_button_rect(int width) { return place_rect(400, 96, Anchor::MidTop, width / 2, 340); }
+
+std::string player_label(const PlayerEntry& player) {
+    return player.nickname.empty() ? player.code : player.code + " (" + player.nickname + ")";
+}
+
+std::string suggested_code(const std::function<std::uint32_t()>& draw, const std::vector<PlayerEntry>& taken) {
+    const auto alphabet = static_cast<std::uint32_t>(SUGGESTED_CODE_ALPHABET.size());
+    std::string code;
+    // Over 390,000 codes: a taken one is drawn again, and a few draws always find a free one.
+    do {
+        code.clear();
+        for (std::size_t i = 0; i < SUGGESTED_CODE_LENGTH; ++i) code += SUGGESTED_CODE_ALPHABET[draw() % alphabet];
+    } while (std::any_of(taken.begin(), taken.end(), [&](const PlayerEntry& p) { return p.code == code; }));
+    return code;
+}
+
+std::string clean_nickname(std::string_view text) {
+    std::vector<char32_t> kept;
+    for (const char32_t c : code_points(text)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == REPLACEMENT_CHARACTER || c == 0x2028 || c == 0x2029) continue;
+        kept.push_back(c);
+    }
+    while (!kept.empty() && kept.front() == U' ') kept.erase(kept.begin());
+    if (kept.size() > MAX_NICKNAME_LENGTH) kept.resize(MAX_NICKNAME_LENGTH);
+    while (!kept.empty() && kept.back() == U' ') kept.pop_back();
+    std::string out;
+    for (const char32_t c : kept) out += utf8_of(c);
+    return out;
+}
+
+PlayerChooser::PlayerChooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw)
+    : players_(std::move(players)), draw_(std::move(draw)) {
+    reset();
+}
+
+void PlayerChooser::reset() {
+    adding_ = false;
+    page_ = 0;
+    nickname_.clear();
+    code_.clear();
+    // The first player's button comes first; with no player, 새 이용자 does.
+    focus_ = 0;
+}
+
+int PlayerChooser::page_count() const {
+    const auto count = static_cast<int>(players_.size());
+    return std::max(1, (count + CHOOSER_PAGE_SIZE - 1) / CHOOSER_PAGE_SIZE);
+}
+
+std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
+    std::vector<ChooserButton> out;
+    const int cx = width / 2;
+    if (adding_) {
+        out.push_back({ChooserAction::Nickname, place_rect(std::min(720, width - 160), 100, Anchor::MidTop, cx, 300),
+                       "별명 (적지 않아도 됩니다)", -1});
+        out.push_back({ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440), "이 번호로 정하기", -1});
+        out.push_back({ChooserAction::Cancel, place_rect(300, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, 580),
+                       "돌아가기", -1});
+        return out;
+    }
+    // The rows take what height the screen leaves above the bottom row, within a calm range;
+    // the bottom row then follows close under the grid.
+    const int rows = CHOOSER_PAGE_SIZE / GRID_COLUMNS;
+    const int room = height - BOTTOM_ROW_RISE - BOTTOM_ROW_GAP - GRID_TOP - (rows - 1) * GRID_GAP;
+    const int row_h = std::clamp(room / rows, 72, 104);
+    const int bottom_y = GRID_TOP + rows * row_h + (rows - 1) * GRID_GAP + BOTTOM_ROW_GAP;
+    const int col_w = std::min(560, (width - 160 - 40) / GRID_COLUMNS);
+    const int grid_left = cx - (GRID_COLUMNS * col_w + (GRID_COLUMNS - 1) * 40) / 2;
+    const int first = page_ * CHOOSER_PAGE_SIZE;
+    const int last = std::min(static_cast<int>(players_.size()), first + CHOOSER_PAGE_SIZE);
+    for (int i = first; i < last; ++i) {
+        const int slot = i - first;
+        const Rect rect{grid_left + (slot % GRID_COLUMNS) * (col_w + 40), GRID_TOP + (slot / GRID_COLUMNS) * (row_h + GRID_GAP),
+                        col_w, row_h};
+        out.push_back({ChooserAction::Player, rect, player_label(players_[static_cast<std::size_t>(i)]), i});
+    }
+    // 이전 and 다음 stand either side of 새 이용자, each only where there is a page that way.
+    if (page_ > 0) {
+        out.push_back({ChooserAction::Previous, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopRight, cx - 220, bottom_y),
+                       "이전", -1});
+    }
+    out.push_back({ChooserAction::NewPlayer, place_rect(360, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, bottom_y),
+                   "새 이용자", -1});
+    if (page_ + 1 < page_count()) {
+        out.push_back({ChooserAction::Next, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopLeft, cx + 220, bottom_y),
+                       "다음", -1});
+    }
+    return out;
+}
+
+ChooserView PlayerChooser::view(int width, int height) const {
+    ChooserView view;
+    view.adding = adding_;
+    view.buttons = buttons(width, height);
+    view.focus = std::clamp(focus_, 0, static_cast<int>(view.buttons.size()) - 1);
+    view.nickname = nickname_;
+    if (adding_) {
+        view.line = "번호 " + code_ + " 를 드립니다. 별명은 이 기기에만 남습니다.";
+    } else if (players_.empty()) {
+        view.line = "아직 이용자가 없습니다. 새 이용자를 눌러 주세요.";
+    } else if (page_count() > 1) {
+        view.line = std::to_string(page_ + 1) + " / " + std::to_string(page_count()) + " 쪽";
+    }
+    return view;
+}
+
+void PlayerChooser::focus_on(ChooserAction action, int width, int height) {
+    const std::vector<ChooserButton> shown = buttons(width, height);
+    const auto hit = std::find_if(shown.begin(), shown.end(), [&](const ChooserButton& b) { return b.action == action; });
+    focus_ = hit == shown.end() ? 0 : static_cast<int>(hit - shown.begin());
+}
+
+void PlayerChooser::move_focus(ArrowKey key, int width, int height) {
+    std::vector<Rect> rects;
+    for (const ChooserButton& button : buttons(width, height)) rects.push_back(button.rect);
+    // Left and right go through the buttons in reading order, so a row's neighbour always comes
+    // before the bottom row; up and down go by where the buttons stand.
+    if (key == ArrowKey::Left || key == ArrowKey::Right) {
+        focus_ = std::clamp(focus_ + (key == ArrowKey::Right ? 1 : -1), 0, static_cast<int>(rects.size()) - 1);
+    } else {
+        focus_ = move_rect_focus(rects, focus_, key);
+    }
+}
+
+ChooserOutcome PlayerChooser::confirm(int width, int height) {
+    const std::vector<ChooserButton> shown = buttons(width, height);
+    if (shown.empty()) return {};
+    return take(shown[static_cast<std::size_t>(std::clamp(focus_, 0, static_cast<int>(shown.size()) - 1))]);
+}
+
+ChooserOutcome PlayerChooser::press(int x, int y, int width, int height) {
+    const std::vector<ChooserButton> shown = buttons(width, height);
+    const auto hit = std::find_if(shown.begin(), shown.end(), [&](const ChooserButton& b) { return b.rect.contains(x, y); });
+    if (hit == shown.end()) return {};
+    focus_ = static_cast<int>(hit - shown.begin());
+    return take(*hit);
+}
+
+ChooserOutcome PlayerChooser::take(const ChooserButton& button) {
+    switch (button.action) {
+    case ChooserAction::Player: {
+        const PlayerEntry chosen = players_[static_cast<std::size_t>(button.player)];
+        reset();
+        return {chosen, false};
+    }
+    case ChooserAction::Previous: turn_page(-1); break;
+    case ChooserAction::Next: turn_page(1); break;
+    case ChooserAction::NewPlayer:
+        adding_ = true;
+        code_ = suggested_code(draw_, players_);
+        nickname_.clear();
+        // One press (or Enter) takes the suggested code.
+        focus_on(ChooserAction::Accept, 0, 0);
+        break;
+    case ChooserAction::Nickname: break;
+    case ChooserAction::Accept: {
+        const PlayerEntry added{code_, clean_nickname(nickname_)};
+        players_.push_back(added);
+        reset();
+        return {added, true};
+    }
+    case ChooserAction::Cancel: reset(); break;
+    }
+    return {};
+}
+
+void PlayerChooser::turn_page(int step) {
+    if (adding_) return;
+    const int page = std::clamp(page_ + step, 0, page_count() - 1);
+    if (page == page_) return;
+    page_ = page;
+    focus_ = 0;
+}
+
+void PlayerChooser::back() {
+    if (adding_) reset();
+}
+
+void PlayerChooser::type(std::string_view text) {
+    if (!adding_) return;
+    std::string joined = nickname_ + std::string(text);
+    const std::vector<char32_t> points = code_points(joined);
+    if (points.size() > MAX_NICKNAME_LENGTH) return;
+    // Line feeds and other control characters never reach the name; spaces inside it do.
+    for (const char32_t c : code_points(text)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;
+    }
+    nickname_ = std::move(joined);
+}
+
+void PlayerChooser::erase() {
+    if (!adding_ || nickname_.empty()) return;
+    std::size_t at = nickname_.size() - 1;
+    // Back over continuation bytes to the last character's first byte.
+    while (at > 0 && (static_cast<unsigned char>(nickname_[at]) & 0xC0) == 0x80) --at;
+    nickname_.erase(at);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/keyboard_nav.h"
+#include "shared/rect.h"
+
+// One player of this device: the code that the logs carry and a nickname that stays here.
+struct PlayerEntry {
+    // The player's code (see player_code).
+    std::string code;
+    // A name the carers know the player by; may be empty.
+    std::string nickname;
+
+    bool operator==(const PlayerEntry&) const = default;
+};
+
+// Players on one page of the chooser.
+inline constexpr int CHOOSER_PAGE_SIZE = 6;
+// How many characters a suggested code has.
+inline constexpr std::size_t SUGGESTED_CODE_LENGTH = 4;
+// The longest nickname, in characters.
+inline constexpr std::size_t MAX_NICKNAME_LENGTH = 16;
+// The characters of suggested codes: none that is read as another (0/O, 1/I/L, 2/Z, 5/S, 8/B).
+inline constexpr std::string_view SUGGESTED_CODE_ALPHABET = "34679ACDEFGHJKMNPQRTUVWXY";
+
+// "A7K2 (김 할머니)", or the code alone without a nickname.
+std::string player_label(const PlayerEntry& player);
+// A code of SUGGESTED_CODE_LENGTH characters drawn with `draw`, none of `taken`'s codes.
+std::string suggested_code(const std::function<std::uint32_t()>& draw, const std::vector<PlayerEntry>& taken);
+// The nickname as it is kept: control characters and malformed bytes left out, cut to
+// MAX_NICKNAME_LENGTH characters, spaces at its ends trimmed.
+std::string clean_nickname(std::string_view text);
+
+// The start screen's 이용자 바꾸기 button, under the line that says who plays.
+Rect change_player_button_rect(int width);
+
+// What a button of the chooser does.
+enum class ChooserAction { Player, Previous, Next, NewPlayer, Nickname, Accept, Cancel };
+
+// One button of the chooser's screen.
+struct ChooserButton {
+    // What a press on it does.
+    ChooserAction action = ChooserAction::Player;
+    // Where it stands on the surface.
+    Rect rect;
+    // Its text.
+    std::string label;
+    // The player's place in the list, for a player's button; else -1.
+    int player = -1;
+
+    bool operator==(const ChooserButton&) const = default;
+};
+
+// What the chooser's screen shows in one frame.
+struct ChooserView {
+    // The new player's form shows instead of the list.
+    bool adding = false;
+    // The line under the heading: the page number, the form's code, or a note on an empty list.
+    std::string line;
+    // The buttons on show and the one that the focus ring is on.
+    std::vector<ChooserButton> buttons;
+    int focus = 0;
+    // The nickname typed so far in the form.
+    std::string nickname;
+
+    bool operator==(const ChooserView&) const = default;
+};
+
+// The chooser's one step: the player chosen (then the chooser closes) and whether the device's
+// list changed, so that it is kept.
+struct ChooserOutcome {
+    // The player who plays now, when the press chose one.
+    std::optional<PlayerEntry> chosen;
+    // A new player joined the list.
+    bool list_changed = false;
+};
+
+// The player chooser: this device's players in pages of large buttons and a form for a new one
+// with a suggested code. It decides what a key, a press or typed text does; it keeps nothing.
+class PlayerChooser {
+public:
+    // The device's players and the draws that suggest new codes.
+    PlayerChooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw);
+
+    // The device's players, in the order they joined.
+    const std::vector<PlayerEntry>& players() const { return players_; }
+    // Whether the new player's form shows, which takes typed text.
+    bool adding() const { return adding_; }
+    // The screen as it shows now on a surface of this size.
+    ChooserView view(int width, int height) const;
+
+    // Shows the list again from its first page, the first player's button in focus.
+    void reset();
+    // An arrow key moves the focus ring: left and right to the button before or after, up and
+    // down to the nearest button that way.
+    void move_focus(ArrowKey key, int width, int height);
+    // Takes the button that the focus ring is on.
+    ChooserOutcome confirm(int width, int height);
+    // A press at a surface point: the button under it is taken and gets the focus.
+    ChooserOutcome press(int x, int y, int width, int height);
+    // Page Up/Down: the page before or after, when there is one.
+    void turn_page(int step);
+    // Esc: the form goes back to the list; on the list nothing happens.
+    void back();
+    // Typed text joins the form's nickname (up to its longest).
+    void type(std::string_view text);
+    // Backspace takes the nickname's last character away.
+    void erase();
+
+private:
+    // The buttons of the list's page or of the form, laid out on the surface.
+    std::vector<ChooserButton> buttons(int width, int height) const;
+    // Does what the button does.
+    ChooserOutcome take(const ChooserButton& button);
+    // How many pages the list fills (at least one).
+    int page_count() const;
+    // The focus on the first button of the kind, or on the first button.
+    void focus_on(ChooserAction action, int width, int height);
+
+    // The device's players.
+    std::vector<PlayerEntry> players_;
+    // Draws for suggested codes.
+    std::function<std::uint32_t()> draw_;
+    // The list's page on show.
+    int page_ = 0;
+    // The form shows, with its suggested code and the nickname typed so far.
+    bool adding_ = false;
+    std::string code_;
+    std::string nickname_;
+    // The button that the focus ring is on, in the order of buttons().
+    int focus_ = 0;
+};

@@ -1,0 +1,61 @@
+#include "game/screens/player_chooser_screen.h"
+
+#include "game/content/constants.h"
+#include "shared/keyboard_nav.h"
+#include "shared/senior_helpers.h"
+#include "shared/surface_draw.h"
+
+namespace {
+
+// The form's nickname field: the name typed so far with a caret, or a grey example.
+void draw_nickname_field(UIRenderer& renderer, const ChooserButton& field, const std::string& nickname) {
+    SDL_Surface* screen = renderer.screen;
+    draw_text(screen, *renderer.font_small, field.label, COLORS.DARK_GRAY, Anchor::MidLeft, field.rect.x + 8,
+              field.rect.y - 32);
+    draw_panel(screen, field.rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+    const bool empty = nickname.empty();
+    draw_text(screen, *renderer.font_medium, empty ? std::string("예: 김 할머니") : nickname + "|",
+              empty ? COLORS.DARK_GRAY : COLORS.BLACK, Anchor::MidLeft, field.rect.x + 32, field.rect.centery());
+}
+
+}  // namespace
+
+void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
+    SDL_Surface* screen = renderer.screen;
+    const int cx = SCREEN_WIDTH / 2;
+    draw_text(screen, *renderer.font_large, view.adding ? "새 이용자" : "누가 하시나요?", COLORS.BLACK, Anchor::Center,
+              cx, 100);
+    if (!view.line.empty()) {
+        draw_text(screen, *renderer.font_small, view.line, COLORS.DARK_GRAY, Anchor::Center, cx, 165);
+    }
+    for (const ChooserButton& button : view.buttons) {
+        switch (button.action) {
+        case ChooserAction::Nickname: draw_nickname_field(renderer, button, view.nickname); break;
+        case ChooserAction::Accept:
+        case ChooserAction::NewPlayer:
+            draw_button(screen, button.rect, button.label, *renderer.font_medium, COLORS.PANEL, COLORS.HEADER,
+                        COLORS.BLACK);
+            break;
+        case ChooserAction::Player:
+        case ChooserAction::Previous:
+        case ChooserAction::Next:
+        case ChooserAction::Cancel:
+            draw_button(screen, button.rect, button.label, *renderer.font_medium, COLORS.WHITE, COLORS.PANEL_BORDER,
+                        COLORS.BLACK);
+            break;
+        }
+    }
+    if (!view.buttons.empty()) {
+        draw_rect_focus(screen, view.buttons[static_cast<std::size_t>(view.focus)].rect, COLORS.ACCENT);
+    }
+    const char* hint = view.adding ? "Enter: 정하기   Esc: 돌아가기" : "화살표와 스페이스로도 고를 수 있습니다";
+    draw_text(screen, *renderer.font_small, hint, COLORS.DARK_GRAY, Anchor::Center, cx, SCREEN_HEIGHT - 45);
+}
+
+void draw_menu_player(UIRenderer& renderer, const std::string& label) {
+    SDL_Surface* screen = renderer.screen;
+    const int cx = SCREEN_WIDTH / 2;
+    draw_text(screen, *renderer.font_medium, "이용자: " + label, COLORS.HEADER, Anchor::Center, cx, 290);
+    draw_button(screen, change_player_button_rect(SCREEN_WIDTH), "이용자 바꾸기 (Esc)", *renderer.font_small,
+                COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+}

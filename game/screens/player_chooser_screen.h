@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "game/flow/player_chooser.h"
+#include "game/screens/ui.h"
+
+// The player chooser in place of the start screen: its heading, the line under it, its large
+// buttons (or the new player's form) and the focus ring, in the renderer's fonts on its screen.
+void draw_player_chooser(UIRenderer& renderer, const ChooserView& view);
+// On the start screen, who plays and the 이용자 바꾸기 button (change_player_button_rect).
+void draw_menu_player(UIRenderer& renderer, const std::string& label);

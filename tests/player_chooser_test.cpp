@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/content/constants.h"
+#include "game/game.h"
+#include "game/players_file.h"
+#include "game/records/trial_record.h"
+#include "shared/durable_file.h"
+#include "shared/log_files.h"
+#include "support/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<PlayerEntry> TWO_PLAYERS{{"A7K2", "김 할머니"}, {"M3QX", ""}};
+
+// The player column of every row in the trial log.
+std::vector<std::string> logged_players(const GameHarness& h) {
+    const std::vector<std::string> header = trial_log_header(TRIAL_LOG_VERSION);
+    const auto column = static_cast<std::size_t>(std::find(header.begin(), header.end(), "player") - header.begin());
+    std::vector<std::string> players;
+    for (const auto& row : read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION))) {
+        players.push_back(row.at(column));
+    }
+    return players;
+}
+
+// The chooser on the screen now; fails the test when it is not there.
+const ChooserView& chooser(GameHarness& h) {
+    const auto& view = h.game().drawn_frame().chooser;
+    if (!view) throw std::logic_error("no chooser on the screen");
+    return *view;
+}
+
+// The chooser's first button that does `action`.
+const ChooserButton& button(GameHarness& h, ChooserAction action) {
+    const auto& buttons = chooser(h).buttons;
+    const auto hit = std::find_if(buttons.begin(), buttons.end(), [&](const ChooserButton& b) { return b.action == action; });
+    if (hit == buttons.end()) throw std::logic_error("no such button on the chooser");
+    return *hit;
+}
+
+// A deliberate press at the button's centre, past the guard on double presses, and one frame.
+void press(GameHarness& h, const Rect& rect) {
+    advance_event_clock(PRESS_GUARD_MS);
+    push_click(rect.centerx(), rect.centery());
+    h.frames();
+}
+
+// Starts a game from the start screen by a press away from its buttons, answers `answers`
+// trials and leaves with Esc.
+void play(GameHarness& h, int answers) {
+    press(h, Rect{0, SCREEN_HEIGHT - 60, 40, 40});
+    ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
+    for (int i = 0; i < answers; ++i) h.answer_by_click(h.correct_index());
+    push_key(SDLK_ESCAPE);
+    h.frames();
+}
+
+// Every byte of every file under the folder, one after another.
+std::string folder_bytes(const fs::path& folder) {
+    std::string bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) bytes += read_file(entry.path());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Suggested codes are read aloud and copied by hand: only characters that no one takes for
+// another, never a code the device already has.
+TEST(PlayerChooser, suggested_codes_avoid_look_alikes_and_codes_already_taken) {
+    std::uint32_t next = 0;
+    const auto counting = [&next] { return next++; };
+    // The first draw gives "3467", which is taken; the next one is not.
+    EXPECT_EQ(suggested_code(counting, {{"3467", ""}}), "9ACD");
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 500; ++i) {
+        const std::string code = suggested_code([&] { return static_cast<std::uint32_t>(random()); }, {});
+        ASSERT_EQ(code.size(), SUGGESTED_CODE_LENGTH);
+        EXPECT_EQ(code.find_first_of("0O1IL2Z5S8B"), std::string::npos) << code;
+        EXPECT_EQ(player_code(code), code) << code;
+    }
+}
+
+// The players file keeps codes and nicknames line by line; what is not a code is left out, a
+// code is read once, and a nickname never carries a line break, a tab or more than its length.
+TEST(PlayerChooser, the_players_file_keeps_valid_codes_and_clean_nicknames) {
+    EXPECT_EQ(players_from_text("\xEF\xBB\xBF" "a7k2\t 김 할머니 \r\n"
+                                "Kim Minsu\tx\n"
+                                "\n"
+                                "A7K2\tagain\n"
+                                "M3QX\n"
+                                "R9TC\t" "가나다라마바사아자차카타파하가나다라\n"),
+              (std::vector<PlayerEntry>{{"A7K2", "김 할머니"}, {"M3QX", ""}, {"R9TC", "가나다라마바사아자차카타파하가나"}}));
+    EXPECT_EQ(clean_nickname("a\tb\nc\x7f"), "abc");
+    const std::vector<PlayerEntry> players{{"A7K2", "김 할머니"}, {"M3QX", ""}};
+    EXPECT_EQ(players_from_text(players_text(players)), players);
+
+    TempDir dir;
+    const fs::path file = dir.path() / "settings" / "players.txt";
+    ASSERT_TRUE(write_players(file, players));
+    EXPECT_EQ(read_players(file), players);
+    EXPECT_TRUE(read_players(dir.path() / "none.txt").empty());
+}
+
+// The carer's switch: the option or the file in the log folder turns the chooser on; a player
+// given on the command line plays without it.
+TEST(PlayerChooser, turned_on_by_the_option_or_the_setting_file_and_skipped_for_a_given_player) {
+    TempDir plain;
+    TempDir with_file;
+    ASSERT_TRUE(replace_file(with_file.path() / CHOOSER_SETTING_FILE, ""));
+    struct Case {
+        std::vector<const char*> args;
+        const TempDir& logs;
+        bool on;
+    };
+    const std::vector<Case> cases{
+        {{"trivane"}, plain, false},
+        {{"trivane", "--choose-player"}, plain, true},
+        {{"trivane"}, with_file, true},
+        {{"trivane", "--choose-player", "--player", "b2"}, plain, false},
+        {{"trivane", "--player", "b2"}, with_file, false},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(chooser_turned_on(options, c.logs.path()), c.on) << c.args.back();
+    }
+}
+
+// Off, the start screen is as it always was: no chooser, no player line, a press starts.
+TEST(PlayerChooserGame, off_the_start_screen_is_unchanged) {
+    GameHarness h({.players = TWO_PLAYERS});
+    h.frames();
+    EXPECT_FALSE(h.game().drawn_frame().chooser);
+    EXPECT_TRUE(h.game().drawn_frame().menu_player.empty());
+    play(h, 1);
+    EXPECT_EQ(logged_players(h), std::vector<std::string>{""});
+}
+
+// A press on a player's button brings the start screen with that player, whose sessions carry
+// the code; a second press of a double tap does not start the game under it.
+TEST(PlayerChooserGame, a_press_on_a_player_gives_every_row_of_the_sessions_that_code) {
+    GameHarness h({.choose_player = true, .players = TWO_PLAYERS});
+    h.frames();
+    ASSERT_EQ(chooser(h).buttons.size(), 3u);
+    const Rect first = button(h, ChooserAction::Player).rect;
+    advance_event_clock(PRESS_GUARD_MS);
+    const std::uint64_t at = test_event_clock();
+    push_click_at(chooser(h).buttons[1].rect.centerx(), chooser(h).buttons[1].rect.centery(), at);
+    push_click_at(chooser(h).buttons[1].rect.centerx(), chooser(h).buttons[1].rect.centery(), at + 120);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_FALSE(h.game().drawn_frame().chooser);
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "M3QX");
+
+    play(h, 2);
+    play(h, 1);
+    EXPECT_EQ(logged_players(h), (std::vector<std::string>{"M3QX", "M3QX", "M3QX"}));
+
+    // 이용자 바꾸기 brings the chooser back; the next player's sessions carry theirs.
+    press(h, change_player_button_rect(SCREEN_WIDTH));
+    ASSERT_TRUE(h.game().drawn_frame().chooser);
+    press(h, first);
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "A7K2 (김 할머니)");
+    play(h, 1);
+    EXPECT_EQ(logged_players(h).back(), "A7K2");
+}
+
+// The keyboard: Esc on the chooser does nothing, the arrows move the ring and Space chooses; on
+// the start screen Esc goes back to the chooser.
+TEST(PlayerChooserGame, arrows_and_space_choose_and_esc_does_no_harm) {
+    GameHarness h({.choose_player = true, .players = TWO_PLAYERS});
+    h.frames();
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_i);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::MENU);
+    EXPECT_EQ(chooser(h).focus, 0);
+    push_key(SDLK_RIGHT);
+    h.frames();
+    EXPECT_EQ(chooser(h).focus, 1);
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "M3QX");
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_TRUE(h.game().drawn_frame().chooser);
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "A7K2 (김 할머니)");
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+}
+
+// 새 이용자 suggests a code that one press takes; the nickname typed (Korean through the input
+// method, Backspace too) is kept on the device, and neither the log folder nor standard error
+// ever sees it.
+TEST(PlayerChooserGame, a_new_player_takes_the_suggested_code_and_the_nickname_stays_out_of_the_logs) {
+    GameHarness h({.choose_player = true});
+    testing::internal::CaptureStderr();
+    h.frames();
+    ASSERT_EQ(chooser(h).buttons.size(), 1u);
+    press(h, button(h, ChooserAction::NewPlayer).rect);
+    ASSERT_TRUE(chooser(h).adding);
+    EXPECT_EQ(chooser(h).buttons[static_cast<std::size_t>(chooser(h).focus)].action, ChooserAction::Accept);
+    push_text("김");
+    push_key(SDLK_SPACE);
+    push_text(" ");
+    push_text("할머닙");
+    push_key(SDLK_BACKSPACE);
+    push_text("니");
+    h.frames();
+    EXPECT_EQ(chooser(h).nickname, "김 할머니");
+    press(h, button(h, ChooserAction::Accept).rect);
+    const std::string code = h.game().flow.fields().player.value().code;
+    EXPECT_EQ(h.game().drawn_frame().menu_player, code + " (김 할머니)");
+    EXPECT_EQ(read_players(h.players_file()), (std::vector<PlayerEntry>{{code, "김 할머니"}}));
+
+    play(h, 2);
+    EXPECT_EQ(logged_players(h), (std::vector<std::string>{code, code}));
+    const std::string logs = folder_bytes(h.logs.path());
+    EXPECT_NE(logs.find(code), std::string::npos);
+    EXPECT_EQ(logs.find("할머니"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("할머니"), std::string::npos);
+
+    // Back on the chooser the new player is on the list, and the form's Esc changes nothing.
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_EQ(chooser(h).buttons.size(), 2u);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_FALSE(chooser(h).adding);
+    EXPECT_EQ(read_players(h.players_file()).size(), 1u);
+}
+
+// More players than a page: 다음 and 이전 (or Page Down and Page Up) go between the pages.
+TEST(PlayerChooserGame, more_players_than_a_page_turn_with_next_and_previous) {
+    std::vector<PlayerEntry> players;
+    for (char c = 'A'; c < 'A' + CHOOSER_PAGE_SIZE + 2; ++c) players.push_back({std::string("P") + c, ""});
+    GameHarness h({.choose_player = true, .players = players});
+    h.frames();
+    const auto labels = [&h] {
+        std::vector<std::string> shown;
+        for (const ChooserButton& b : chooser(h).buttons) shown.push_back(b.label);
+        return shown;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"PA", "PB", "PC", "PD", "PE", "PF", "새 이용자", "다음"}));
+    press(h, button(h, ChooserAction::Next).rect);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"PG", "PH", "이전", "새 이용자"}));
+    EXPECT_EQ(chooser(h).line, "2 / 2 쪽");
+    push_key(SDLK_PAGEUP);
+    h.frames();
+    EXPECT_EQ(labels().front(), "PA");
+    push_key(SDLK_PAGEDOWN);
+    push_key(SDLK_SPACE);
+    h.frames();
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "PG");
+}

@@ -1,0 +1,224 @@
+// The player chooser: on a tablet passed between residents, a carer turns it on (?choose-player=1
+// or the start screen's switch, remembered on this device) and each player picks their own
+// large button before the start screen, or joins with a suggested code. The game only learns
+// the code, through sessionChoice(); the list with its nicknames stays in this device's storage
+// (storage.js) and never reaches a log.
+import {
+  addressSessionChoice, initialChooserOn, rememberChooserOn, rememberPlayers, storedPlayers,
+} from "./storage.js";
+import { canvas, ui } from "./ui.js";
+
+// Players on one page, as in the game's own chooser.
+const PAGE_SIZE = 6;
+// The length of a suggested code and the longest nickname, in characters.
+const CODE_LENGTH = 4;
+const NICKNAME_LENGTH = 16;
+// A press this soon (ms) after a press that changed the screen was the second of a double tap,
+// meant for the screen before; as in the game, it is dropped.
+const PRESS_GUARD_MS = 700;
+// The characters of suggested codes: none that is read as another (0/O, 1/I/L, 2/Z, 5/S, 8/B).
+const CODE_ALPHABET = "34679ACDEFGHJKMNPQRTUVWXY";
+// A player code as the game takes it: 1 to 12 letters and digits.
+const CODE_PATTERN = /^[A-Za-z0-9]{1,12}$/;
+
+// The carer turned the chooser on.
+let on = false;
+// The chooser stands in place of the start screen until a player is chosen.
+let choosing = false;
+let page = 0;
+// The player chosen on this page visit; null before a choice.
+let chosen = null;
+// The code suggested in the open form.
+let suggested = "";
+// Whether the game shows its start screen, as its last payload said.
+let menuWanted = false;
+// When a mouse or finger press last changed the chooser's screen (event time, ms).
+let pressChangedAt = -Infinity;
+
+// The nickname as it is kept: no control characters, at most NICKNAME_LENGTH characters, trimmed.
+function cleanNickname(text) {
+  const kept = Array.from(String(text ?? "")).filter((c) => !/[\u0000-\u001f\u007f-\u009f\u2028\u2029]/.test(c));
+  return Array.from(kept.join("").trimStart()).slice(0, NICKNAME_LENGTH).join("").trimEnd();
+}
+
+// This device's players; entries that are not a code, or a code seen before, are left out.
+function devicePlayers() {
+  const players = [];
+  for (const entry of storedPlayers()) {
+    const code = String(entry?.code ?? "").toUpperCase();
+    if (!CODE_PATTERN.test(code) || players.some((p) => p.code === code)) continue;
+    players.push({code, nickname: cleanNickname(entry?.nickname)});
+  }
+  return players;
+}
+
+const label = (player) => (player.nickname ? `${player.code} (${player.nickname})` : player.code);
+
+// A code of CODE_LENGTH characters that none of this device's players has.
+function suggestCode(players) {
+  for (;;) {
+    const draws = crypto.getRandomValues(new Uint32Array(CODE_LENGTH));
+    const code = Array.from(draws, (d) => CODE_ALPHABET[d % CODE_ALPHABET.length]).join("");
+    if (!players.some((p) => p.code === code)) return code;
+  }
+}
+
+// The code of the chosen player, for the session that opens; empty before a choice.
+export function chosenPlayerCode() {
+  return chosen?.code ?? "";
+}
+
+// Whether the chooser stands in place of the start screen now.
+export function chooserShown() {
+  return !ui.chooser.hidden;
+}
+
+function showList() {
+  const players = devicePlayers();
+  const pages = Math.max(1, Math.ceil(players.length / PAGE_SIZE));
+  page = Math.min(page, pages - 1);
+  ui.chooserTitle.textContent = "누가 하시나요?";
+  ui.chooserForm.hidden = true;
+  ui.chooserList.hidden = false;
+  ui.chooserNew.parentElement.hidden = false;
+  ui.chooserList.replaceChildren(...players.slice(page * PAGE_SIZE, (page + 1) * PAGE_SIZE).map((player) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "secondary player";
+    button.textContent = label(player);
+    onClick(button, () => choose(player));
+    return button;
+  }));
+  ui.chooserPrevious.hidden = page === 0;
+  ui.chooserNext.hidden = page + 1 >= pages;
+  ui.chooserLine.textContent = players.length === 0 ? "아직 이용자가 없습니다. 새 이용자를 눌러 주세요."
+    : pages > 1 ? `${page + 1} / ${pages} 쪽` : "";
+}
+
+// The keyboard lands on the first player's button, or on 새 이용자 when there is none.
+function focusList() {
+  (ui.chooserList.querySelector("button") ?? ui.chooserNew).focus({preventScroll: true});
+}
+
+// The chooser over the start screen while the game shows it and no player is chosen; else the
+// start screen with who plays. `menuVisible` is the game's latest word on its start screen.
+export function placeChooser(menuVisible = menuWanted) {
+  menuWanted = menuVisible;
+  const showChooser = menuVisible && on && choosing;
+  const appeared = showChooser && ui.chooser.hidden;
+  ui.chooser.hidden = !showChooser;
+  if (showChooser) ui.menu.hidden = true;
+  const playing = on && chosen !== null && addressSessionChoice().player === "";
+  ui.menuPlayer.hidden = !playing;
+  ui.menuPlayer.textContent = playing ? `이용자: ${label(chosen)}` : "";
+  ui.changePlayerButton.hidden = !on;
+  if (appeared) {
+    page = 0;
+    showList();
+    focusList();
+  }
+}
+
+function choose(player) {
+  chosen = player;
+  choosing = false;
+  ui.chooser.hidden = true;
+  ui.menu.hidden = !menuWanted;
+  placeChooser();
+  if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+}
+
+function openForm() {
+  suggested = suggestCode(devicePlayers());
+  ui.chooserTitle.textContent = "새 이용자";
+  ui.chooserCode.textContent = suggested;
+  ui.chooserNickname.value = "";
+  ui.chooserList.hidden = true;
+  ui.chooserNew.parentElement.hidden = true;
+  ui.chooserLine.textContent = "";
+  ui.chooserForm.hidden = false;
+  // One press takes the suggested code.
+  ui.chooserAccept.focus({preventScroll: true});
+}
+
+function closeForm() {
+  showList();
+  focusList();
+}
+
+function addPlayer(e) {
+  e.preventDefault();
+  const players = devicePlayers();
+  const player = {code: suggested, nickname: cleanNickname(ui.chooserNickname.value)};
+  players.push(player);
+  rememberPlayers(players);
+  choose(player);
+}
+
+// Notes a mouse or finger click that changes the screen, which starts the guard on double taps.
+function notePress(e) {
+  if (e.detail > 0) pressChangedAt = e.timeStamp;
+}
+
+// A button whose click changes the screen.
+function onClick(element, change) {
+  element.addEventListener("click", (e) => {
+    notePress(e);
+    change();
+  });
+}
+
+// Drops a mouse or finger click that comes within the guard after one that changed the screen.
+function dropDoubleTaps(e) {
+  if (e.detail > 0 && e.timeStamp - pressChangedAt < PRESS_GUARD_MS) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+}
+
+// Connects the chooser's buttons and the carer's switch; the chooser is on by the address
+// (?choose-player=1) or the remembered switch, and a player in the address (?player=) skips it.
+export function connectChooser() {
+  on = initialChooserOn();
+  choosing = on && addressSessionChoice().player === "";
+  ui.chooserToggle.checked = on;
+  ui.chooserToggle.addEventListener("change", () => {
+    on = ui.chooserToggle.checked;
+    rememberChooserOn(on);
+    chosen = null;
+    // Turned on, the chooser comes at once, ready for the first player.
+    choosing = on && addressSessionChoice().player === "";
+    placeChooser();
+  });
+  for (const element of [ui.chooser, ui.menu]) element.addEventListener("click", dropDoubleTaps, true);
+  onClick(ui.changePlayerButton, () => {
+    choosing = true;
+    placeChooser();
+  });
+  onClick(ui.chooserPrevious, () => {
+    page -= 1;
+    showList();
+    focusList();
+  });
+  onClick(ui.chooserNext, () => {
+    page += 1;
+    showList();
+    focusList();
+  });
+  onClick(ui.chooserNew, openForm);
+  onClick(ui.chooserCancel, closeForm);
+  // The accept button's click submits the form, which adds the player.
+  ui.chooserAccept.addEventListener("click", notePress);
+  ui.chooserForm.addEventListener("submit", addPlayer);
+  // Esc in the form goes back to the list; on the list it does nothing.
+  ui.chooser.addEventListener("keydown", (e) => {
+    if (e.code === "Escape" && !ui.chooserForm.hidden) {
+      e.preventDefault();
+      closeForm();
+    }
+  });
+  // The game gives its area the keyboard at times; under the chooser it goes to the list.
+  canvas.addEventListener("focus", () => {
+    if (chooserShown()) focusList();
+  });
+}
