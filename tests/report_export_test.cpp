@@ -199,6 +199,30 @@ TEST(Export, a_played_game_exports_as_a_psych_ds_dataset_of_its_rows_and_measure
     }
 }
 
+// A centre's folder of several devices exports each session once: the same device's logs found
+// twice (a copied folder) add no rows.
+TEST(Export, a_folder_of_devices_exports_each_session_once) {
+    GameHarness h({.overlay = true});
+    h.page().session = PageSessionChoice{"P1", "", ""};
+    h.act("start");
+    for (int i = 0; i < 3; ++i) h.answer_by_click(h.correct_index());
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    TempDir centre;
+    for (const char* device : {"tablet-a", "backup/tablet-a"}) {
+        fs::create_directories(centre.path() / device);
+        fs::copy(h.logs.path(), centre.path() / device, fs::copy_options::recursive);
+    }
+    TempDir out;
+    const ExportResult result = export_dataset(centre.path(), out.path() / "dataset");
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.sessions, 1u);
+    EXPECT_EQ(result.trial_rows, 3u);
+    const Table sessions = read_table(out.path() / "dataset" / EXPORT_SESSIONS_FILE);
+    EXPECT_EQ(sessions.values("player"), (std::vector<std::string>{"P1"}));
+    EXPECT_EQ(sessions.values("mode"), (std::vector<std::string>{"training"}));
+}
+
 // Rows of the older log versions join the newest columns with the newer ones empty; a damaged
 // line and a trial number that its session already had are left out, in both tables alike.
 TEST(Export, older_versions_fill_the_newest_columns_and_damaged_or_repeated_rows_are_left_out) {

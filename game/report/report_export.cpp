@@ -16,6 +16,7 @@
 #include "game/records/trial_record.h"
 #include "shared/csv.h"
 #include "shared/durable_file.h"
+#include "shared/shared_session_logger.h"
 
 namespace fs = std::filesystem;
 
@@ -427,8 +428,10 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
         return result;
     }
 
-    const LogSources sources = find_log_files(log_dir, game_key);
-    const ReportData data = read_report_data(sources);
+    // Every device's folder under log_dir, each session once, as the report reads them.
+    const LogTree tree = find_log_tree(log_dir, game_key);
+    const LogSources& sources = tree.sources;
+    const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
 
     // The trial rows go straight from the logs to a hidden file outside data/, so that an
     // interrupted export leaves no file there that is not a table; it is moved into place at the end.
@@ -477,7 +480,12 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     }
 
     std::string sessions = csv_row(names_of(session_export_columns()));
-    for (const SessionSummary& summary : data.sessions) {
+    std::vector<const SessionSummary*> summaries;
+    for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
+        for (const SessionSummary& summary : *list) summaries.push_back(&summary);
+    }
+    for (const SessionSummary* each : summaries) {
+        const SessionSummary& summary = *each;
         const SessionSeen& first = seen.at(SessionKey{summary.started_at, summary.session_seq, summary.session_id});
         std::vector<std::string> fields;
         for (const std::string_view name : SESSION_IDENTITY) {

@@ -1,6 +1,6 @@
 // trivane-report: reads the session and trial logs in a folder and every folder and zip below it
 // (one device's logs each) and writes the results page in that folder, or with --export a
-// Psych-DS dataset of one folder's logs into DIR.
+// Psych-DS dataset of them into DIR.
 // Usage: trivane-report [LOG_DIRECTORY]
 //        trivane-report --export DIR [LOG_DIRECTORY]   (default: session_logs beside the program)
 #include <cstdio>
