@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-native}
 
 packages=(build-essential cmake pkg-config python3 python3-fonttools
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-noto-cjk)
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libzip-dev fonts-noto-cjk)
 case "$mode" in
   native) ;;
   test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool) ;;

@@ -107,7 +107,8 @@ const sessionsCsv = 'game,status,started_at,ended_at,duration_seconds,language,l
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivane-report-check-'));
 fs.writeFileSync(path.join(dir, 'zemmik_69_trivane_trials.csv'), trialsCsv);
 fs.writeFileSync(path.join(dir, 'zemmik_69_trivane_sessions.csv'), sessionsCsv);
-const written = execFileSync(reportProgram, [dir], { encoding: 'utf8' }).trim();
+// The first line names the page written; the second says what was read.
+const written = execFileSync(reportProgram, [dir], { encoding: 'utf8' }).split('\n')[0];
 const page = path.join(dir, 'zemmik_69_trivane_report.html');
 if (written !== page) throw new Error(`trivane-report wrote ${written}, expected ${page}`);
 

@@ -81,6 +81,13 @@ std::string civil_from_days(long long z) {
     return text;
 }
 
+// A session's date under a chart: "11-03", or "25.11.03" when the chart's sessions span more than
+// one calendar year, so that no two years' days look alike.
+std::string axis_date(const std::string& iso, bool with_year) {
+    if (!with_year) return iso.substr(5, 5);
+    return iso.substr(2, 2) + "." + iso.substr(5, 2) + "." + iso.substr(8, 2);
+}
+
 // The sessions of one week or month on a chart: the mean of their values.
 struct Period {
     // The week's Monday or the month, as "YYYY-MM-DD" or "YYYY-MM".
@@ -164,13 +171,16 @@ void session_share_chart(std::ostringstream& out, const std::vector<SessionSumma
     }
     std::string points;
     const std::size_t label_every = std::max<std::size_t>(1, (sessions.size() + 9) / 10);
+    const bool years_apart =
+        !sessions.empty() && sessions.front().started_at.substr(0, 4) != sessions.back().started_at.substr(0, 4);
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         const double x = LEFT + slot * (static_cast<double>(i) + 0.5);
         if (values[i]) points += fixed(x, 1) + "," + fixed(y_of(*values[i]), 1) + " ";
         if (i % label_every == 0 || i + 1 == sessions.size()) {
             const std::string& iso = sessions[i].started_at;
             out << "<text class=\"axis\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 32
-                << "\" text-anchor=\"middle\">" << escape(iso.substr(5, 5)) << "</text><text class=\"axis small\" x=\""
+                << "\" text-anchor=\"middle\">" << escape(axis_date(iso, years_apart))
+                << "</text><text class=\"axis small\" x=\""
                 << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 60 << "\" text-anchor=\"middle\">"
                 << escape(iso.substr(11, 5)) << "</text>\n";
         }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 
 #include "game/records/trial_columns.h"
 #include "shared/csv.h"
+#include "shared/device_id.h"
 #include "shared/local_date_time.h"
 #include "shared/log_files.h"
 #include "shared/shared_session_logger.h"
@@ -38,6 +42,24 @@ private:
     const std::vector<int>& position_;
     const std::vector<std::string>& values_;
 };
+
+// A header naming more columns than this is no header of these logs.
+constexpr std::size_t MAX_HEADER_COLUMNS = 256;
+
+// Whether the line has more than n fields, counted without splitting it, so that a line of
+// nothing but commas costs no storage.
+bool more_fields_than(std::string_view line, std::size_t n) {
+    std::size_t fields = 1;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted && ++fields > n) {
+            return true;
+        }
+    }
+    return fields > n;
+}
 
 // Cuts text handed in pieces into lines, each without its line end, and hands each to take(line,
 // complete, cut): complete when it had its line end (only a file's last line can lack one), cut
@@ -156,7 +178,8 @@ public:
         // A second header, as when two files were joined, is not a row.
         if (complete && line == header_line_) return;
         std::optional<Row> row;
-        if (complete && parse_csv_fields(line, values_) && values_.size() == width_) {
+        if (complete && !more_fields_than(line, width_) && parse_csv_fields(line, values_) &&
+            values_.size() == width_) {
             row = make_row_(Fields(expected_, position_, values_));
         }
         if (row) {
@@ -169,6 +192,7 @@ public:
 private:
     // Takes the first line as the header when it names every expected column.
     bool take_header(std::string_view line) {
+        if (more_fields_than(line, MAX_HEADER_COLUMNS)) return false;
         const auto names = parse_csv_line(line);
         if (!names) return false;
         std::vector<int> found(expected_.size(), -1);
@@ -240,7 +264,7 @@ const std::vector<std::string>& trial_header(int version) {
 
 // Reads every source's table, handing each readable row to keep and the counts to `read`.
 template <typename Row, typename Keep>
-void read_sources(const std::vector<LogSource>& sources, bool trials, LogRead<Row>& read, Keep& keep) {
+void read_sources(std::span<const LogSource> sources, bool trials, LogRead<Row>& read, Keep& keep) {
     for (const LogSource& source : sources) {
         const std::vector<std::string>& expected = trials ? trial_header(source.version) : SessionLogger::COLUMNS();
         std::optional<Row> (*make_row)(const Fields&) = nullptr;
@@ -262,15 +286,68 @@ LogRead<Row> read_table(std::string_view text, bool trials, int version) {
     return result;
 }
 
-// The trial rows of one session, as summaries are keyed: oldest first.
-using SessionKey = std::tuple<std::string, int, std::string>;
+// The trial rows of one session, as summaries are keyed, oldest first: the start time, the number
+// in its run and the session_id; for rows without a session_id also the device, so that two
+// devices' sessions of the same second stay apart (-1 where the session_id tells them apart).
+using SessionKey = std::tuple<std::string, int, std::string, int>;
 
-SessionKey key_of(const TrialRecord& t) { return {t.session_started_at, t.session_seq, t.session_id}; }
-
-bool has_key(const SessionKey& key, const TrialRecord& t) {
-    return std::get<1>(key) == t.session_seq && std::get<0>(key) == t.session_started_at &&
-           std::get<2>(key) == t.session_id;
+SessionKey key_of(const TrialRecord& t, int device) {
+    return {t.session_started_at, t.session_seq, t.session_id, t.session_id.empty() ? device : -1};
 }
+
+bool has_key(const SessionKey& key, const TrialRecord& t, int device) {
+    return std::get<1>(key) == t.session_seq && std::get<0>(key) == t.session_started_at &&
+           std::get<2>(key) == t.session_id && std::get<3>(key) == (t.session_id.empty() ? device : -1);
+}
+
+// Where the rows being read come from.
+struct RowPlace {
+    // The folder, as an index of the tree's folders.
+    int folder = 0;
+    // The device that the folder belongs to.
+    int device = 0;
+};
+
+// A set of trial numbers, kept as ascending ranges [first, last].
+class TrialSet {
+public:
+    bool contains(int trial) const {
+        const std::size_t at = first_not_below(trial);
+        return at < ranges_.size() && ranges_[at].first <= trial;
+    }
+
+    void insert(int trial) {
+        const std::size_t at = first_not_below(trial);
+        if (at < ranges_.size() && ranges_[at].first <= trial) return;
+        const bool joins_before = at > 0 && ranges_[at - 1].second + 1 == trial;
+        const bool joins_after = at < ranges_.size() && ranges_[at].first - 1 == trial;
+        const auto position = ranges_.begin() + static_cast<std::ptrdiff_t>(at);
+        if (joins_before && joins_after) {
+            ranges_[at - 1].second = ranges_[at].second;
+            ranges_.erase(position);
+        } else if (joins_before) {
+            ranges_[at - 1].second = trial;
+        } else if (joins_after) {
+            ranges_[at].first = trial;
+        } else {
+            ranges_.insert(position, {trial, trial});
+        }
+    }
+
+    bool empty() const { return ranges_.empty(); }
+    // The highest number; the set must not be empty.
+    int last() const { return ranges_.back().second; }
+
+private:
+    // The index of the first range that ends at or after trial.
+    std::size_t first_not_below(int trial) const {
+        const auto at = std::lower_bound(ranges_.begin(), ranges_.end(), trial,
+                                         [](const std::pair<int, int>& range, int n) { return range.second < n; });
+        return static_cast<std::size_t>(at - ranges_.begin());
+    }
+
+    std::vector<std::pair<int, int>> ranges_;
+};
 
 // What is kept of one session while the trial logs are read.
 struct SessionSums {
@@ -282,19 +359,27 @@ struct SessionSums {
     std::size_t cards = 0;
     // The card mode of the first answer.
     std::string card_mode = "words";
-    // The trial numbers taken, as ascending ranges [first, last].
-    std::vector<std::pair<int, int>> taken;
-    // Rows whose trial number was already taken.
+    // The player code of the first answer.
+    std::string player;
+    // The trial numbers taken.
+    TrialSet taken;
+    // The trial numbers of each folder's rows: a number met again in another folder is a copy of
+    // the same answer, met again in the same folder a damaged line.
+    std::map<int, TrialSet> seen;
+    // Rows whose trial number their folder had already given.
     int duplicates = 0;
     // A row came out of order: the session is read again at the end.
     bool reread = false;
+    // The devices whose folders held its rows, the first first.
+    std::vector<int> devices;
+};
 
-    // Whether a row with this trial number was taken already.
-    bool has_taken(int trial) const {
-        const auto at = std::lower_bound(taken.begin(), taken.end(), trial,
-                                         [](const std::pair<int, int>& range, int n) { return range.second < n; });
-        return at != taken.end() && at->first <= trial;
-    }
+// A session as the collector hands it on: its summary and the devices that held its rows.
+struct CollectedSession {
+    // Its summary, without a session row yet.
+    SessionSummary summary;
+    // The devices whose folders held its rows, the first first.
+    std::vector<int> devices;
 };
 
 // Sums the trial rows session by session as they come. A session's rows usually come together and
@@ -302,32 +387,50 @@ struct SessionSums {
 // read again rather than kept row by row.
 class SessionCollector {
 public:
+    // device_of_folder maps each folder to its device; sessions that start after now_iso (empty:
+    // none) are never taken for the newest.
+    SessionCollector(const std::vector<int>& device_of_folder, const std::string& now_iso)
+        : device_of_folder_(device_of_folder), after_now_{now_iso + '\x01', 0, {}, 0}, has_now_(!now_iso.empty()) {}
+
+    // Reads the trial logs, each with its folder known, counting their damaged lines in `read`.
+    void read(std::span<const LogSource> sources, LogRead<TrialRecord>& read) {
+        for (const LogSource& source : sources) {
+            place_ = place_of(source);
+            read_sources(std::span(&source, 1), true, read, *this);
+        }
+    }
+
     void operator()(TrialRecord&& t) {
-        if (current_ == nullptr || !has_key(current_->first, t)) {
+        if (current_ == nullptr || !has_key(current_->first, t, place_.device)) {
             close_current();
-            const auto [at, added] = sessions_.try_emplace(key_of(t));
+            const auto [at, added] = sessions_.try_emplace(key_of(t, place_.device));
             if (added) at->second.measurer.emplace();
             current_ = &*at;
         }
         SessionSums& s = current_->second;
-        if (s.has_taken(t.trial)) {
+        if (std::find(s.devices.begin(), s.devices.end(), place_.device) == s.devices.end()) {
+            s.devices.push_back(place_.device);
+        }
+        TrialSet& seen = s.seen[place_.folder];
+        if (seen.contains(t.trial)) {
             ++s.duplicates;
             return;
         }
-        if (s.reread || !s.measurer || (!s.taken.empty() && t.trial < s.taken.back().second)) {
+        seen.insert(t.trial);
+        if (s.taken.contains(t.trial)) return;
+        if (s.reread || !s.measurer || (!s.taken.empty() && t.trial < s.taken.last())) {
             s.reread = true;
             return;
         }
-        if (s.taken.empty()) s.card_mode = t.card_mode;
-        if (!s.taken.empty() && s.taken.back().second + 1 == t.trial) {
-            s.taken.back().second = t.trial;
-        } else {
-            s.taken.emplace_back(t.trial, t.trial);
+        if (s.taken.empty()) {
+            s.card_mode = t.card_mode;
+            s.player = t.player;
         }
+        s.taken.insert(t.trial);
         ++s.cards;
         s.measurer->add(t);
         // Only the newest session's rows are kept, for its card-by-card strip.
-        if (current_ == &*sessions_.rbegin()) {
+        if (current_ == newest()) {
             if (latest_key_ != current_->first) {
                 latest_trials_.clear();
                 latest_key_ = current_->first;
@@ -336,52 +439,80 @@ public:
         }
     }
 
-    // The sessions, oldest first, with the rows of those read again put in order.
-    void finish(const std::vector<LogSource>& trial_sources, ReportData& data) {
+    // The sessions, oldest first, with the rows of those read again put in order; the newest
+    // session's answers go to data.latest_trials.
+    std::vector<CollectedSession> finish(std::span<const LogSource> trial_sources, ReportData& data) {
         close_current();
-        std::map<SessionKey, std::vector<TrialRecord>> again;
+        // The rows of each session read again, each with its folder.
+        std::map<SessionKey, std::vector<std::pair<int, TrialRecord>>> again;
         for (auto& [key, s] : sessions_) {
             if (s.reread) again[key];
         }
         if (!again.empty()) {
             LogRead<TrialRecord> ignored;
             const auto keep = [&](TrialRecord&& t) {
-                const auto at = again.find(key_of(t));
-                if (at != again.end()) at->second.push_back(std::move(t));
+                const auto at = again.find(key_of(t, place_.device));
+                if (at != again.end()) at->second.emplace_back(place_.folder, std::move(t));
             };
-            read_sources(trial_sources, true, ignored, keep);
+            for (const LogSource& source : trial_sources) {
+                place_ = place_of(source);
+                read_sources(std::span(&source, 1), true, ignored, keep);
+            }
         }
-        if (!sessions_.empty()) {
-            const SessionKey& newest = sessions_.rbegin()->first;
-            if (latest_key_ == newest) data.latest_trials = std::move(latest_trials_);
+        const auto* newest_entry = newest();
+        if (newest_entry != nullptr && latest_key_ == newest_entry->first) {
+            data.latest_trials = std::move(latest_trials_);
         }
-        for (auto& [key, rows] : again) {
+        for (auto& [key, placed] : again) {
             SessionSums& s = sessions_.at(key);
-            std::stable_sort(rows.begin(), rows.end(),
-                             [](const TrialRecord& a, const TrialRecord& b) { return a.trial < b.trial; });
-            const auto last = std::unique(
-                rows.begin(), rows.end(), [](const TrialRecord& a, const TrialRecord& b) { return a.trial == b.trial; });
-            s.duplicates = static_cast<int>(rows.end() - last);
-            rows.erase(last, rows.end());
+            std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.second.trial, a.first) < std::tie(b.second.trial, b.first);
+            });
+            // A trial number twice from one folder is a damaged line; from two, one answer copied.
+            std::vector<TrialRecord> rows;
+            s.duplicates = 0;
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                if (i > 0 && placed[i].second.trial == placed[i - 1].second.trial) {
+                    if (placed[i].first == placed[i - 1].first) ++s.duplicates;
+                    continue;
+                }
+                rows.push_back(std::move(placed[i].second));
+            }
             s.cards = rows.size();
             s.card_mode = rows.empty() ? "words" : rows.front().card_mode;
+            s.player = rows.empty() ? "" : rows.front().player;
             s.measures = measure_session(rows);
-            if (key == sessions_.rbegin()->first) data.latest_trials = std::move(rows);
+            if (newest_entry != nullptr && key == newest_entry->first) data.latest_trials = std::move(rows);
         }
+        std::vector<CollectedSession> collected;
         for (auto& [key, s] : sessions_) {
             data.trial_skipped += s.duplicates;
-            SessionSummary summary;
-            summary.started_at = std::get<0>(key);
-            summary.session_seq = std::get<1>(key);
-            summary.session_id = std::get<2>(key);
-            summary.cards = s.cards;
-            summary.measures = s.measures;
-            summary.card_mode = s.card_mode;
-            data.sessions.push_back(std::move(summary));
+            CollectedSession c;
+            c.summary.started_at = std::get<0>(key);
+            c.summary.session_seq = std::get<1>(key);
+            c.summary.session_id = std::get<2>(key);
+            c.summary.cards = s.cards;
+            c.summary.measures = s.measures;
+            c.summary.card_mode = s.card_mode;
+            c.summary.player = s.player;
+            c.devices = s.devices;
+            collected.push_back(std::move(c));
         }
+        return collected;
     }
 
 private:
+    RowPlace place_of(const LogSource& source) const {
+        const auto folder = static_cast<std::size_t>(source.folder);
+        return {source.folder, folder < device_of_folder_.size() ? device_of_folder_[folder] : 0};
+    }
+
+    // The newest session that does not start after now; null when there is none.
+    std::pair<const SessionKey, SessionSums>* newest() {
+        const auto end = has_now_ ? sessions_.lower_bound(after_now_) : sessions_.end();
+        return end == sessions_.begin() ? nullptr : &*std::prev(end);
+    }
+
     void close_current() {
         if (current_ == nullptr) return;
         SessionSums& s = current_->second;
@@ -392,6 +523,12 @@ private:
         current_ = nullptr;
     }
 
+    const std::vector<int>& device_of_folder_;
+    // A key after every session that starts at now or before, and before every later one: the
+    // start times all have one length, and now with a byte added sorts between.
+    SessionKey after_now_;
+    bool has_now_;
+    RowPlace place_;
     std::map<SessionKey, SessionSums> sessions_;
     // The session whose rows came last; its measurer is the only one open.
     std::pair<const SessionKey, SessionSums>* current_ = nullptr;
@@ -399,20 +536,24 @@ private:
     std::vector<TrialRecord> latest_trials_;
 };
 
-// Joins each session to a row of the session file with its start time. Sessions of one run
-// started in the same second share a start time: prefer the row whose answer count is this
-// session's, then the first one not yet taken.
-void join_session_rows(std::vector<SessionSummary>& sessions, const std::vector<SessionRow>& rows) {
+// Joins each session to a row of the session file with its start time, from a device that held
+// the session's rows. Sessions of one run started in the same second share a start time: prefer
+// the row whose answer count is this session's, then the first one not yet taken.
+void join_session_rows(std::vector<CollectedSession>& sessions, const std::vector<SessionRow>& rows,
+                       const std::vector<int>& row_device) {
     std::map<std::string_view, std::vector<std::size_t>> by_start;
     for (std::size_t i = 0; i < rows.size(); ++i) by_start[rows[i].started_at].push_back(i);
     std::vector<bool> used(rows.size(), false);
-    for (SessionSummary& summary : sessions) {
-        const auto same = by_start.find(summary.started_at);
+    for (CollectedSession& session : sessions) {
+        const auto same = by_start.find(session.summary.started_at);
         if (same == by_start.end()) continue;
         std::optional<std::size_t> match;
         for (const std::size_t i : same->second) {
             if (used[i]) continue;
-            if (rows[i].correct_actions + rows[i].wrong_actions == static_cast<long long>(summary.cards)) {
+            if (std::find(session.devices.begin(), session.devices.end(), row_device[i]) == session.devices.end()) {
+                continue;
+            }
+            if (rows[i].correct_actions + rows[i].wrong_actions == static_cast<long long>(session.summary.cards)) {
                 match = i;
                 break;
             }
@@ -420,9 +561,70 @@ void join_session_rows(std::vector<SessionSummary>& sessions, const std::vector<
         }
         if (match) {
             used[*match] = true;
-            summary.session_row = rows[*match];
+            session.summary.session_row = rows[*match];
         }
     }
+}
+
+// Reads the session files and the trial logs of the sources; devices names each device and lists
+// its folders, device_of_folder gives each folder's device. Sessions that start after now_iso
+// (empty: none) go apart.
+ReportData read_logs(const LogSources& sources, const std::vector<int>& device_of_folder,
+                     std::vector<DeviceSummary> devices, const std::string& now_iso) {
+    ReportData data;
+    const auto device_of = [&](const LogSource& source) {
+        const auto folder = static_cast<std::size_t>(source.folder);
+        return folder < device_of_folder.size() ? device_of_folder[folder] : 0;
+    };
+    // A session row met again in another folder of the same device is a copy of the same row.
+    std::vector<int> row_device;
+    std::map<std::pair<int, std::string>, int> first_folder_of_row;
+    for (const LogSource& source : sources.sessions) {
+        const int device = device_of(source);
+        const auto keep_session = [&](SessionRow&& row) {
+            std::string whole = row.status + ',' + row.started_at + ',' + row.ended_at + ',' +
+                                std::to_string(row.duration_seconds) + ',' + std::to_string(row.correct_actions) + ',' +
+                                std::to_string(row.wrong_actions);
+            const auto [at, added] = first_folder_of_row.try_emplace({device, std::move(whole)}, source.folder);
+            if (!added && at->second != source.folder) return;
+            data.session_read.rows.push_back(std::move(row));
+            row_device.push_back(device);
+        };
+        read_sources(std::span(&source, 1), false, data.session_read, keep_session);
+    }
+    LogRead<TrialRecord> trial_read;
+    SessionCollector collector(device_of_folder, now_iso);
+    collector.read(sources.trials, trial_read);
+    std::vector<CollectedSession> collected = collector.finish(sources.trials, data);
+    data.trial_skipped += trial_read.skipped;
+    data.trial_unknown_columns = std::move(trial_read.unknown_columns);
+    join_session_rows(collected, data.session_read.rows, row_device);
+    for (CollectedSession& c : collected) {
+        const bool future = !now_iso.empty() && c.summary.started_at > now_iso;
+        DeviceSummary& device = devices[static_cast<std::size_t>(c.devices.front())];
+        c.summary.device = device.device;
+        ++device.sessions;
+        if (!future) device.last_played = std::max(device.last_played, c.summary.started_at);
+        (future ? data.future_sessions : data.sessions).push_back(std::move(c.summary));
+    }
+    data.devices = std::move(devices);
+    return data;
+}
+
+// The place of a log file of the game in its folder by its name: the trial log's version (0 for
+// the session file) and its number among its numbered siblings (1 for the file itself).
+std::optional<std::pair<int, int>> log_file_place(const std::string& name, std::string_view game_key) {
+    for (int version = 0; version <= TRIAL_LOG_VERSION; ++version) {
+        const std::string file =
+            version == 0 ? session_log_file_name(game_key) : trial_log_file_name(game_key, version);
+        if (name == file) return std::pair{version, 1};
+        const std::string stem = file.substr(0, file.size() - 4) + ".";
+        if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || !name.ends_with(".csv")) continue;
+        const std::string_view number = std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
+        if (number.front() == '0') continue;
+        if (const auto n = parse_csv_number(number, 2, 1'000'000)) return std::pair{version, static_cast<int>(*n)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -460,16 +662,13 @@ LogSources find_log_files(const std::filesystem::path& log_dir, std::string_view
 }
 
 ReportData read_report_data(const LogSources& sources) {
-    ReportData data;
-    const auto keep_session = [&](SessionRow&& row) { data.session_read.rows.push_back(std::move(row)); };
-    read_sources(sources.sessions, false, data.session_read, keep_session);
-    LogRead<TrialRecord> trial_read;
-    SessionCollector collector;
-    read_sources(sources.trials, true, trial_read, collector);
-    collector.finish(sources.trials, data);
-    data.trial_skipped += trial_read.skipped;
-    data.trial_unknown_columns = std::move(trial_read.unknown_columns);
-    join_session_rows(data.sessions, data.session_read.rows);
+    DeviceSummary device{".", {"."}, 0, {}};
+    ReportData data = read_logs(sources, {0}, {device}, {});
+    for (const std::vector<LogSource>* list : {&sources.sessions, &sources.trials}) {
+        for (const LogSource& source : *list) {
+            if (!source.file.empty()) data.files.push_back(source.file.string());
+        }
+    }
     return data;
 }
 
@@ -481,4 +680,128 @@ int for_each_trial_row(const std::vector<LogSource>& sources,
         read_sources(std::vector<LogSource>{source}, true, read, keep_row);
     }
     return read.skipped;
+}
+
+LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_key) {
+    LogTree tree;
+    // A found file: its trial log version (0 for the session file), number and path.
+    struct Found {
+        int version = 0;
+        int number = 1;
+        std::filesystem::path file;
+    };
+    std::vector<std::pair<LogFolder, std::vector<Found>>> found_folders;
+    std::set<std::filesystem::path> visited;
+    // Folders still to look in, with their relative paths; the last one next.
+    std::vector<std::pair<std::filesystem::path, std::string>> pending{{root, "."}};
+    while (!pending.empty()) {
+        const auto [dir, relative] = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        // A folder mounted twice in the tree is read once.
+        const std::filesystem::path real = std::filesystem::canonical(dir, error);
+        if (error || !visited.insert(real).second) continue;
+        std::vector<Found> found;
+        std::vector<std::filesystem::path> below;
+        for (std::filesystem::directory_iterator it(dir, std::filesystem::directory_options::skip_permission_denied,
+                                                    error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            std::error_code kind_error;
+            // A link to a folder may lead back up the tree or out of it: it is not followed.
+            if (it->is_directory(kind_error) && !it->is_symlink(kind_error)) {
+                below.push_back(it->path());
+                continue;
+            }
+            if (!it->is_regular_file(kind_error)) continue;
+            const std::string name = it->path().filename().string();
+            if (it->path().extension() == ".zip") {
+                tree.zips.push_back({it->path(), relative == "." ? name : relative + "/" + name});
+            } else if (name.starts_with(game_key) && name.find(SYNC_CONFLICT_MARK) != std::string::npos) {
+                ++tree.conflict_copies;
+            } else if (const auto place = log_file_place(name, game_key)) {
+                found.push_back({place->first, place->second, it->path()});
+            }
+        }
+        // Put on the list in reverse order of name, so that they are taken in order.
+        std::sort(below.rbegin(), below.rend());
+        for (const std::filesystem::path& sub : below) {
+            const std::string name = sub.filename().string();
+            pending.emplace_back(sub, relative == "." ? name : relative + "/" + name);
+        }
+        if (found.empty()) continue;
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return std::tie(a.version, a.number) < std::tie(b.version, b.number);
+        });
+        const std::string device = read_device_id(dir).value_or(relative);
+        found_folders.push_back({LogFolder{dir, relative, device}, std::move(found)});
+    }
+    std::sort(found_folders.begin(), found_folders.end(),
+              [](const auto& a, const auto& b) { return a.first.relative < b.first.relative; });
+    for (auto& [folder, files] : found_folders) {
+        const int index = static_cast<int>(tree.folders.size());
+        tree.folders.push_back(std::move(folder));
+        for (const Found& f : files) {
+            std::vector<LogSource>& list = f.version == 0 ? tree.sources.sessions : tree.sources.trials;
+            list.push_back({f.file, {}, std::max(1, f.version), index});
+        }
+    }
+    return tree;
+}
+
+void add_log_tree(LogTree& tree, LogTree more) {
+    const int offset = static_cast<int>(tree.folders.size());
+    std::move(more.folders.begin(), more.folders.end(), std::back_inserter(tree.folders));
+    for (const auto& [list, more_list] : {std::pair{&tree.sources.sessions, &more.sources.sessions},
+                                          std::pair{&tree.sources.trials, &more.sources.trials}}) {
+        for (LogSource& source : *more_list) {
+            source.folder += offset;
+            list->push_back(std::move(source));
+        }
+    }
+    tree.conflict_copies += more.conflict_copies;
+}
+
+ReportData read_report_tree(const LogTree& tree, const LocalDateTime& now) {
+    std::vector<DeviceSummary> devices;
+    std::vector<int> device_of_folder;
+    for (const LogFolder& folder : tree.folders) {
+        auto same = std::find_if(devices.begin(), devices.end(),
+                                 [&](const DeviceSummary& d) { return d.device == folder.device; });
+        if (same == devices.end()) same = devices.insert(devices.end(), DeviceSummary{folder.device, {}, 0, {}});
+        same->folders.push_back(folder.relative);
+        device_of_folder.push_back(static_cast<int>(same - devices.begin()));
+    }
+    ReportData data = read_logs(tree.sources, device_of_folder, std::move(devices), now.iso());
+    for (std::size_t f = 0; f < tree.folders.size(); ++f) {
+        for (const std::vector<LogSource>* list : {&tree.sources.sessions, &tree.sources.trials}) {
+            for (const LogSource& source : *list) {
+                if (static_cast<std::size_t>(source.folder) != f) continue;
+                const std::string name = source.file.filename().string();
+                data.files.push_back(tree.folders[f].relative == "." ? name : tree.folders[f].relative + "/" + name);
+            }
+        }
+    }
+    data.conflict_copies = tree.conflict_copies;
+    return data;
+}
+
+std::string read_summary_line(const ReportData& data) {
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::set<std::string> players;
+    for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
+        for (const SessionSummary& s : *list) {
+            if (!s.player.empty()) players.insert(s.player);
+        }
+    }
+    std::string line = count(players.size(), "player", "players") + ", " +
+                       count(data.sessions.size() + data.future_sessions.size(), "session", "sessions") + ", " +
+                       count(data.devices.size(), "device", "devices") + ", " +
+                       count(data.files.size(), "file", "files") + " read";
+    if (data.conflict_copies > 0) {
+        line += " (" + count(static_cast<std::size_t>(data.conflict_copies), "conflict copy", "conflict copies") +
+                " skipped)";
+    }
+    return line;
 }

@@ -1,14 +1,19 @@
-// trivane-report: reads the session and trial logs and writes the results page beside them, or
-// with --export a Psych-DS dataset of them into DIR.
-// Usage: trivane-report [LOG_DIRECTORY]
-//        trivane-report --export DIR [LOG_DIRECTORY]   (default: session_logs beside the program)
+// trivane-report: reads the session and trial logs in a folder and every folder and zip below it
+// (one device's logs each) and writes the results page in that folder, or with --export a
+// Psych-DS dataset of them into DIR.
+// Usage: trivane-report [LOG_DIRECTORY]   (default: session_logs beside the program)
+//        trivane-report --export DIR [LOG_DIRECTORY]
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 
 #include "game/platform/platform_utils.h"
 #include "game/report/report_export.h"
+#include "game/report/report_logs.h"
 #include "game/report/report_page.h"
+#ifdef TRIVANE_HAVE_LIBZIP
+#include "game/report/report_zips.h"
+#endif
 #include "shared/shared_session_logger.h"
 
 namespace {
@@ -38,11 +43,17 @@ int main(int argc, char** argv) {
         return export_to(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : game_log_dir());
     }
     const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
-    const auto written = write_report(log_dir);
+    LogTree tree = find_log_tree(log_dir);
+#ifdef TRIVANE_HAVE_LIBZIP
+    // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
+    const UnpackedZips zips(tree);
+#endif
+    const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
+    const auto written = write_report_page(log_dir, data);
     if (!written) {
         std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", log_dir.string().c_str());
         return 1;
     }
-    std::printf("%s\n", written->string().c_str());
+    std::printf("%s\n%s\n", written->string().c_str(), read_summary_line(data).c_str());
     return 0;
 }

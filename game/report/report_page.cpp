@@ -12,6 +12,7 @@
 #include "game/report/report_charts.h"
 #include "game/report/report_logs.h"
 #include "shared/durable_file.h"
+#include "shared/shared_session_logger.h"
 
 namespace {
 
@@ -453,6 +454,56 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     recovery_chart(out, curves);
 }
 
+// Whether the page lists the devices and files: when the logs came from more than one folder or a
+// file-sync tool left a conflict copy; one device's own folder needs no such list.
+bool lists_devices(const ReportData& data) {
+    return data.devices.size() > 1 || (data.devices.size() == 1 && data.devices[0].folders.size() > 1) ||
+           data.conflict_copies > 0;
+}
+
+// The devices whose logs were read and the conflict copies passed over.
+void devices_section(std::ostringstream& out, const ReportData& data) {
+    if (!lists_devices(data)) return;
+    out << "<h2>기록을 읽은 기기</h2>\n<table class=\"devices\">\n<thead><tr><th>기기</th><th>폴더</th><th>회차</th>"
+           "<th>마지막으로 한 날</th></tr></thead>\n<tbody>\n";
+    for (const DeviceSummary& d : data.devices) {
+        out << "<tr><td>" << escape(d.device) << "</td><td>";
+        for (std::size_t i = 0; i < d.folders.size(); ++i) out << (i ? "<br>" : "") << escape(d.folders[i]);
+        out << "</td><td>" << d.sessions << "</td><td>"
+            << (d.last_played.empty() ? std::string("—") : escape(short_time(d.last_played))) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+    if (data.conflict_copies > 0) {
+        out << "<p class=\"conflict-copies\">동기화 프로그램이 만든 충돌 사본 " << data.conflict_copies
+            << "개는 읽지 않았습니다.</p>\n";
+    }
+}
+
+// The files read, when the devices are listed.
+void files_section(std::ostringstream& out, const ReportData& data) {
+    if (!lists_devices(data)) return;
+    out << "<h2>읽은 파일 " << data.files.size() << "개</h2>\n<ul class=\"files\">\n";
+    for (const std::string& file : data.files) out << "<li>" << escape(file) << "</li>\n";
+    out << "</ul>\n";
+}
+
+// Sessions dated after the report was made, kept out of the charts and tables: a device's clock
+// was set wrong, and the newest of them would otherwise stand as the latest session.
+void future_sessions_table(std::ostringstream& out, const ReportData& data) {
+    if (data.future_sessions.empty()) return;
+    out << "<h2>날짜가 미래인 기록</h2>\n<p>기기의 시계가 잘못 맞춰져 있었을 수 있어, 아래 "
+        << data.future_sessions.size() << "회차는 그래프와 표에 넣지 않았습니다.</p>\n"
+        << "<table class=\"future-sessions\">\n<thead><tr><th>시작 시각</th><th>기기</th><th>상태</th><th>센 카드</th>"
+           "</tr></thead>\n<tbody>\n";
+    for (const SessionSummary& s : data.future_sessions) {
+        out << "<tr><td>" << escape(short_time(s.started_at)) << "</td><td>" << escape(s.device) << "</td><td>"
+            << status_name(s.session_row) << "</td><td>" << s.measures.all.trials << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
 // The page from what the readers kept of the session files and the trial logs.
 std::string report_html(const ReportData& data) {
     const std::vector<SessionSummary>& sessions = data.sessions;
@@ -480,9 +531,12 @@ std::string report_html(const ReportData& data) {
         for (std::size_t i = 0; i < unknown.size(); ++i) out << (i ? ", " : "") << escape(unknown[i]);
         out << "</p>\n";
     }
+    devices_section(out, data);
+    future_sessions_table(out, data);
 
     if (sessions.empty()) {
         out << "<p class=\"empty\">아직 보여 드릴 카드 기록이 없습니다. 게임을 한 번 하고 나면 여기에 나타납니다.</p>\n";
+        files_section(out, data);
         definitions(out);
         out << "</body>\n</html>\n";
         return out.str();
@@ -513,12 +567,11 @@ std::string report_html(const ReportData& data) {
     if (table_start(sessions) > 0) out << "<p class=\"newest-only\">가장 최근 " << TABLE_SESSIONS << "회차입니다.</p>\n";
     change_kind_table(out, sessions, starts);
     reference_table(out);
+    files_section(out, data);
     definitions(out);
     out << "</body>\n</html>\n";
     return out.str();
 }
-
-}  // namespace
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
     LogSources sources;
@@ -532,11 +585,17 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return report_html(read_report_data(find_log_files(log_dir, game_key)));
+    return report_html(read_report_tree(find_log_tree(log_dir, game_key), SystemSessionClock().local_now()));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {
-    const std::string html = report_html_from_dir(log_dir, game_key);
+    return write_report_page(log_dir, read_report_tree(find_log_tree(log_dir, game_key), SystemSessionClock().local_now()),
+                             game_key);
+}
+
+std::optional<std::filesystem::path> write_report_page(const std::filesystem::path& log_dir, const ReportData& data,
+                                                       std::string_view game_key) {
+    const std::string html = report_html(data);
     const std::filesystem::path target = report_path(log_dir, game_key);
     std::error_code error;
     std::filesystem::create_directories(log_dir, error);

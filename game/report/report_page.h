@@ -14,8 +14,12 @@
 // the trial log's version is read from its header).
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv);
 
-// The results page from the game's logs (the session file, every trial log version) in log_dir, a missing one counting as empty; the
-// page that write_report saves and that the browser build hands to its page.
+// The whole results page from what the readers kept of the logs.
+std::string report_html(const ReportData& data);
+
+// The results page from the game's logs (the session file, every trial log version) in log_dir
+// and every folder below it, a missing one counting as empty, dated against the system's clock;
+// the page that write_report saves and that the browser build hands to its page.
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key = GAME_KEY);
 
 // Where write_report puts the page: `<game key>_report.html` in log_dir.
@@ -25,3 +29,8 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 // the page's path, or nothing when it could not be written. The logs are only read.
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir,
                                                   std::string_view game_key = GAME_KEY);
+
+// Writes the page of `data` in log_dir, where write_report puts it; the page's path, or nothing
+// when it could not be written.
+std::optional<std::filesystem::path> write_report_page(const std::filesystem::path& log_dir, const ReportData& data,
+                                                       std::string_view game_key = GAME_KEY);
