@@ -11,6 +11,7 @@
 #include "game/content/constants.h"
 #include "game/game.h"
 #include "game/platform/platform_utils.h"
+#include "shared/device_id.h"
 
 namespace {
 
@@ -128,8 +129,15 @@ void run_web() {
     // frames, which may write to it, start only when it is in place, and so does the row of a
     // session that a closed or crashed tab left open.
     const auto storage = std::make_shared<BrowserLogStorage>();
-    storage->load(game_log_dir(), [] {
+    storage->load(game_log_dir(), [saver = std::weak_ptr<LogStorage>(storage)] {
         logs_loaded = true;
+        // Made only once the kept files are back, so a kept id is found rather than replaced; a
+        // new one is saved at once, so that a visit that writes no row keeps it too.
+        try {
+            const bool made = !read_device_id(game_log_dir()) && load_or_create_device_id(game_log_dir());
+            if (const auto kept = saver.lock(); made && kept) kept->save();
+        } catch (...) {
+        }
         if (web_game) web_game->recording.recover_left_session();
         start_frames_when_ready();
     });

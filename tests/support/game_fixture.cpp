@@ -138,7 +138,7 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
 GameHarness::GameHarness(HarnessOptions options) : card_mode_(options.card_mode) {
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
-    GameServices services = test_services(logs.path(), options.seed);
+    GameServices services = test_services(options.log_dir.value_or(logs.path()), options.seed);
     if (options.levels) services.level_manager = std::move(options.levels);
     if (options.clock) services.clock = std::move(options.clock);
     services.is_web = options.web || options.overlay;
