@@ -76,3 +76,20 @@ test("rows survive a reload, the download gives the same bytes, and later rows a
   assert.deepEqual(Buffer.from(await game.fileBytes(SESSION_FILE)), appended);
   assert.deepEqual(game.errors, []);
 });
+
+test("the device id is made on the first visit, stored before any row, and kept by later visits", async () => {
+  const fresh = await openGame();
+  try {
+    const {page, game} = fresh;
+    const idFile = SESSION_FILE.replace(/[^/]+$/, "device_id.txt");
+    await logsSaved(page, 0);
+    const id = Buffer.from(await game.fileBytes(idFile)).toString("utf8");
+    assert.match(id, /^[a-z0-9]{12}\n$/);
+    assert.equal(await game.fileBytes(SESSION_FILE), null, "no row was written");
+    await game.load({reload: true});
+    assert.equal(Buffer.from(await game.fileBytes(idFile)).toString("utf8"), id);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await fresh.close();
+  }
+});
