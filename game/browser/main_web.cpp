@@ -129,13 +129,12 @@ void run_web() {
     // frames, which may write to it, start only when it is in place, and so does the row of a
     // session that a closed or crashed tab left open.
     const auto storage = std::make_shared<BrowserLogStorage>();
-    storage->load(game_log_dir(), [saver = std::weak_ptr<LogStorage>(storage)] {
+    storage->load(game_log_dir(), [] {
         logs_loaded = true;
-        // Made only once the kept files are back, so a kept id is found rather than replaced; a
-        // new one is saved at once, so that a visit that writes no row keeps it too.
+        // Made only once the kept files are back, so a kept id is found rather than replaced; a new
+        // one is stored with the first rows, as every file of the folder is at each save.
         try {
-            const bool made = !read_device_id(game_log_dir()) && load_or_create_device_id(game_log_dir());
-            if (const auto kept = saver.lock(); made && kept) kept->save();
+            load_or_create_device_id(game_log_dir());
         } catch (...) {
         }
         if (web_game) web_game->recording.recover_left_session();
