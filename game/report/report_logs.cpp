@@ -406,6 +406,8 @@ public:
             const auto [at, added] = sessions_.try_emplace(key_of(t, place_.device));
             if (added) at->second.measurer.emplace();
             current_ = &*at;
+            // Sessions are added only here, so which one is the newest holds until the next change.
+            current_is_newest_ = current_ == newest();
         }
         SessionSums& s = current_->second;
         if (std::find(s.devices.begin(), s.devices.end(), place_.device) == s.devices.end()) {
@@ -430,7 +432,7 @@ public:
         ++s.cards;
         s.measurer->add(t);
         // Only the newest session's rows are kept, for its card-by-card strip.
-        if (current_ == newest()) {
+        if (current_is_newest_) {
             if (latest_key_ != current_->first) {
                 latest_trials_.clear();
                 latest_key_ = current_->first;
@@ -532,6 +534,8 @@ private:
     std::map<SessionKey, SessionSums> sessions_;
     // The session whose rows came last; its measurer is the only one open.
     std::pair<const SessionKey, SessionSums>* current_ = nullptr;
+    // Whether current_ is the newest session that does not start after now.
+    bool current_is_newest_ = false;
     std::optional<SessionKey> latest_key_;
     std::vector<TrialRecord> latest_trials_;
 };
