@@ -14,6 +14,7 @@
 #include "game/platform/platform_utils.h"
 #include "game/records/trial_record.h"
 #include "game/screens/card_pictures.h"
+#include "shared/device_id.h"
 #include "shared/log_folder_lock.h"
 
 bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir) {
@@ -115,6 +116,12 @@ int run_native_game(GameServices services, LaunchOptions options) {
         if (lock->state() == LogFolderLock::State::Refused) {
             AlreadyOpenScreen(Game::trivane_settings().CAPTION).run();
             return 0;
+        }
+        // The id tells this device's logs apart once they are gathered from several; a folder
+        // that takes no file, or no random source, leaves the device without one and the game plays on.
+        try {
+            load_or_create_device_id(*services.log_dir);
+        } catch (...) {
         }
         game = std::make_unique<Game>(std::move(services), options);
         if (options.fullscreen) game->set_fullscreen(true);

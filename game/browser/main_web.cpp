@@ -11,6 +11,7 @@
 #include "game/content/constants.h"
 #include "game/game.h"
 #include "game/platform/platform_utils.h"
+#include "shared/device_id.h"
 
 namespace {
 
@@ -130,6 +131,12 @@ void run_web() {
     const auto storage = std::make_shared<BrowserLogStorage>();
     storage->load(game_log_dir(), [] {
         logs_loaded = true;
+        // Made only once the kept files are back, so a kept id is found rather than replaced; a new
+        // one is stored with the first rows, as every file of the folder is at each save.
+        try {
+            load_or_create_device_id(game_log_dir());
+        } catch (...) {
+        }
         if (web_game) web_game->recording.recover_left_session();
         start_frames_when_ready();
     });

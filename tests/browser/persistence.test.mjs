@@ -1,5 +1,6 @@
-// Session rows written in the browser outlive a reload, and the page's download gives the very
-// bytes of the session file. Played by keyboard alone, through the "next" action.
+// Session rows and the device's id written in the browser outlive a reload, and the page's
+// download gives the very bytes of the session file. Played by keyboard alone, through the "next"
+// action.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
@@ -25,7 +26,7 @@ async function logsSaved(page, after) {
 }
 const saves = (page) => page.evaluate(() => window.Module.trivaneLogSaves ?? 0);
 
-test("rows survive a reload, the download gives the same bytes, and later rows append", async () => {
+test("rows and the device id survive a reload, the download gives the same bytes, and later rows append", async () => {
   const {page, game} = session;
   assert.ok(await page.isHidden("#download-button"));
 
@@ -51,9 +52,14 @@ test("rows survive a reload, the download gives the same bytes, and later rows a
   assert.equal(row.status, "stopped");
   assert.equal(row.levels_cleared, "0");
   assert.equal(Number(row.correct_actions) + Number(row.wrong_actions), 10);
+  // The device's id, made on this first visit, is stored with the rows.
+  const idFile = SESSION_FILE.replace(/[^/]+$/, "device_id.txt");
+  const id = Buffer.from(await game.fileBytes(idFile)).toString("utf8");
+  assert.match(id, /^[a-z0-9]{12}\n$/);
 
   await game.load({reload: true});
   assert.deepEqual(Buffer.from(await game.fileBytes(SESSION_FILE)), written);
+  assert.equal(Buffer.from(await game.fileBytes(idFile)).toString("utf8"), id);
   await page.waitForSelector("#download-button", {state: "visible"});
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-button")]);
   assert.equal(download.suggestedFilename(), "zemmik_69_trivane_sessions.csv");

@@ -27,13 +27,16 @@ def install_copy(directory):
 
 
 def trial_log_rows(directory):
-    """The data rows of the current trial log (the newest version's file), split into fields."""
+    """The data rows of the current trial log (the newest version's file), each a dict of fields by
+    the header's column names."""
     logs = os.path.join(directory, "session_logs")
     versioned = re.compile(r"zemmik_69_trivane_v(\d+)_trials\.csv$")
     versions = [int(m.group(1)) for m in map(versioned.match, os.listdir(logs)) if m]
     path = os.path.join(logs, "zemmik_69_trivane_v%d_trials.csv" % max(versions))
     with open(path, "rb") as f:
-        return [line.split(b",") for line in f.read().split(b"\r\n")[1:] if line]
+        lines = [line.split(b",") for line in f.read().split(b"\r\n") if line]
+    header = [name.decode() for name in lines[0]]
+    return [dict(zip(header, fields)) for fields in lines[1:]]
 
 
 def session_rows(directory):
@@ -105,7 +108,7 @@ class WindowedProgram(unittest.TestCase):
                     time.sleep(0.5)
                     rows = trial_log_rows(home)
                     self.assertEqual(len(rows), 1)
-                    self.assertEqual(rows[0][-1], mode)
+                    self.assertEqual(rows[0]["card_mode"], mode)
                     proc.send_signal(signal.SIGTERM)
                     self.assertEqual(proc.wait(timeout=20), 0)
 

@@ -148,7 +148,7 @@ GameHarness::GameHarness(HarnessOptions options) {
     launch_.choose_player = options.choose_player;
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
-    GameServices services = test_services(logs.path(), options.seed);
+    GameServices services = test_services(options.log_dir.value_or(logs.path()), options.seed);
     services.players_file = players_file();
     if (!options.players.empty() && !write_players(players_file(), options.players)) {
         throw std::runtime_error("the players file could not be written");

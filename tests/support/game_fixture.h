@@ -93,6 +93,8 @@ struct HarnessOptions {
     std::optional<std::filesystem::path> icon_directory = std::nullopt;
     // Builds no game: run_native() hands the services to run_native_game instead.
     bool native_loop = false;
+    // The log directory in place of the harness's temporary one.
+    std::optional<std::filesystem::path> log_dir = std::nullopt;
     // How this game shows the cards when no page chooses (the command line's choice).
     CardMode card_mode = CardMode::Words;
     // Keeps the first window as the program opens it, fitted to the display, instead of one of
