@@ -13,27 +13,6 @@ constexpr int BOTTOM_ROW_RISE = 190;
 constexpr int BOTTOM_ROW_GAP = 56;
 constexpr int BOTTOM_BUTTON_HEIGHT = 96;
 
-// The UTF-8 bytes of one code point.
-std::string utf8_of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> points;
     for (std::size_t at = 0; at < text.size();) points.push_back(next_code_point(text, at));
@@ -69,7 +48,7 @@ std::string clean_nickname(std::string_view text) {
     if (kept.size() > MAX_NICKNAME_LENGTH) kept.resize(MAX_NICKNAME_LENGTH);
     while (!kept.empty() && kept.back() == U' ') kept.pop_back();
     std::string out;
-    for (const char32_t c : kept) out += utf8_of(c);
+    for (const char32_t c : kept) append_utf8(out, c);
     return out;
 }
 

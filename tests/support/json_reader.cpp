@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "shared/utf8.h"
+
 namespace {
 
 // A recursive-descent reader over the text; each read_ leaves `at` after what it read.
@@ -94,24 +96,6 @@ private:
         return array;
     }
 
-    static void append_utf8(std::string& out, unsigned long code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        }
-    }
-
     std::optional<unsigned long> read_hex4() {
         if (at_ + 4 > text_.size()) return std::nullopt;
         const std::string digits(text_.substr(at_, 4));
@@ -149,7 +133,7 @@ private:
                     if (!low || *low < 0xdc00 || *low >= 0xe000) return std::nullopt;
                     code = 0x10000 + ((*code - 0xd800) << 10) + (*low - 0xdc00);
                 }
-                append_utf8(out, *code);
+                append_utf8(out, static_cast<char32_t>(*code));
             } else {
                 return std::nullopt;
             }
