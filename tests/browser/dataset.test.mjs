@@ -95,7 +95,7 @@ test("the results page downloads this device's records as one zip named by the d
     await copyFile(await download.path(), join(centre, name));
     const {stdout} = await promisify(execFile)(report, [centre]);
     assert.match(stdout, /1 session, 1 device/);
-    assert.match(await readFile(join(centre, "zemmik_69_trivane_report.html"), "utf8"), new RegExp(device));
+    assert.match(await readFile(join(centre, "zemmik_69_trivane_report.html"), "utf8"), /회차 1개, 카드 \d+장/);
   } finally {
     await rm(centre, {recursive: true, force: true});
   }
