@@ -515,22 +515,19 @@ void future_sessions_table(std::ostringstream& out, const ReportData& data) {
     out << "</tbody>\n</table>\n";
 }
 
-// Writes the page's body: every section for the whole of the logs, or for one player's page only
-// what a family reads (no devices, files or damaged lines).
-void report_body(std::ostringstream& out, const ReportData& data, const std::string& title, bool whole) {
-    const std::vector<SessionSummary>& sessions = data.sessions;
-    const LogRead<SessionRow>& session_read = data.session_read;
-    const int trial_skipped = data.trial_skipped;
-    std::size_t trial_count = 0;
-    for (const auto& s : sessions) trial_count += s.cards;
-    const StartCounts starts = start_counts(sessions);
-
+// The page's title and the notice that it diagnoses nothing.
+void page_heading(std::ostringstream& out, const std::string& title) {
     out << "<h1>" << escape(title) << "</h1>\n";
     out << "<p class=\"notice\">이 보고서는 게임 기록을 정리해 보여 줄 뿐이며, 진단이나 검사 결과가 아닙니다. "
            "비교할 기준 자료(규준)가 없습니다.</p>\n";
-    if (!whole) {
-        out << "<p class=\"read-summary\">회차 " << sessions.size() << "개, 카드 " << trial_count << "장</p>\n";
-    } else {
+}
+
+// What the whole report read: the sessions, cards and rows, the lines skipped, the columns not
+// known and the devices.
+void what_was_read(std::ostringstream& out, const ReportData& data, std::size_t trial_count) {
+    const LogRead<SessionRow>& session_read = data.session_read;
+    const int trial_skipped = data.trial_skipped;
+    const std::vector<SessionSummary>& sessions = data.sessions;
     out << "<p class=\"read-summary\">읽은 기록: 회차 " << sessions.size() << "개, 카드 " << trial_count
         << "장, 회차 기록 줄 " << session_read.rows.size() << "개</p>\n";
     out << "<p class=\"skipped\">읽지 못해 건너뛴 줄: " << session_read.skipped + trial_skipped << "줄 (회차 기록 "
@@ -543,6 +540,21 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
         out << "</p>\n";
     }
     devices_section(out, data);
+}
+
+// Writes the page's body: every section for the whole of the logs, or for one player's page only
+// what a family reads (no devices, files or damaged lines).
+void report_body(std::ostringstream& out, const ReportData& data, const std::string& title, bool whole) {
+    const std::vector<SessionSummary>& sessions = data.sessions;
+    std::size_t trial_count = 0;
+    for (const auto& s : sessions) trial_count += s.cards;
+    const StartCounts starts = start_counts(sessions);
+
+    page_heading(out, title);
+    if (whole) {
+        what_was_read(out, data, trial_count);
+    } else {
+        out << "<p class=\"read-summary\">회차 " << sessions.size() << "개, 카드 " << trial_count << "장</p>\n";
     }
     future_sessions_table(out, data);
 
@@ -643,8 +655,7 @@ void players_table(std::ostringstream& out, const std::vector<PlayerReport>& pla
 // future-dated sessions and the files read.
 void index_body(std::ostringstream& out, const ReportData& data, const std::vector<PlayerReport>& players,
                 const std::function<std::string(const std::string&)>& link) {
-    out << "<h1>" << REPORT_TITLE << "</h1>\n<p class=\"notice\">이 보고서는 게임 기록을 정리해 보여 줄 뿐이며, "
-           "진단이나 검사 결과가 아닙니다. 비교할 기준 자료(규준)가 없습니다.</p>\n";
+    page_heading(out, REPORT_TITLE);
     players_table(out, players, link);
     devices_section(out, data);
     future_sessions_table(out, data);
