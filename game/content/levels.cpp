@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/content/constants.h"
+#include "shared/csv.h"
 
 namespace {
 
@@ -76,14 +77,9 @@ std::uint64_t draw_plan_seed() {
 }
 
 std::optional<std::uint64_t> plan_seed_from_text(std::string_view text) {
-    if (text.empty() || text.size() > 16) return std::nullopt;
-    std::uint64_t seed = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        seed = seed * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (seed > MAX_PLAN_SEED) return std::nullopt;
-    return seed;
+    const auto seed = parse_csv_number(text, 0, static_cast<long long>(MAX_PLAN_SEED));
+    if (!seed) return std::nullopt;
+    return static_cast<std::uint64_t>(*seed);
 }
 
 std::string plan_text(const SessionPlan& plan) {

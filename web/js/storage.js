@@ -411,8 +411,7 @@ export function allRecordFiles() {
 
 // This device's id as the game keeps it beside the logs; null when there is none.
 export function deviceId() {
-  if (deviceIdPath === null || !fileExists(deviceIdPath)) return null;
-  const bytes = fileBytes(deviceIdPath);
+  const bytes = deviceIdPath === null ? null : fileBytes(deviceIdPath);
   const id = bytes ? new TextDecoder().decode(bytes).trim() : "";
   return /^[a-z0-9]{12}$/.test(id) ? id : null;
 }
