@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser version of Trivane into build/web (index.html, its script modules in js/ with
-# the zip library fflate.js and its licence, style.css, sw.js with its precache.json,
-# manifest.webmanifest, its icons, trivane.js, trivane.wasm, and a .gz and a .br copy of each
-# text and wasm file); the CMake tree lives in build/web-cmake.
+# Builds the browser version of Trivane into build/web (index.html, its script modules as one,
+# js/boot.js, with the zip library fflate.js and its licence, style.css, sw.js with its
+# precache.json, manifest.webmanifest, its icons, trivane.js, trivane.wasm, and a .gz and a .br
+# copy of each text and wasm file); the CMake tree lives in build/web-cmake.
 # Environment: JOBS (parallel jobs, default: number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,9 @@ root=$(pwd)
 
 prefix=$(scripts/build-wasm-deps.sh | tail -n1)
 
-# The page's zip library comes from npm (package.json's dependencies); the build copies it in.
-if [[ ! -f node_modules/fflate/esm/browser.js ]]; then
+# The page's zip library and the tool that puts the page's modules into one come from npm
+# (package.json); the build copies the one in and runs the other.
+if [[ ! -f node_modules/fflate/esm/browser.js || ! -x node_modules/.bin/esbuild ]]; then
   npm ci --no-audit --no-fund >&2
 fi
 

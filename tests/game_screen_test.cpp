@@ -120,3 +120,25 @@ TEST(TrialScreen, unchanged_frames_are_not_drawn_again_and_the_picture_is_the_sa
     };
     EXPECT_EQ(play(false), play(true));
 }
+
+TEST(TrialScreen, a_frame_that_only_draws_shows_the_start_screen_and_leaves_every_press_waiting) {
+    // The page's first screen comes before its kept logs are back: that frame hands the page its
+    // payload and the presenter its picture, and a press on either side waits for the frames.
+    GameHarness h({.overlay = true});
+    ChoiceGame& game = h.game();
+    std::vector<const SDL_Surface*> presented;
+    game.game_window.presenter = [&](const SDL_Surface& surface) { presented.push_back(&surface); };
+    h.page().push_action("start");
+    push_key(SDLK_SPACE);
+
+    game.draw_frame();
+    EXPECT_EQ(h.page().states.size(), 1U);
+    EXPECT_EQ(presented, std::vector<const SDL_Surface*>{game.screen});
+    EXPECT_EQ(game.state, GAME_STATES::MENU);
+    EXPECT_EQ(h.page().actions.size(), 1U);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+
+    h.frames();
+    EXPECT_NE(game.state, GAME_STATES::MENU);
+    EXPECT_TRUE(h.page().actions.empty());
+}

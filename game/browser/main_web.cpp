@@ -1,7 +1,11 @@
 // Trivane in the browser: fix the screen size, print the banner, build the game, then run one
 // frame per animation frame of the page, and a few a second while the screen stands still.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -74,6 +78,51 @@ EM_JS(void, wake_loop_on_input, (), {
     }
 });
 
+// The page takes the game's facts (its surface size, log files, palette) before the first screen.
+EM_JS(void, tell_page_game_built, (), {
+    if (typeof Module.gameBuilt === "function") Module.gameBuilt();
+});
+
+// Puts width × height pixels of R, G, B, A bytes at `pixels` on the page's canvas, from row `top`.
+EM_JS(void, put_canvas_rows, (const void* pixels, int width, int height, int top), {
+    const context = Module.canvas && Module.canvas.getContext("2d");
+    if (!context) return;
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, top);
+});
+
+// About this many bytes of canvas pixels are made and put at a time: the same memory serves every
+// band of rows, so a frame needs no second copy of the whole surface.
+constexpr std::size_t CANVAS_BAND_BYTES = 256 * 1024;
+std::vector<std::uint32_t> canvas_band;
+
+// Shows the game's surface on the canvas, a band of rows at a time: each 32-bit pixel becomes
+// opaque R, G, B, A bytes in memory order, which the canvas takes as they are, with no window
+// surface of SDL's between.
+void present_on_canvas(const SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) return;
+    const auto row_pixels = static_cast<std::size_t>(surface.w);
+    const int band_rows = static_cast<int>(std::max<std::size_t>(1, CANVAS_BAND_BYTES / (row_pixels * 4)));
+    std::vector<std::uint32_t>& band = canvas_band;
+    band.resize(row_pixels * static_cast<std::size_t>(std::min(band_rows, surface.h)));
+    const auto* rows = static_cast<const std::uint8_t*>(surface.pixels);
+    for (int top = 0; top < surface.h; top += band_rows) {
+        const int count = std::min(band_rows, surface.h - top);
+        std::uint32_t* out = band.data();
+        for (int y = top; y < top + count; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface.pitch);
+            for (std::size_t x = 0; x < row_pixels; ++x) {
+                const std::uint32_t p = row[x];
+                *out++ = ((p & format.Rmask) >> format.Rshift) | (((p & format.Gmask) >> format.Gshift) << 8) |
+                         (((p & format.Bmask) >> format.Bshift) << 16) | 0xFF000000U;
+            }
+        }
+        put_canvas_rows(band.data(), surface.w, count, top);
+    }
+}
+
 // Builds the game on the page and the storage and installs the browser overlay; false when that
 // failed (everything is then released again).
 bool build_web_game(std::shared_ptr<LogStorage> storage) {
@@ -83,6 +132,7 @@ bool build_web_game(std::shared_ptr<LogStorage> storage) {
         services.host_page = std::make_shared<EmscriptenHostPage>();
         services.log_storage = std::move(storage);
         web_game = std::make_unique<Game>(std::move(services));
+        web_game->game_window.presenter = present_on_canvas;
         apply_web_dom_overlay(*web_game);
         return true;
     } catch (...) {
@@ -93,7 +143,8 @@ bool build_web_game(std::shared_ptr<LogStorage> storage) {
 
 bool logs_loaded = false;
 
-// The frames start once both the game is built and the saved logs are back in place.
+// The frames, which take input and may write the logs, start once both the game is built and
+// the saved logs are back in place. The first screen is drawn as soon as the game is built.
 void start_frames_when_ready() {
     if (!web_game || !logs_loaded) return;
     wake_loop_on_input();
@@ -125,9 +176,10 @@ void run_web() {
     // theirs. (The game's window sets the finger/mouse hints, as natively.)
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 
-    // The session file lies in browser storage. Loading it runs while the game is built; the
-    // frames, which may write to it, start only when it is in place, and so does the row of a
-    // session that a closed or crashed tab left open.
+    // The session file lies in browser storage. Loading it runs while the game is built and its
+    // first screen drawn; the frames, which take input and may write to it, start only when it
+    // is in place, and so does the row of a session that a closed or crashed tab left open. A
+    // press on the first screen waits in the page's queue until then.
     const auto storage = std::make_shared<BrowserLogStorage>();
     storage->load(game_log_dir(), [] {
         logs_loaded = true;
@@ -140,7 +192,15 @@ void run_web() {
         if (web_game) web_game->recording.recover_left_session();
         start_frames_when_ready();
     });
-    if (build_web_game(storage)) start_frames_when_ready();
+    if (!build_web_game(storage)) return;
+    tell_page_game_built();
+    if (!logs_loaded) {
+        try {
+            web_game->draw_frame();
+        } catch (...) {
+        }
+    }
+    start_frames_when_ready();
 }
 
 int main(int, char**) {

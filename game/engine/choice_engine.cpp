@@ -160,15 +160,22 @@ bool ChoiceGame::run_frame(int steps) {
     if (frame_wrapper) {
         frame_wrapper->wrapped_update();
         for (int step = 1; step < steps; ++step) update();
-        frame_wrapper->wrapped_draw();
-        frame_changed_ = frame_wrapper->changed_last_frame();
     } else {
         for (int step = 0; step < steps; ++step) update();
-        frame_changed_ = draw();
     }
+    draw_frame();
     // The first frame that shows a trial's answers is when that trial was shown.
     if (flow.answers_on_screen()) recording.trial_presented(event_clock());
     return running;
+}
+
+void ChoiceGame::draw_frame() {
+    if (!frame_wrapper) {
+        frame_changed_ = draw();
+        return;
+    }
+    frame_wrapper->wrapped_draw();
+    frame_changed_ = frame_wrapper->changed_last_frame();
 }
 
 void ChoiceGame::run() {

@@ -152,6 +152,9 @@ public:
     // counts real time when the display runs at another rate) and one draw; false once the
     // loop should stop.
     bool run_frame(int steps = 1);
+    // One frame that only draws (through the frame wrapper when there is one): no event is
+    // taken and no time passes, so it can show the first screen before the logs are in place.
+    void draw_frame();
     // Whether the last frame showed nothing new and no timer runs, so the next ones would show
     // the same until input comes.
     bool frame_quiet() const { return !frame_changed_ && feedback_timer <= 0; }

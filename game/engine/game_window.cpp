@@ -119,6 +119,10 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::present() {
+    if (presenter) {
+        presenter(*screen);
+        return;
+    }
     const Color& around = COLORS.BACKGROUND;
     if (renderer_ != nullptr) {
         int out_w = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,11 @@ public:
     SDL_Window* window = nullptr;
     // The start-up-size surface that the game draws on.
     SDL_Surface* screen = nullptr;
+
+    // Shows the surface somewhere other than the window (the browser page's canvas, drawn
+    // straight from the surface); present() then hands it the surface and makes nothing of the
+    // window's own.
+    std::function<void(const SDL_Surface&)> presenter;
 
     // Shows the surface in the window now.
     void present();

@@ -107,7 +107,15 @@ export class GamePage {
   async load({reload = false} = {}) {
     if (reload) await this.page.reload();
     else await this.page.goto(BASE_URL);
-    return this.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+    const payload = await this.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+    await this.storeInPlace();
+    return payload;
+  }
+
+  // The start screen comes before the kept records are back; this waits for them.
+  async storeInPlace() {
+    await this.page.waitForFunction(() => !["loading", "waiting", undefined].includes(window.Module?.trivaneStorageState),
+      null, {timeout: 30000});
   }
 
   async records() {

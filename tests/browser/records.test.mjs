@@ -43,6 +43,18 @@ function loadFails() {
 function loadHangs() {
   indexedDB.open = () => ({});
 }
+// The store opens a second late, as on a slow tablet.
+function loadSlow() {
+  const open = indexedDB.open.bind(indexedDB);
+  indexedDB.open = (...args) => {
+    const request = open(...args);
+    const listen = request.addEventListener.bind(request);
+    let onsuccess = null;
+    Object.defineProperty(request, "onsuccess", {set: (f) => (onsuccess = f), get: () => onsuccess});
+    listen("success", (e) => setTimeout(() => onsuccess && onsuccess.call(request, e), 1000));
+    return request;
+  };
+}
 
 async function openTab(context, broken) {
   const game = await gamePage(context, undefined, broken);
@@ -50,7 +62,10 @@ async function openTab(context, broken) {
   return game;
 }
 
-const menu = (game) => game.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+const menu = async (game) => {
+  await game.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+  await game.storeInPlace();
+};
 
 // From the menu: starts a game and answers the first card by keyboard; returns at its message.
 async function answerOne(game) {
@@ -104,12 +119,19 @@ test("a second tab is told plainly that the game is open elsewhere, and begins w
   await menu(first);
   const second = await openTab(context);
   await second.page.waitForSelector("#loading:has-text('다른 탭에서 이미 열려 있습니다')");
-  assert.equal(await second.count(), 0, "the second tab's game has not begun");
+  // Its start screen may be drawn under the notice, but no press reaches it.
+  await second.page.waitForTimeout(500);
+  await second.page.keyboard.press("Enter");
+  await second.page.keyboard.press("Space");
+  await second.page.waitForTimeout(300);
+  assert.ok((await second.records()).every((r) => r.payload.menuVisible === true), "the second tab's game has not begun");
+  assert.equal(await second.page.isVisible("#loading"), true);
 
   await answerOne(first);
   await first.page.close();
 
   await menu(second);
+  await second.page.waitForSelector("#loading", {state: "hidden"});
   assert.equal(await trialCount(second), 1);
   assert.deepEqual(await statuses(second), ["stopped"]);
   await answerOne(second);
@@ -119,6 +141,29 @@ test("a second tab is told plainly that the game is open elsewhere, and begins w
   await menu(third);
   assert.equal(await trialCount(third), 2);
   assert.deepEqual(await statuses(third), ["stopped", "stopped"]);
+});
+
+test("the start screen comes before the kept records, and a press made on it meanwhile is taken once they are back", async () => {
+  const context = await profile();
+  const first = await openTab(context);
+  await menu(first);
+  await answerOne(first);
+  await first.page.close();
+
+  const slow = await openTab(context, loadSlow);
+  await slow.waitFor((p) => p.menuVisible === true, {timeout: 30000});
+  assert.equal(await slow.page.evaluate(() => window.Module.trivaneStorageState), "loading");
+  await slow.page.locator("#start-button").click();
+  await slow.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {timeout: 30000});
+  assert.equal(await slow.page.evaluate(() => window.Module.trivaneStorageState), "saved");
+  await slow.page.keyboard.press("Space");
+  await slow.waitFor((p) => p.toastText !== "");
+  await slow.page.close();
+
+  const last = await openTab(context);
+  await menu(last);
+  assert.equal(await trialCount(last), 2);
+  assert.deepEqual(await statuses(last), ["stopped", "stopped"]);
 });
 
 for (const {name, broken} of [

@@ -8,7 +8,6 @@ import { announcePile } from "./announce.js";
 import { connectControls, installBridge } from "./bridge.js";
 import { focusCanvas, placeCanvas, setSurface } from "./canvas.js";
 import { connectChooser } from "./chooser.js";
-import { compiledGame } from "./compile.js";
 import { connectRecords } from "./records.js";
 import { placeBlocks, render, setMessageKind } from "./render.js";
 import { installLogStorage, mirrorOnHide, setLogFiles } from "./storage.js";
@@ -77,7 +76,7 @@ function applyPalette(palette) {
   }
 }
 
-// Once the game's program has run, before its first frame: the page takes the game's facts
+// Once the game is built, before its first frame: the page takes the game's facts
 // (trivane_page_facts) instead of keeping copies of them.
 function takeGameFacts() {
   const m = globalThis.Module;
@@ -98,7 +97,7 @@ globalThis.Module = {
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
   instantiateWasm(imports, receiveInstance) {
-    compiledGame
+    Promise.resolve(globalThis.trivaneGameCode)
       .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
       .catch((error) => {
         console.warn(error);
@@ -107,7 +106,8 @@ globalThis.Module = {
     return {};
   },
   onAbort: showLoadFailure,
-  postRun: [takeGameFacts],
+  // The game calls it once it is built, before it draws its first screen.
+  gameBuilt: takeGameFacts,
 };
 installLogStorage(globalThis.Module);
 

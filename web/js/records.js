@@ -133,6 +133,29 @@ function closeReport() {
   if (ui.report.open) ui.report.close();
 }
 
+// The results page's frame, made the first time it is shown: a frame costs the page's start a
+// window of its own.
+function reportFrame() {
+  const made = document.getElementById("report-frame");
+  if (made) return made;
+  const frame = document.createElement("iframe");
+  frame.id = "report-frame";
+  frame.title = "트리베인 기록 보고서";
+  frame.setAttribute("sandbox", "allow-same-origin");
+  // Esc closes the page also while the keyboard is inside it (scrolling it).
+  frame.addEventListener("load", () => {
+    try {
+      const doc = frame.contentDocument;
+      if (doc) doc.addEventListener("keydown", (e) => {
+        if (e.key === "Escape") closeReport();
+      });
+    } catch (e) {
+    }
+  });
+  ui.report.append(frame);
+  return frame;
+}
+
 function openReport() {
   const html = reportHtml();
   if (html === null) {
@@ -141,20 +164,43 @@ function openReport() {
   }
   if (reportUrl) URL.revokeObjectURL(reportUrl);
   reportUrl = URL.createObjectURL(new Blob([html], {type: "text/html;charset=utf-8"}));
-  ui.reportFrame.src = reportUrl;
+  reportFrame().src = reportUrl;
   if (!ui.report.open) ui.report.showModal();
   ui.reportClose.focus();
+}
+
+// While another tab has the game, its notice covers whatever this tab shows, and nothing under
+// it takes a press or the keyboard.
+function coverScreen(covered) {
+  for (const element of ui.loading.parentElement.children) {
+    if (element !== ui.loading) element.inert = covered;
+  }
 }
 
 function showStorageState(e) {
   const state = e.detail && e.detail.state;
   if (state === "waiting") {
     ui.loadingText.textContent = WAITING_TEXT;
-    ui.loading.classList.add("note");
+    ui.loading.classList.add("note", "waiting");
+    ui.loading.hidden = false;
+    coverScreen(true);
   } else if (state === "loading") {
     ui.loadingText.textContent = "불러오는 중…";
     ui.loading.classList.remove("note");
+    if (ui.loading.classList.contains("waiting")) {
+      // The other tab has closed: a screen the game drew meanwhile is uncovered.
+      ui.loading.classList.remove("waiting");
+      coverScreen(false);
+      if (ui.loading.dataset.screen === "shown") {
+        ui.loading.hidden = true;
+        if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+        else if (!ui.chooser.hidden) (ui.chooserList.querySelector("button") || ui.chooserNew).focus({preventScroll: true});
+        else canvas.focus({preventScroll: true});
+      }
+    }
   }
+  // The kept records come in behind the first screen.
+  if (state === "saved" || state === "local") refreshRecords();
   const note = STORAGE_NOTES[state] || "";
   ui.storageNote.textContent = note;
   ui.storageNote.hidden = note === "";
@@ -181,18 +227,9 @@ export function connectRecords() {
   ui.reportClose.addEventListener("click", closeReport);
   ui.datasetButton.addEventListener("click", downloadDataset);
   ui.recordsZipButton.addEventListener("click", downloadAllRecords);
-  // Esc closes the page also while the keyboard is inside it (scrolling it).
-  ui.reportFrame.addEventListener("load", () => {
-    try {
-      const doc = ui.reportFrame.contentDocument;
-      if (doc) doc.addEventListener("keydown", (e) => {
-        if (e.key === "Escape") closeReport();
-      });
-    } catch (e) {
-    }
-  });
   ui.report.addEventListener("close", () => {
-    ui.reportFrame.src = "about:blank";
+    const frame = document.getElementById("report-frame");
+    if (frame) frame.src = "about:blank";
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = null;
     // On the start screen 시작하기 takes the keyboard, never the game area under the menu.

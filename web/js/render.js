@@ -163,7 +163,9 @@ export function render(state) {
   const s = state && typeof state === "object" ? state : {};
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
   board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
-  ui.loading.hidden = true;
+  // A notice that another tab has the game stays over the screen until this tab has the store.
+  ui.loading.dataset.screen = "shown";
+  if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
   showHud(s);
   placeBlocks();

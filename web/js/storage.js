@@ -271,39 +271,40 @@ function load(ready) {
   }
 }
 
-// Mounts nothing over the game's directory itself; waits for the writer's lock, then loads.
+// The writer's lock, asked for as the page starts, so that by the game's first screen the page
+// knows whether another tab has the game ("waiting" is announced then). Settles once this tab
+// holds the lock (until the tab closes), or at once where there are no locks or they fail.
+let lockHeld = Promise.resolve();
+
+function askForLock() {
+  const locks = typeof navigator !== "undefined" && navigator.locks;
+  if (!locks || typeof locks.request !== "function") return Promise.resolve();
+  return new Promise((held) => {
+    const hold = () => {
+      held();
+      return new Promise(() => {});
+    };
+    try {
+      locks.request(LOCK_NAME, {ifAvailable: true}, (lock) => {
+        if (lock) return hold();
+        announce("waiting");
+        locks.request(LOCK_NAME, hold).catch(held);
+        return undefined;
+      }).catch(held);
+    } catch (e) {
+      held();
+    }
+  });
+}
+
+// Mounts nothing over the game's directory itself; loads once this tab has the writer's lock.
 function mount(dir, ready) {
   logDir = dir;
-  let begun = false;
-  const begin = () => {
-    if (begun) return;
-    begun = true;
-    load(ready);
-  };
   try {
     fs().mkdirTree(dir);
   } catch (e) {
   }
-  const locks = typeof navigator !== "undefined" && navigator.locks;
-  if (!locks || typeof locks.request !== "function") {
-    begin();
-    return;
-  }
-  const hold = () => {
-    begin();
-    // Held until the tab closes.
-    return new Promise(() => {});
-  };
-  try {
-    locks.request(LOCK_NAME, {ifAvailable: true}, (lock) => {
-      if (lock) return hold();
-      announce("waiting");
-      locks.request(LOCK_NAME, hold).catch(begin);
-      return undefined;
-    }).catch(begin);
-  } catch (e) {
-    begin();
-  }
+  lockHeld.then(() => load(ready));
 }
 
 // Called after each write of the game: the copy to localStorage now, the save after it.
@@ -318,6 +319,7 @@ function persist() {
 // Gives the game (through Module) the storage of its log directory.
 export function installLogStorage(module) {
   module.trivaneLogStorage = {mount, persist, mirror, save};
+  lockHeld = askForLock();
 }
 
 // A page that is hidden, or goes away, copies the logs to localStorage at once; IndexedDB may

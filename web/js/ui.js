@@ -44,7 +44,6 @@ export const ui = {
   reportClose: byId("report-close"),
   datasetButton: byId("dataset-button"),
   recordsZipButton: byId("records-zip-button"),
-  reportFrame: byId("report-frame"),
   modal: byId("modal"),
   modalKicker: byId("modal-kicker"),
   modalTitle: byId("modal-title"),
