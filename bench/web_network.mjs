@@ -1,7 +1,7 @@
 // The browser build's start beside its anchors, all measured in one run:
 // - loopback, cold context: navigation to the game's first state payload, against a blank page
 //   from the same server that hands a payload as soon as it is parsed (the ratio is the figure;
-//   absolute times do not carry between machines);
+//   absolute times do not carry between machines), and one such load step by step;
 // - an emulated slow connection (150 ms latency, 1.6 Mbit/s down, as a weak Wi-Fi): when the
 //   page first shows something, and when the start screen is usable, on a first visit and on a
 //   second visit served by the service worker's cache;
@@ -62,6 +62,44 @@ async function visit(context, url, {slow = false} = {}) {
   return {firstPayloadMs, firstPaintMs, transferred};
 }
 
+// Marks of one load's steps, taken in the page: the game's code compiled and instantiated, and
+// the kept records in place.
+function markSteps() {
+  const steps = (window.__trivaneSteps = {});
+  const mark = (name) => (steps[name] ??= performance.now());
+  const compileStreaming = WebAssembly.compileStreaming;
+  WebAssembly.compileStreaming = (...args) => compileStreaming.apply(WebAssembly, args).then((m) => (mark("compiled"), m));
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...args) => instantiate.apply(WebAssembly, args).then((r) => (mark("instantiated"), r));
+  window.addEventListener("trivane-storage", (e) => {
+    if (["saved", "local"].includes(e.detail?.state)) mark("records in place");
+  });
+}
+
+// One cold load, step by step.
+async function steps(browser, url) {
+  const context = await freshContext(browser);
+  try {
+    await context.addInitScript(markSteps);
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.__trivanePayloads.length > 0 && window.__trivaneSteps["records in place"],
+      null, {timeout: 60000, polling: 20});
+    return await page.evaluate(() => {
+      const first = window.__trivanePayloads[0].at;
+      const files = performance.getEntriesByType("resource").filter((e) => e.startTime < first);
+      return {
+        "the start's files arrived": Math.max(...files.map((e) => e.responseEnd)),
+        DOMContentLoaded: performance.getEntriesByType("navigation")[0].domContentLoadedEventStart,
+        ...window.__trivaneSteps,
+        "first payload": first,
+      };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 async function freshContext(browser) {
   const context = await browser.newContext({viewport: {width: 1280, height: 800}});
   await context.addInitScript(recordPayloads);
@@ -114,6 +152,8 @@ try {
   const ratio = median(game) / median(blank);
   console.log(`loopback, cold: first payload ${ms(median(game))}, blank page ${ms(median(blank))} ` +
     `(medians of ${runs}); ratio ${ratio.toFixed(1)}x, target <= ${RATIO_TARGET}x: ${ratio <= RATIO_TARGET ? "met" : "MISSED"}`);
+  const marks = Object.entries(await steps(browser, packedServer.url)).sort((a, b) => a[1] - b[1]);
+  console.log("one cold load, step by step: " + marks.map(([name, at]) => `${name} ${ms(at)}`).join(", "));
 
   for (const [name, server] of [["compressed copies", packedServer], ["no compressed copies", plainServer]]) {
     const {first, second} = await twoVisits(browser, server.url, true);

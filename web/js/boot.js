@@ -111,11 +111,15 @@ globalThis.Module = {
 };
 installLogStorage(globalThis.Module);
 
-// The build is cached for visits without a connection, once the page has loaded and the game has
-// shown its first screen: the worker's fetching of the build then never competes with the start.
+// The build is cached for visits without a connection, once the page has loaded, the game has
+// shown its first screen and the kept records are back: the worker's fetching of the build then
+// never competes with the start.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
   const loaded = new Promise((done) => window.addEventListener("load", done, {once: true}));
-  Promise.all([loaded, firstScreen]).then(() => {
+  const recordsBack = new Promise((done) => window.addEventListener("trivane-storage", (e) => {
+    if (e.detail && (e.detail.state === "saved" || e.detail.state === "local")) done();
+  }));
+  Promise.all([loaded, firstScreen, recordsBack]).then(() => {
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
   });
 }

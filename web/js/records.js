@@ -129,8 +129,17 @@ async function downloadAllRecords() {
   }
 }
 
+// On the start screen 시작하기 takes the keyboard, never the game area under the menu.
+function focusAfterReport() {
+  if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+  else canvas.focus({preventScroll: true});
+}
+
+// Closes the results page and places the keyboard at once, ahead of the dialog's own close event.
 function closeReport() {
-  if (ui.report.open) ui.report.close();
+  if (!ui.report.open) return;
+  ui.report.close();
+  focusAfterReport();
 }
 
 // The results page's frame, made the first time it is shown: a frame costs the page's start a
@@ -232,8 +241,6 @@ export function connectRecords() {
     if (frame) frame.src = "about:blank";
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = null;
-    // On the start screen 시작하기 takes the keyboard, never the game area under the menu.
-    if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
-    else canvas.focus({preventScroll: true});
+    focusAfterReport();
   });
 }
