@@ -129,9 +129,11 @@ async function downloadAllRecords() {
   }
 }
 
-// On the start screen 시작하기 takes the keyboard, never the game area under the menu.
-function focusAfterReport() {
+// Gives the keyboard back to the screen: on the start screen 시작하기 takes it, never the game
+// area under the menu; on the chooser its first player.
+function focusScreen() {
   if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
+  else if (!ui.chooser.hidden) (ui.chooserList.querySelector("button") || ui.chooserNew).focus({preventScroll: true});
   else canvas.focus({preventScroll: true});
 }
 
@@ -139,7 +141,7 @@ function focusAfterReport() {
 function closeReport() {
   if (!ui.report.open) return;
   ui.report.close();
-  focusAfterReport();
+  focusScreen();
 }
 
 // The results page's frame, made the first time it is shown: a frame costs the page's start a
@@ -202,9 +204,7 @@ function showStorageState(e) {
       coverScreen(false);
       if (ui.loading.dataset.screen === "shown") {
         ui.loading.hidden = true;
-        if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
-        else if (!ui.chooser.hidden) (ui.chooserList.querySelector("button") || ui.chooserNew).focus({preventScroll: true});
-        else canvas.focus({preventScroll: true});
+        focusScreen();
       }
     }
   }
@@ -241,6 +241,6 @@ export function connectRecords() {
     if (frame) frame.src = "about:blank";
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = null;
-    focusAfterReport();
+    focusScreen();
   });
 }
