@@ -27,7 +27,7 @@ bool is_device_id(std::string_view text) {
 std::string new_device_id() {
     static constexpr char ALPHABET[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
-    // 36 letters: a draw of 252 or more would favour the first few, so it is drawn again.
+    // The distribution draws each of the 36 characters equally often.
     std::uniform_int_distribution<int> draw(0, 35);
     std::string id;
     while (id.size() < DEVICE_ID_LENGTH) id += ALPHABET[draw(random)];

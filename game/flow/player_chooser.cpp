@@ -13,6 +13,9 @@ constexpr int BOTTOM_ROW_RISE = 190;
 constexpr int BOTTOM_ROW_GAP = 56;
 constexpr int BOTTOM_BUTTON_HEIGHT = 96;
 
+// C0 and C1 control characters: line feeds, tabs and the like never reach a nickname.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> points;
     for (std::size_t at = 0; at < text.size();) points.push_back(next_code_point(text, at));
@@ -41,7 +44,7 @@ std::string suggested_code(const std::function<std::uint32_t()>& draw, const std
 std::string clean_nickname(std::string_view text) {
     std::vector<char32_t> kept;
     for (const char32_t c : code_points(text)) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == REPLACEMENT_CHARACTER || c == 0x2028 || c == 0x2029) continue;
+        if (is_control(c) || c == REPLACEMENT_CHARACTER || c == 0x2028 || c == 0x2029) continue;
         kept.push_back(c);
     }
     while (!kept.empty() && kept.front() == U' ') kept.erase(kept.begin());
@@ -203,12 +206,10 @@ void PlayerChooser::back() {
 void PlayerChooser::type(std::string_view text) {
     if (!adding_) return;
     std::string joined = nickname_ + std::string(text);
-    const std::vector<char32_t> points = code_points(joined);
-    if (points.size() > MAX_NICKNAME_LENGTH) return;
-    // Line feeds and other control characters never reach the name; spaces inside it do.
-    for (const char32_t c : code_points(text)) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;
-    }
+    if (code_points(joined).size() > MAX_NICKNAME_LENGTH) return;
+    // Spaces inside the name are kept; a piece of text with a control character is not taken.
+    const std::vector<char32_t> typed = code_points(text);
+    if (std::any_of(typed.begin(), typed.end(), is_control)) return;
     nickname_ = std::move(joined);
 }
 

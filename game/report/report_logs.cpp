@@ -308,6 +308,12 @@ struct RowPlace {
     int device = 0;
 };
 
+// The source's folder and that folder's device by device_of_folder (device 0 past its end).
+RowPlace place_of(const LogSource& source, const std::vector<int>& device_of_folder) {
+    const auto folder = static_cast<std::size_t>(source.folder);
+    return {source.folder, folder < device_of_folder.size() ? device_of_folder[folder] : 0};
+}
+
 // A set of trial numbers, kept as ascending ranges [first, last].
 class TrialSet {
 public:
@@ -393,12 +399,7 @@ public:
         : device_of_folder_(device_of_folder), after_now_{now_iso + '\x01', 0, {}, 0}, has_now_(!now_iso.empty()) {}
 
     // Reads the trial logs, each with its folder known, counting their damaged lines in `read`.
-    void read(std::span<const LogSource> sources, LogRead<TrialRecord>& read) {
-        for (const LogSource& source : sources) {
-            place_ = place_of(source);
-            read_sources(std::span(&source, 1), true, read, *this);
-        }
-    }
+    void read(std::span<const LogSource> sources, LogRead<TrialRecord>& read) { read_placed(sources, read, *this); }
 
     void operator()(TrialRecord&& t) {
         if (current_ == nullptr || !has_key(current_->first, t, place_.device)) {
@@ -456,10 +457,7 @@ public:
                 const auto at = again.find(key_of(t, place_.device));
                 if (at != again.end()) at->second.emplace_back(place_.folder, std::move(t));
             };
-            for (const LogSource& source : trial_sources) {
-                place_ = place_of(source);
-                read_sources(std::span(&source, 1), true, ignored, keep);
-            }
+            read_placed(trial_sources, ignored, keep);
         }
         const auto* newest_entry = newest();
         if (newest_entry != nullptr && latest_key_ == newest_entry->first) {
@@ -504,9 +502,13 @@ public:
     }
 
 private:
-    RowPlace place_of(const LogSource& source) const {
-        const auto folder = static_cast<std::size_t>(source.folder);
-        return {source.folder, folder < device_of_folder_.size() ? device_of_folder_[folder] : 0};
+    // Reads the trial sources one by one, with place_ telling keep where each row comes from.
+    template <typename Keep>
+    void read_placed(std::span<const LogSource> sources, LogRead<TrialRecord>& read, Keep& keep) {
+        for (const LogSource& source : sources) {
+            place_ = place_of(source, device_of_folder_);
+            read_sources(std::span(&source, 1), true, read, keep);
+        }
     }
 
     // The newest session that does not start after now; null when there is none.
@@ -576,15 +578,11 @@ void join_session_rows(std::vector<CollectedSession>& sessions, const std::vecto
 ReportData read_logs(const LogSources& sources, const std::vector<int>& device_of_folder,
                      std::vector<DeviceSummary> devices, const std::string& now_iso) {
     ReportData data;
-    const auto device_of = [&](const LogSource& source) {
-        const auto folder = static_cast<std::size_t>(source.folder);
-        return folder < device_of_folder.size() ? device_of_folder[folder] : 0;
-    };
     // A session row met again in another folder of the same device is a copy of the same row.
     std::vector<int> row_device;
     std::map<std::pair<int, std::string>, int> first_folder_of_row;
     for (const LogSource& source : sources.sessions) {
-        const int device = device_of(source);
+        const int device = place_of(source, device_of_folder).device;
         const auto keep_session = [&](SessionRow&& row) {
             std::string whole = row.status + ',' + row.started_at + ',' + row.ended_at + ',' +
                                 std::to_string(row.duration_seconds) + ',' + std::to_string(row.correct_actions) + ',' +

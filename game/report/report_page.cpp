@@ -608,9 +608,19 @@ constexpr const char* REPORT_TITLE = "트리베인 기록 보고서";
 // The anchor of a player's part of a page that holds every player's.
 std::string player_anchor(const std::string& code) { return "player-" + (code.empty() ? std::string("none") : code); }
 
-// How the index names a player: the code, or a note for the sessions that name none.
-std::string player_title(const std::string& code) {
-    return code.empty() ? "이용자 코드 없이 한 회차" : "이용자 " + code;
+// The title of a player's page (or part of a page): the code, or a note for the sessions that
+// name none.
+std::string player_page_title(const std::string& code) {
+    return std::string(REPORT_TITLE) + ": " + (code.empty() ? "이용자 코드 없이 한 회차" : "이용자 " + code);
+}
+
+// A whole page of the given title, its body written by `body`.
+std::string whole_page(const std::string& title, const std::function<void(std::ostringstream&)>& body) {
+    std::ostringstream out;
+    page_start(out, title);
+    body(out);
+    out << "</body>\n</html>\n";
+    return out.str();
 }
 
 // The index's table: each player with the sessions, the last one played, and the newest whole
@@ -666,11 +676,7 @@ void index_body(std::ostringstream& out, const ReportData& data, const std::vect
 
 // The page from what the readers kept of the session files and the trial logs.
 std::string report_html(const ReportData& data) {
-    std::ostringstream out;
-    page_start(out, REPORT_TITLE);
-    report_body(out, data, REPORT_TITLE, true);
-    out << "</body>\n</html>\n";
-    return out.str();
+    return whole_page(REPORT_TITLE, [&](std::ostringstream& out) { report_body(out, data, REPORT_TITLE, true); });
 }
 
 std::vector<PlayerReport> player_reports(const ReportData& data, const std::vector<LogSource>& trials) {
@@ -713,35 +719,26 @@ std::vector<PlayerReport> player_reports(const ReportData& data, const std::vect
 }
 
 std::string player_report_html(const PlayerReport& player) {
-    std::ostringstream out;
-    const std::string title = std::string(REPORT_TITLE) + ": " + player_title(player.code);
-    page_start(out, title);
-    report_body(out, player.data, title, false);
-    out << "</body>\n</html>\n";
-    return out.str();
+    const std::string title = player_page_title(player.code);
+    return whole_page(title, [&](std::ostringstream& out) { report_body(out, player.data, title, false); });
 }
 
 std::string report_index_html(const ReportData& data, const std::vector<PlayerReport>& players,
                               const std::function<std::string(const std::string&)>& link) {
-    std::ostringstream out;
-    page_start(out, REPORT_TITLE);
-    index_body(out, data, players, link);
-    out << "</body>\n</html>\n";
-    return out.str();
+    return whole_page(REPORT_TITLE, [&](std::ostringstream& out) { index_body(out, data, players, link); });
 }
 
 std::string report_book_html(const ReportData& data, const std::vector<PlayerReport>& players) {
     if (players.empty()) return report_html(data);
-    std::ostringstream out;
-    page_start(out, REPORT_TITLE);
-    index_body(out, data, players, [](const std::string& code) { return std::string("#").append(player_anchor(code)); });
-    for (const PlayerReport& player : players) {
-        out << "<section class=\"player-page\" id=\"" << escape(player_anchor(player.code)) << "\">\n";
-        report_body(out, player.data, std::string(REPORT_TITLE) + ": " + player_title(player.code), false);
-        out << "</section>\n";
-    }
-    out << "</body>\n</html>\n";
-    return out.str();
+    return whole_page(REPORT_TITLE, [&](std::ostringstream& out) {
+        index_body(out, data, players,
+                   [](const std::string& code) { return std::string("#").append(player_anchor(code)); });
+        for (const PlayerReport& player : players) {
+            out << "<section class=\"player-page\" id=\"" << escape(player_anchor(player.code)) << "\">\n";
+            report_body(out, player.data, player_page_title(player.code), false);
+            out << "</section>\n";
+        }
+    });
 }
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {

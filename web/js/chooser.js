@@ -96,7 +96,7 @@ function showList() {
 }
 
 // The keyboard lands on the first player's button, or on 새 이용자 when there is none.
-function focusList() {
+export function focusList() {
   (ui.chooserList.querySelector("button") ?? ui.chooserNew).focus({preventScroll: true});
 }
 

@@ -3,6 +3,7 @@
 // zips to download (all of this device's records, and the researchers' dataset), and the notes
 // on storage and connection.
 import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./storage.js";
+import { chooserShown, focusList } from "./chooser.js";
 import { canvas, ui } from "./ui.js";
 
 const STORAGE_NOTES = {
@@ -133,7 +134,7 @@ async function downloadAllRecords() {
 // area under the menu; on the chooser its first player.
 function focusScreen() {
   if (!ui.menu.hidden) ui.startButton.focus({preventScroll: true});
-  else if (!ui.chooser.hidden) (ui.chooserList.querySelector("button") || ui.chooserNew).focus({preventScroll: true});
+  else if (chooserShown()) focusList();
   else canvas.focus({preventScroll: true});
 }
 
@@ -188,6 +189,9 @@ function coverScreen(covered) {
   }
 }
 
+// The storage state last announced.
+let lastState = "";
+
 function showStorageState(e) {
   const state = e.detail && e.detail.state;
   if (state === "waiting") {
@@ -208,8 +212,10 @@ function showStorageState(e) {
       }
     }
   }
-  // The kept records come in behind the first screen.
-  if (state === "saved" || state === "local") refreshRecords();
+  // The kept records come in behind the first screen: the record buttons follow once the load
+  // has finished (each payload refreshes them after that).
+  if (lastState === "loading" && (state === "saved" || state === "local")) refreshRecords();
+  lastState = state;
   const note = STORAGE_NOTES[state] || "";
   ui.storageNote.textContent = note;
   ui.storageNote.hidden = note === "";

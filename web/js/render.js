@@ -164,7 +164,7 @@ export function render(state) {
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
   board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
   // A notice that another tab has the game stays over the screen until this tab has the store.
-  ui.loading.dataset.screen = "shown";
+  if (!ui.loading.dataset.screen) ui.loading.dataset.screen = "shown";
   if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
   showHud(s);
