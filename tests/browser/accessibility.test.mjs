@@ -1,13 +1,9 @@
 // WCAG 2.2 AA checks of every screen the page shows (axe-core), the message as a live region,
 // the keyboard's first stop, the canvas's focus ring and the spoken card and pile.
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
-import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
-import { BASE_URL, openGame, questionOf } from "./harness.mjs";
+import { BASE_URL, axeViolations, openGame, questionOf } from "./harness.mjs";
 
-const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-const TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
 
 let session;
 before(async () => {
@@ -17,22 +13,15 @@ after(async () => {
   await session?.close();
 });
 
-// axe's violations in a frame, as "rule: target" lines.
-async function violations(frame) {
-  if (!(await frame.evaluate(() => typeof window.axe === "object"))) await frame.addScriptTag({content: AXE_SOURCE});
-  const result = await frame.evaluate((tags) => window.axe.run(document, {runOnly: {type: "tag", values: tags}, iframes: false}), TAGS);
-  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`));
-}
-
 test("no axe violations on the start screen, a trial, the message, the dialogs and the results page", async () => {
   const {page, game} = session;
   assert.equal(await game.activeElementId(), "start-button", "the first focus is on 시작하기");
-  assert.deepEqual(await violations(page), [], "start screen");
+  assert.deepEqual(await axeViolations(page), [], "start screen");
 
   let since = await game.count();
   await page.keyboard.press("i");
   await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
-  assert.deepEqual(await violations(page), [], "guide dialog");
+  assert.deepEqual(await axeViolations(page), [], "guide dialog");
   since = await game.count();
   await page.keyboard.press("Escape");
   await game.waitFor((p) => p.menuVisible, {since});
@@ -41,7 +30,7 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
   since = await game.count();
   await page.keyboard.press("Space");
   let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
-  assert.deepEqual(await violations(page), [], "trial");
+  assert.deepEqual(await axeViolations(page), [], "trial");
 
   // The message region is in the accessibility tree before any message arrives.
   const empty = await page.locator("#toast").ariaSnapshot();
@@ -57,23 +46,23 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
     if (!messages.has(kind)) {
       messages.add(kind);
       assert.equal(await page.textContent("#toast"), kind);
-      assert.deepEqual(await violations(page), [], `message ${kind}`);
+      assert.deepEqual(await axeViolations(page), [], `message ${kind}`);
     }
   }
   ({index} = await game.waitFor((p) => p.modalVisible && p.primaryAction === "next", {since: index}));
-  assert.deepEqual(await violations(page), [], "level-complete dialog");
+  assert.deepEqual(await axeViolations(page), [], "level-complete dialog");
 
   await page.getByRole("button", {name: "메인으로"}).click();
   await game.waitFor((p) => p.menuVisible, {since: index});
   await page.click("#report-button");
   await page.waitForFunction(() => document.querySelector("#report-frame").contentDocument?.body?.childElementCount > 0);
-  assert.deepEqual(await violations(page), [], "results page bar");
+  assert.deepEqual(await axeViolations(page), [], "results page bar");
   await page.keyboard.press("Escape");
   // The page's frame runs no scripts, so the same page is checked in a tab of its own.
   const html = await page.evaluate(() => window.Module.UTF8ToString(window.Module._trivane_report_html()));
   const reportTab = await page.context().newPage();
   await reportTab.setContent(html);
-  assert.deepEqual(await violations(reportTab), [], "results page");
+  assert.deepEqual(await axeViolations(reportTab), [], "results page");
   await reportTab.close();
 
   // The game-complete dialog takes 237 answers to reach: the page is handed the payload the
@@ -86,7 +75,7 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
     primaryAction: "menu", primaryLabel: "메인으로", secondaryAction: "", secondaryLabel: "",
   }));
   assert.ok(await page.isVisible("#modal"));
-  assert.deepEqual(await violations(page), [], "game-complete dialog");
+  assert.deepEqual(await axeViolations(page), [], "game-complete dialog");
   await page.evaluate((json) => window.__kelvoGameUi.setState(json), menuPayload);
   assert.deepEqual(game.errors, []);
 });
@@ -129,10 +118,10 @@ test("with picture cards on, no axe violations on the start screen and a picture
   await page.goto(BASE_URL + "?cards=pictures");
   await game.waitFor((p) => p.menuVisible === true, {timeout: 30000});
   assert.equal(await page.getByRole("switch", {name: "카드를 그림으로 보기"}).isChecked(), true);
-  assert.deepEqual(await violations(page), [], "start screen, switch on");
+  assert.deepEqual(await axeViolations(page), [], "start screen, switch on");
   const since = await game.count();
   await page.locator("#start-button").click();
   await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
-  assert.deepEqual(await violations(page), [], "picture trial");
+  assert.deepEqual(await axeViolations(page), [], "picture trial");
   assert.deepEqual(game.errors, []);
 });

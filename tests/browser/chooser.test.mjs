@@ -4,13 +4,9 @@
 // second press of a double tap is dropped, and the list and the carer's switch are remembered
 // after a reload.
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
-import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
-import { BASE_URL, TRIAL_FILE, openGame } from "./harness.mjs";
+import { BASE_URL, TRIAL_FILE, axeViolations, openGame } from "./harness.mjs";
 
-const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-const TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
 const NICKNAME = "김 할머니";
 
 let session;
@@ -20,12 +16,6 @@ before(async () => {
 after(async () => {
   await session?.close();
 });
-
-async function violations(page) {
-  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({content: AXE_SOURCE});
-  const result = await page.evaluate((tags) => window.axe.run(document, {runOnly: {type: "tag", values: tags}}), TAGS);
-  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`));
-}
 
 // Plays one answer from the start screen by Space and goes back to it with Esc.
 async function playOneAnswer(game) {
@@ -50,14 +40,14 @@ test("?choose-player=1: a new player with the suggested code, one answer, the ro
   assert.equal(await shown(page, "#chooser"), true);
   assert.equal(await shown(page, "#start-button"), false, "the chooser stands in place of the start screen");
   assert.equal(await game.activeElementId(), "chooser-new", "with no player yet, the keyboard is on 새 이용자");
-  assert.deepEqual(await violations(page), [], "empty chooser");
+  assert.deepEqual(await axeViolations(page), [], "empty chooser");
 
   await page.keyboard.press("Enter");
   assert.equal(await game.activeElementId(), "chooser-accept", "one press takes the suggested code");
   const code = await page.locator("#chooser-code").textContent();
   assert.match(code, /^[34679ACDEFGHJKMNPQRTUVWXY]{4}$/);
   await page.locator("#chooser-nickname").fill(NICKNAME);
-  assert.deepEqual(await violations(page), [], "new player's form");
+  assert.deepEqual(await axeViolations(page), [], "new player's form");
   await page.locator("#chooser-accept").click();
 
   assert.equal(await shown(page, "#chooser"), false);
@@ -101,7 +91,7 @@ test("the list is remembered after a reload; the keyboard lands on the first pla
   assert.equal(labels[1], second);
   assert.equal(await page.evaluate(() => document.activeElement?.textContent), labels[0],
     "the keyboard lands on the first player's button");
-  assert.deepEqual(await violations(page), [], "chooser with players");
+  assert.deepEqual(await axeViolations(page), [], "chooser with players");
 
   // Tab goes through the players, then 새 이용자; Space on the second player chooses them.
   await page.keyboard.press("Tab");

@@ -1,6 +1,7 @@
 // Shared helpers of the browser tests: a fresh headless Chromium per test file, a recorder of
 // every payload the game hands to the page, and ways to press the game's pile buttons.
-import { mkdir, mkdtemp, rm } from "node:fs/promises";
+import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -10,6 +11,18 @@ export const REPO = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const BASE_URL = process.env.TRIVANE_WEB_URL ?? "http://127.0.0.1:8000/";
 export const ARTIFACTS = process.env.TRIVANE_WEB_ARTIFACTS ?? join(REPO, "test-artifacts", "web");
 export const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+
+// axe-core's WCAG 2.2 AA checks, read on first use.
+const AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
+let axeSource = null;
+
+// axe's WCAG 2.2 AA violations in a page or frame (not inside its frames), as "rule: target" lines.
+export async function axeViolations(frame) {
+  axeSource ??= await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+  if (!(await frame.evaluate(() => typeof window.axe === "object"))) await frame.addScriptTag({content: axeSource});
+  const result = await frame.evaluate((tags) => window.axe.run(document, {runOnly: {type: "tag", values: tags}, iframes: false}), AXE_TAGS);
+  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`));
+}
 export const CHROMIUM_ARGS = [
   "--no-sandbox",
   "--disable-gpu",
