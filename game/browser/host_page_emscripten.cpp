@@ -164,6 +164,29 @@ EM_JS(int, kelvo_set_state, (const char* json), {
     }
 });
 
+EM_JS(void, kelvo_put_canvas_rows, (const void* pixels, int width, int height, int top), {
+    try {
+        const context = Module.canvas && Module.canvas.getContext("2d");
+        if (!context) return;
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), 0, top);
+        Module.canvasPainted = true;
+    } catch (e) {
+    }
+});
+
+// The canvas stays empty over the colour: one that was never painted has no pixels to upload
+// or to copy for the screen, and one that was is cleared.
+EM_JS(void, kelvo_show_canvas_colour, (int red, int green, int blue), {
+    try {
+        const canvas = Module.canvas;
+        if (!canvas) return;
+        canvas.style.backgroundColor = "rgb(" + red + ", " + green + ", " + blue + ")";
+        if (Module.canvasPainted) canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+    } catch (e) {
+    }
+});
+
 // The page's storage module installs Module.trivaneLogStorage before this program starts.
 EM_JS(void, kelvo_save_logs, (), {
     try {
@@ -338,6 +361,14 @@ PageSessionChoice EmscriptenHostPage::session_choice() {
 }
 
 bool EmscriptenHostPage::action_by_pointer() { return kelvo_action_by_pointer() == 1; }
+
+void EmscriptenHostPage::put_canvas_rows(const std::uint32_t* pixels, int width, int height, int top) {
+    kelvo_put_canvas_rows(pixels, width, height, top);
+}
+
+void EmscriptenHostPage::show_canvas_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    kelvo_show_canvas_colour(red, green, blue);
+}
 
 void EmscriptenHostPage::set_state(const std::string& json) {
     if (kelvo_set_state(json.c_str()) == 0) throw std::runtime_error("__kelvoGameUi.setState failed");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ public:
     std::string card_mode() override;
     PageSessionChoice session_choice() override;
     bool action_by_pointer() override;
+    void put_canvas_rows(const std::uint32_t* pixels, int width, int height, int top) override;
+    void show_canvas_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
 };
 
 // The browser's storage of the log directory: the page's storage module (web/js/storage.js)

@@ -1,15 +1,12 @@
 // Trivane in the browser: fix the screen size, print the banner, build the game, then run one
 // frame per animation frame of the page, and a few a second while the screen stands still.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "game/browser/canvas_presenter.h"
 #include "game/browser/host_page_emscripten.h"
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
@@ -83,46 +80,6 @@ EM_JS(void, tell_page_game_built, (), {
     if (typeof Module.gameBuilt === "function") Module.gameBuilt();
 });
 
-// Puts width × height pixels of R, G, B, A bytes at `pixels` on the page's canvas, from row `top`.
-EM_JS(void, put_canvas_rows, (const void* pixels, int width, int height, int top), {
-    const context = Module.canvas && Module.canvas.getContext("2d");
-    if (!context) return;
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(bytes, width, height), 0, top);
-});
-
-// About this many bytes of canvas pixels are made and put at a time: the same memory serves every
-// band of rows, so a frame needs no second copy of the whole surface.
-constexpr std::size_t CANVAS_BAND_BYTES = 256 * 1024;
-std::vector<std::uint32_t> canvas_band;
-
-// Shows the game's surface on the canvas, a band of rows at a time: each 32-bit pixel becomes
-// opaque R, G, B, A bytes in memory order, which the canvas takes as they are, with no window
-// surface of SDL's between.
-void present_on_canvas(const SDL_Surface& surface) {
-    const SDL_PixelFormat& format = *surface.format;
-    if (format.BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) return;
-    const auto row_pixels = static_cast<std::size_t>(surface.w);
-    const int band_rows = static_cast<int>(std::max<std::size_t>(1, CANVAS_BAND_BYTES / (row_pixels * 4)));
-    std::vector<std::uint32_t>& band = canvas_band;
-    band.resize(row_pixels * static_cast<std::size_t>(std::min(band_rows, surface.h)));
-    const auto* rows = static_cast<const std::uint8_t*>(surface.pixels);
-    for (int top = 0; top < surface.h; top += band_rows) {
-        const int count = std::min(band_rows, surface.h - top);
-        std::uint32_t* out = band.data();
-        for (int y = top; y < top + count; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface.pitch);
-            for (std::size_t x = 0; x < row_pixels; ++x) {
-                const std::uint32_t p = row[x];
-                *out++ = ((p & format.Rmask) >> format.Rshift) | (((p & format.Gmask) >> format.Gshift) << 8) |
-                         (((p & format.Bmask) >> format.Bshift) << 16) | 0xFF000000U;
-            }
-        }
-        put_canvas_rows(band.data(), surface.w, count, top);
-    }
-}
-
 // Builds the game on the page and the storage and installs the browser overlay; false when that
 // failed (everything is then released again).
 bool build_web_game(std::shared_ptr<LogStorage> storage) {
@@ -131,8 +88,10 @@ bool build_web_game(std::shared_ptr<LogStorage> storage) {
         services.is_web = true;
         services.host_page = std::make_shared<EmscriptenHostPage>();
         services.log_storage = std::move(storage);
+        std::shared_ptr<HostPage> page = services.host_page;
         web_game = std::make_unique<Game>(std::move(services));
-        web_game->game_window.presenter = present_on_canvas;
+        web_game->game_window.presenter = [page, presenter = std::make_shared<CanvasPresenter>(*page)](
+                                              const SDL_Surface& surface) { presenter->present(surface); };
         apply_web_dom_overlay(*web_game);
         return true;
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,4 +76,10 @@ public:
     // `__kelvoGameUi.actionByPointer()` where the page has it: whether the action last taken
     // came from a mouse or finger press on a page button. Never throws.
     virtual bool action_by_pointer() { return false; }
+    // Puts `height` rows of `width` pixels, each R, G, B, A bytes in memory order, on the page's
+    // canvas from row `top`. Never throws.
+    virtual void put_canvas_rows(const std::uint32_t* /*pixels*/, int /*width*/, int /*height*/, int /*top*/) {}
+    // Shows the canvas whole in one colour: the canvas is left empty over that colour, so that
+    // none of its pixels need putting. Never throws.
+    virtual void show_canvas_colour(std::uint8_t /*red*/, std::uint8_t /*green*/, std::uint8_t /*blue*/) {}
 };

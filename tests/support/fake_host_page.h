@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +39,17 @@ public:
     bool pointer_action = false;
     // What sessionChoice() returns: the player, mode and seed for the next session.
     PageSessionChoice session;
+    // A band of rows put on the canvas: its first row, its size and its R, G, B, A bytes.
+    struct CanvasRows {
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Every band put on the canvas, and every colour the canvas was shown in whole (0xRRGGBB),
+    // in the order they came.
+    std::vector<CanvasRows> canvas_rows;
+    std::vector<std::uint32_t> canvas_colours;
 
     std::optional<CanvasMetrics> canvas_metrics() override { return metrics; }
     bool has_game_ui() override { return game_ui; }
@@ -61,6 +74,13 @@ public:
     std::string card_mode() override { return chosen_card_mode; }
     PageSessionChoice session_choice() override { return session; }
     bool action_by_pointer() override { return pointer_action; }
+    void put_canvas_rows(const std::uint32_t* pixels, int width, int height, int top) override {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        canvas_rows.push_back({top, width, height, {bytes, bytes + static_cast<std::size_t>(width) * height * 4}});
+    }
+    void show_canvas_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override {
+        canvas_colours.push_back((std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue);
+    }
 
     // Queues a string action as the page's buttons give them.
     void push_action(const std::string& action) { actions.push_back(page_string(action)); }
