@@ -1,5 +1,7 @@
 #include "shared/ui_font.h"
 
+#include <utility>
+
 namespace {
 // Enough for every text of several screens; older images are dropped first.
 constexpr std::size_t RENDER_CACHE_LIMIT = 96;
@@ -7,6 +9,13 @@ constexpr std::size_t MEASURE_CACHE_LIMIT = 4096;
 }  // namespace
 
 UiFont::UiFont(TTF_Font* font, int pixel_size) : font_(font), pixel_size_(pixel_size) {}
+
+UiFont::UiFont(std::function<TTF_Font*()> open, int pixel_size) : open_(std::move(open)), pixel_size_(pixel_size) {}
+
+TTF_Font* UiFont::handle() const {
+    if (open_) font_ = std::exchange(open_, nullptr)();
+    return font_;
+}
 
 UiFont::~UiFont() {
     rendered_.clear();
@@ -23,7 +32,7 @@ std::string UiFont::key_of(const std::string& text, Color color) {
 }
 
 SDL_Surface* UiFont::render(const std::string& text, Color color) {
-    if (text.empty() || font_ == nullptr) return nullptr;
+    if (text.empty() || handle() == nullptr) return nullptr;
     std::string key = key_of(text, color);
     if (auto it = rendered_.find(key); it != rendered_.end()) {
         recently_used_.splice(recently_used_.begin(), recently_used_, it->second.age);
@@ -45,7 +54,7 @@ SDL_Surface* UiFont::render(const std::string& text, Color color) {
 }
 
 std::pair<int, int> UiFont::size(const std::string& text) {
-    if (text.empty() || font_ == nullptr) return {0, height()};
+    if (text.empty() || handle() == nullptr) return {0, height()};
     if (auto it = measured_.find(text); it != measured_.end()) return it->second;
     int w = 0;
     int h = 0;
@@ -55,6 +64,6 @@ std::pair<int, int> UiFont::size(const std::string& text) {
     return {w, h};
 }
 
-int UiFont::line_size() const { return font_ ? TTF_FontLineSkip(font_) : pixel_size_; }
+int UiFont::line_size() const { return handle() ? TTF_FontLineSkip(font_) : pixel_size_; }
 
-int UiFont::height() const { return font_ ? TTF_FontHeight(font_) : pixel_size_; }
+int UiFont::height() const { return handle() ? TTF_FontHeight(font_) : pixel_size_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ class UiFont {
 public:
     // Takes ownership of an opened font.
     UiFont(TTF_Font* font, int pixel_size);
+    // A font that `open` opens the first time the font draws or measures (a screen that draws
+    // no text never pays for it); `open` gives null when no font can be opened.
+    UiFont(std::function<TTF_Font*()> open, int pixel_size);
     // Frees the kept images and closes the font (when SDL_ttf is still open).
     ~UiFont();
     // Not copyable: the font handle has one owner.
@@ -38,7 +42,7 @@ public:
     // The size the font was opened at; also stands in for line metrics when the font is missing.
     int pixel_size() const { return pixel_size_; }
     // The SDL_ttf font, or null when none could be opened; the UiFont keeps ownership.
-    TTF_Font* handle() const { return font_; }
+    TTF_Font* handle() const;
 
 private:
     // Frees a kept image.
@@ -60,7 +64,9 @@ private:
     static std::string key_of(const std::string& text, Color color);
 
     // The opened font, or null (then nothing renders, but sizes are still answered).
-    TTF_Font* font_;
+    mutable TTF_Font* font_ = nullptr;
+    // Opens the font on first use; empty once it has run.
+    mutable std::function<TTF_Font*()> open_;
     // The size the font was opened at.
     int pixel_size_;
     // Rendered images by key_of, a bounded number kept.

@@ -196,11 +196,17 @@ std::optional<InstalledFont> known_location_lookup(const std::string& family) {
 }
 #endif
 
-std::unique_ptr<UiFont> open_font_file(const std::filesystem::path& file, int index, int size) {
+TTF_Font* open_font_file(const std::filesystem::path& file, int index, int size) {
     // SDL takes UTF-8 file names on every platform.
     const std::u8string name = file.u8string();
-    TTF_Font* font = TTF_OpenFontIndex(std::string(name.begin(), name.end()).c_str(), size, index);
-    return font ? std::make_unique<UiFont>(font, size) : nullptr;
+    return TTF_OpenFontIndex(std::string(name.begin(), name.end()).c_str(), size, index);
+}
+
+TTF_Font* open_default_font(int size) {
+    if (TTF_WasInit() == 0) TTF_Init();
+    const auto bytes = default_font_bytes();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
 }
 
 }  // namespace
@@ -239,23 +245,25 @@ std::optional<InstalledFont> find_installed_font(const std::string& family) {
 }
 
 std::unique_ptr<UiFont> load_default_font(int size) {
-    if (TTF_WasInit() == 0) TTF_Init();
-    const auto bytes = default_font_bytes();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     // A font that cannot even open leaves a font object that renders nothing but still measures.
-    return std::make_unique<UiFont>(font, size);
+    return std::make_unique<UiFont>(open_default_font(size), size);
 }
 
 std::unique_ptr<UiFont> load_ui_font_from(const std::filesystem::path& base, int size) {
-    if (TTF_WasInit() == 0) TTF_Init();
-    if (auto path = get_font_path(base)) {
-        if (auto font = open_font_file(*path, 0, size)) return font;
-    }
-    if (auto installed = find_installed_font(get_font_name())) {
-        if (auto font = open_font_file(installed->file, installed->face_index, size)) return font;
-    }
-    return load_default_font(size);
+    // Opened when first drawn or measured with: the browser's start screen, whose texts are the
+    // page's, never opens one.
+    return std::make_unique<UiFont>(
+        [base, size]() -> TTF_Font* {
+            if (TTF_WasInit() == 0) TTF_Init();
+            if (auto path = get_font_path(base)) {
+                if (TTF_Font* font = open_font_file(*path, 0, size)) return font;
+            }
+            if (auto installed = find_installed_font(get_font_name())) {
+                if (TTF_Font* font = open_font_file(installed->file, installed->face_index, size)) return font;
+            }
+            return open_default_font(size);
+        },
+        size);
 }
 
 std::unique_ptr<UiFont> load_ui_font(int size) { return load_ui_font_from(resource_base_directory(), size); }

@@ -75,7 +75,8 @@ struct InstalledFont {
 std::optional<InstalledFont> find_installed_font(const std::string& family);
 
 // The font at the given pixel size: a candidate file, else the installed family, else the
-// built-in Korean font. Never fails.
+// built-in Korean font, looked for and opened when the font is first drawn or measured with.
+// Never fails.
 std::unique_ptr<UiFont> load_ui_font(int size);
 // The same search below another resource base directory (tests).
 std::unique_ptr<UiFont> load_ui_font_from(const std::filesystem::path& base, int size);
