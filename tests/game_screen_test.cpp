@@ -123,17 +123,24 @@ TEST(TrialScreen, unchanged_frames_are_not_drawn_again_and_the_picture_is_the_sa
 
 TEST(TrialScreen, a_frame_that_only_draws_shows_the_start_screen_and_leaves_every_press_waiting) {
     // The page's first screen comes before its kept logs are back: that frame hands the page its
-    // payload and the presenter its picture, and a press on either side waits for the frames.
+    // payload and the presenter its background, and a press on either side waits for the frames.
     GameHarness h({.overlay = true});
     ChoiceGame& game = h.game();
-    std::vector<const SDL_Surface*> presented;
-    game.game_window.presenter = [&](const SDL_Surface& surface) { presented.push_back(&surface); };
+    struct Recorder : SurfacePresenter {
+        std::vector<const SDL_Surface*> surfaces;
+        std::vector<Color> colours;
+        void present(const SDL_Surface& surface) override { surfaces.push_back(&surface); }
+        void present_colour(Color colour) override { colours.push_back(colour); }
+    };
+    const auto recorder = std::make_shared<Recorder>();
+    game.game_window.presenter = recorder;
     h.page().push_action("start");
     push_key(SDLK_SPACE);
 
     game.draw_frame();
     EXPECT_EQ(h.page().states.size(), 1U);
-    EXPECT_EQ(presented, std::vector<const SDL_Surface*>{game.screen});
+    EXPECT_TRUE(recorder->surfaces.empty()) << "the start screen is the page's";
+    EXPECT_EQ(recorder->colours.size(), 1U);
     EXPECT_EQ(game.state, GAME_STATES::MENU);
     EXPECT_EQ(h.page().actions.size(), 1U);
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);

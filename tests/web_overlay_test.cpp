@@ -711,8 +711,9 @@ void set_pixel(SDL_Surface& surface, int x, int y, std::uint32_t value) {
 }  // namespace
 
 TEST(WebCanvas, a_frame_of_one_colour_shows_that_colour_and_any_other_goes_up_in_bands_of_opaque_rgba_rows) {
-    FakeHostPage page;
-    CanvasPresenter presenter(page);
+    const auto shared_page = std::make_shared<FakeHostPage>();
+    FakeHostPage& page = *shared_page;
+    CanvasPresenter presenter(shared_page);
     const Color page_colour{0xFA, 0xF7, 0xFA};
     const test_support::SurfacePtr plain = test_support::make_surface(1440, 100, page_colour);
     set_pixel(*plain, 0, 0, 0xFFFAF7FA);  // bits outside the colour channels do not count
@@ -742,17 +743,23 @@ TEST(WebCanvas, a_frame_of_one_colour_shows_that_colour_and_any_other_goes_up_in
     EXPECT_EQ(page.canvas_rows.size(), 3U);
 }
 
-TEST(WebCanvas, the_start_screen_leaves_the_canvas_unpainted_and_the_trial_screen_paints_it_whole) {
+TEST(WebCanvas, the_start_screen_leaves_the_surface_and_the_canvas_unpainted_and_the_trial_screen_paints_both_whole) {
     GameHarness w(web_game());
-    auto presenter = std::make_shared<CanvasPresenter>(w.page());
-    w.game().game_window.presenter = [presenter](const SDL_Surface& surface) { presenter->present(surface); };
+    w.game().game_window.presenter = std::make_shared<CanvasPresenter>(w.shared_page());
+    SDL_Surface* screen = w.game().screen;
+    const Uint32 mark = SDL_MapRGB(screen->format, 1, 2, 3);
+    SDL_FillRect(screen, nullptr, mark);
     w.frames(2);
     const Color& background = COLORS.BACKGROUND;
     EXPECT_EQ(w.page().canvas_colours,
               std::vector<std::uint32_t>{(std::uint32_t{background.r} << 16) | (background.g << 8) | background.b});
     EXPECT_TRUE(w.page().canvas_rows.empty());
+    EXPECT_EQ(test_support::count_color(screen, Rect{0, 0, screen->w, screen->h}, Color{1, 2, 3}),
+              screen->w * screen->h)
+        << "the menu is the page's: not a pixel of the surface is written for it";
 
     w.act("start");
+    EXPECT_EQ(test_support::count_color(screen, Rect{0, 0, screen->w, screen->h}, Color{1, 2, 3}), 0);
     ASSERT_FALSE(w.page().canvas_rows.empty());
     int rows = 0;
     for (const auto& band : w.page().canvas_rows) {
@@ -760,4 +767,11 @@ TEST(WebCanvas, the_start_screen_leaves_the_canvas_unpainted_and_the_trial_scree
         rows += band.height;
     }
     EXPECT_EQ(rows % SCREEN_HEIGHT, 0) << "each frame goes up whole";
+
+    // The end of the level is the page's dialog again: the canvas shows the background alone.
+    const std::size_t colours = w.page().canvas_colours.size();
+    w.click_option(0);
+    w.wait_out_feedback();
+    ASSERT_EQ(w.game().state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(w.page().canvas_colours.size(), colours + 1);
 }

@@ -1,7 +1,6 @@
 #include "game/browser/canvas_presenter.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace {
 
@@ -36,11 +35,7 @@ void CanvasPresenter::present(const SDL_Surface& surface) {
     const SDL_PixelFormat& format = *surface.format;
     if (format.BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) return;
     if (const auto colour = one_colour_of(surface)) {
-        if (colour != shown_colour_) {
-            page_.show_canvas_colour(static_cast<std::uint8_t>(*colour >> 16), static_cast<std::uint8_t>(*colour >> 8),
-                                     static_cast<std::uint8_t>(*colour));
-            shown_colour_ = colour;
-        }
+        show_colour(*colour);
         return;
     }
     shown_colour_.reset();
@@ -58,6 +53,17 @@ void CanvasPresenter::present(const SDL_Surface& surface) {
                          (channel(p, format.Bmask, format.Bshift) << 16) | 0xFF000000U;
             }
         }
-        page_.put_canvas_rows(band_.data(), surface.w, count, top);
+        page_->put_canvas_rows(band_.data(), surface.w, count, top);
     }
+}
+
+void CanvasPresenter::present_colour(Color colour) {
+    show_colour((std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b);
+}
+
+void CanvasPresenter::show_colour(std::uint32_t colour) {
+    if (colour == shown_colour_) return;
+    page_->show_canvas_colour(static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                              static_cast<std::uint8_t>(colour));
+    shown_colour_ = colour;
 }

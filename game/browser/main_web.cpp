@@ -90,8 +90,7 @@ bool build_web_game(std::shared_ptr<LogStorage> storage) {
         services.log_storage = std::move(storage);
         std::shared_ptr<HostPage> page = services.host_page;
         web_game = std::make_unique<Game>(std::move(services));
-        web_game->game_window.presenter = [page, presenter = std::make_shared<CanvasPresenter>(*page)](
-                                              const SDL_Surface& surface) { presenter->present(surface); };
+        web_game->game_window.presenter = std::make_shared<CanvasPresenter>(std::move(page));
         apply_web_dom_overlay(*web_game);
         return true;
     } catch (...) {

@@ -101,6 +101,8 @@ public:
     // Shared with the overlay, which resets and reads it around every draw.
     std::shared_ptr<OverlayCapture> capture;
 
+    // The page shows the shared screens: none is drawn on the surface.
+    bool draws_shared_screens() const override { return false; }
     // Empties the capture record before a frame is drawn anew.
     void begin_frame() override;
     void draw_menu(const std::string& note) override;

@@ -4,6 +4,24 @@
 #include "game/screens/player_chooser_screen.h"
 #include "shared/surface_draw.h"
 
+namespace {
+
+// Whether the frame is one of the shared screens alone: the start screen without the chooser or
+// a player's line, a level's or the game's end, the guide.
+bool shared_screen_only(const FrameView& view) {
+    switch (view.state) {
+    case GameState::Menu: return !view.chooser && view.menu_player.empty();
+    case GameState::Playing:
+    case GameState::Feedback: return false;
+    case GameState::LevelComplete:
+    case GameState::GameComplete:
+    case GameState::License: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ChoiceGame::draw() {
     // An unchanged frame is neither drawn nor presented again; its content blocks and the
     // renderer's records stay those of the frame that showed the same.
@@ -14,7 +32,10 @@ bool ChoiceGame::draw() {
     const FrameView& shown = drawn_frame_;
     _reset_web_content_blocks();
     ui_renderer->begin_frame();
-    fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
+    // A shared screen that the renderer only records (the browser page shows it) leaves the
+    // surface untouched, and the frame is the background colour alone.
+    const bool on_surface = ui_renderer->draws_shared_screens() || !shared_screen_only(shown);
+    if (on_surface) fill_rect(screen, Rect{0, 0, screen->w, screen->h}, COLORS.BACKGROUND);
     switch (shown.state) {
     case GameState::Menu:
         if (shown.chooser) {
@@ -37,7 +58,8 @@ bool ChoiceGame::draw() {
     case GameState::GameComplete: ui_renderer->draw_game_complete(shown.summary_lines); break;
     case GameState::License: ui_renderer->draw_license(shown.guide_offset); break;
     }
-    present();
+    if (on_surface) present();
+    else game_window.present_colour(COLORS.BACKGROUND);
     presented_frame_ = present_only_changes;
     return true;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include <SDL_ttf.h>
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
+#include "shared/surface_draw.h"
 #include "shared/surface_fit.h"
 
 namespace {
@@ -84,8 +86,20 @@ GameWindow::GameWindow(const std::string& caption) {
     }
     if (window == nullptr) throw std::runtime_error(SDL_GetError());
     SDL_SetWindowTitle(window, caption.c_str());
-    screen = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (IS_WEB_PLATFORM) {
+        // In the browser the pixels are left unwritten, not cleared: the first write of each fresh
+        // page of memory is slow, and the start screen, which the page draws itself, never writes
+        // them. Every frame drawn on the surface fills it whole first.
+        pixels_ = SDL_malloc(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+        if (pixels_ != nullptr) {
+            screen = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
+                                                        SDL_PIXELFORMAT_XRGB8888);
+        }
+    } else {
+        screen = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    }
     if (screen == nullptr) {
+        SDL_free(pixels_);
         SDL_DestroyWindow(window);
         throw std::runtime_error(SDL_GetError());
     }
@@ -115,12 +129,22 @@ GameWindow::~GameWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(screen);
+    SDL_free(pixels_);
     SDL_DestroyWindow(window);
+}
+
+void GameWindow::present_colour(Color colour) {
+    if (presenter) {
+        presenter->present_colour(colour);
+        return;
+    }
+    fill_rect(screen, Rect{0, 0, screen->w, screen->h}, colour);
+    present();
 }
 
 void GameWindow::present() {
     if (presenter) {
-        presenter(*screen);
+        presenter->present(*screen);
         return;
     }
     const Color& around = COLORS.BACKGROUND;

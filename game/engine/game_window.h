@@ -1,12 +1,13 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <SDL.h>
 
+#include "shared/color.h"
 #include "shared/rect.h"
 
 // The frames that the desktop draws round a window, in desktop pixels.
@@ -27,6 +28,16 @@ struct WindowBorders {
 Rect first_window_rect(int surface_w, int surface_h, const Rect& usable, const WindowBorders& borders,
                        double display_scale);
 
+// Shows the game's frames somewhere other than the window (the browser page's canvas).
+class SurfacePresenter {
+public:
+    virtual ~SurfacePresenter() = default;
+    // Shows the surface as it is.
+    virtual void present(const SDL_Surface& surface) = 0;
+    // Shows a frame of one colour, for which nothing was drawn on the surface.
+    virtual void present_colour(Color colour) = 0;
+};
+
 // The window and the surface that the game draws on. The surface keeps its start-up size; the
 // window shows it scaled to fit, centred, with the background colour around it, whatever the
 // window's size (natively; in the browser the page scales the canvas).
@@ -46,13 +57,16 @@ public:
     // The start-up-size surface that the game draws on.
     SDL_Surface* screen = nullptr;
 
-    // Shows the surface somewhere other than the window (the browser page's canvas, drawn
+    // Shows the frames somewhere other than the window (the browser page's canvas, drawn
     // straight from the surface); present() then hands it the surface and makes nothing of the
     // window's own.
-    std::function<void(const SDL_Surface&)> presenter;
+    std::shared_ptr<SurfacePresenter> presenter;
 
     // Shows the surface in the window now.
     void present();
+    // Shows a frame of one colour now: the presenter shows the colour without the surface,
+    // which is left as it was; without one the surface is filled with it and shown.
+    void present_colour(Color colour);
     // Where the surface is shown, in the window's own coordinates (those of mouse events).
     Rect shown_rect() const;
     // The surface pixel under a point of the window, in the window's coordinates.
@@ -73,4 +87,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     // The window's place and size before it filled the screen.
     Rect windowed_;
+    // The surface's pixels where the window allocated them itself (the browser), else null.
+    void* pixels_ = nullptr;
 };

@@ -38,6 +38,9 @@ public:
     // The font of hints, heads-up lines and the guide.
     std::unique_ptr<UiFont> font_small;
 
+    // Whether the six shared screens below are drawn on the surface; the browser's renderer only
+    // records them, for the page to show.
+    virtual bool draws_shared_screens() const { return true; }
     // Called before a frame is drawn anew (never for a frame that is skipped as unchanged).
     virtual void begin_frame() {}
     // The start menu, with the carer's note when there is one (its lines one below the other).

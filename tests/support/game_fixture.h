@@ -126,6 +126,11 @@ public:
     }
     // The fake page of an overlay game; throws without the overlay.
     FakeHostPage& page();
+    // The same page, shared, for what keeps it (the canvas presenter).
+    std::shared_ptr<FakeHostPage> shared_page() {
+        page();
+        return page_;
+    }
     // The fake log storage of an overlay game; throws without the overlay.
     FakeLogStorage& storage();
     // The session file in the log directory.
