@@ -43,6 +43,22 @@ function stage() {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The page logs its first payload, and the bench waits for that log line. Polling the page
+// instead would have Playwright put its own script into the page during the game's load (tens
+// of milliseconds of the page's main thread), which the blank page, done before the first poll,
+// never pays.
+const FIRST_PAYLOAD = "trivane:first-payload";
+function announceFirstPayload() {
+  const list = window.__trivanePayloads;
+  const push = list.push.bind(list);
+  list.push = (...items) => {
+    if (list.length === 0) console.debug("trivane:first-payload");
+    return push(...items);
+  };
+}
+const firstPayload = (page) =>
+  page.waitForEvent("console", {predicate: (m) => m.text() === FIRST_PAYLOAD, timeout: 60000});
+
 // Navigation to the first payload of `path`, in a fresh context; with `slow`, on the emulated
 // connection, also when something was first painted and what the network carried.
 async function visit(context, url, {slow = false} = {}) {
@@ -52,8 +68,9 @@ async function visit(context, url, {slow = false} = {}) {
   if (slow) await cdp.send("Network.emulateNetworkConditions", SLOW);
   let transferred = 0;
   cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
+  const shown = firstPayload(page);
   await page.goto(url, {waitUntil: "commit"});
-  await page.waitForFunction(() => window.__trivanePayloads.length > 0, null, {timeout: 60000, polling: 20});
+  await shown;
   const firstPayloadMs = await page.evaluate(() => window.__trivanePayloads[0].at);
   const firstPaintMs = await page.evaluate(() =>
     performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint")?.startTime ?? NaN);
@@ -82,9 +99,10 @@ async function steps(browser, url) {
   try {
     await context.addInitScript(markSteps);
     const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.__trivanePayloads.length > 0 && window.__trivaneSteps["records in place"],
-      null, {timeout: 60000, polling: 20});
+    const shown = firstPayload(page);
+    await page.goto(url, {waitUntil: "commit"});
+    await shown;
+    await page.waitForFunction(() => window.__trivaneSteps["records in place"], null, {timeout: 60000, polling: 20});
     return await page.evaluate(() => {
       const first = window.__trivanePayloads[0].at;
       const files = performance.getEntriesByType("resource").filter((e) => e.startTime < first);
@@ -103,6 +121,7 @@ async function steps(browser, url) {
 async function freshContext(browser) {
   const context = await browser.newContext({viewport: {width: 1280, height: 800}});
   await context.addInitScript(recordPayloads);
+  await context.addInitScript(announceFirstPayload);
   return context;
 }
 
