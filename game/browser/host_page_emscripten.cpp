@@ -14,8 +14,6 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/platform/platform_utils.h"
-#include "game/report/report_export.h"
-#include "game/report/report_page.h"
 
 // Every JS function below looks the page's globals up again on each call, since the page may
 // replace them at any time, and catches whatever the page throws: a failure comes back as a
@@ -243,31 +241,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_plan_text(int assessment, do
     text = plan_text(SessionPlan{assessment != 0 ? "assessment" : "training", static_cast<std::uint64_t>(seed),
                                  SCHEDULE_VERSION});
     return text.c_str();
-}
-
-// Both logs as the results page, or null when it could not be made; the text stays valid until
-// the next call, and the page copies it out at once.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_report_html() {
-    static std::string html;
-    try {
-        html = report_html_from_dir(game_log_dir());
-    } catch (...) {
-        return nullptr;
-    }
-    return html.c_str();
-}
-
-// Both logs as the researchers' dataset, written into a folder of the in-memory file system
-// (not the stored logs' folder) that the page zips; the folder, or null when it could not be
-// written. Each call writes the folder anew.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_export_dataset() {
-    static const std::string folder = "/tmp/trivane-dataset";
-    try {
-        if (!export_dataset(game_log_dir(), folder).error.empty()) return nullptr;
-    } catch (...) {
-        return nullptr;
-    }
-    return folder.c_str();
 }
 
 void BrowserLogStorage::load(const std::filesystem::path& directory, std::function<void()> ready) {

@@ -55,11 +55,12 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
   await page.getByRole("button", {name: "메인으로"}).click();
   await game.waitFor((p) => p.menuVisible, {since: index});
   await page.click("#report-button");
-  await page.waitForFunction(() => document.querySelector("#report-frame").contentDocument?.body?.childElementCount > 0);
+  await page.waitForFunction(() => document.querySelector("#report-frame")?.contentDocument?.body?.childElementCount > 0);
   assert.deepEqual(await axeViolations(page), [], "results page bar");
-  await page.keyboard.press("Escape");
   // The page's frame runs no scripts, so the same page is checked in a tab of its own.
-  const html = await page.evaluate(() => window.Module.UTF8ToString(window.Module._trivane_report_html()));
+  const html = await page.evaluate(() =>
+    "<!doctype html>" + document.querySelector("#report-frame").contentDocument.documentElement.outerHTML);
+  await page.keyboard.press("Escape");
   const reportTab = await page.context().newPage();
   await reportTab.setContent(html);
   assert.deepEqual(await axeViolations(reportTab), [], "results page");

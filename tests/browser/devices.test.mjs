@@ -129,7 +129,7 @@ test("with a 100 KB storage quota the second visit starts, a failed save is told
   }
 });
 
-test("after one visit the game starts without a connection, says so, and a card can be answered", async () => {
+test("after one visit the game starts without a connection, says so, a card can be answered and the results page opens", async () => {
   const session = await openGame();
   try {
     const {page, game, context} = session;
@@ -147,6 +147,11 @@ test("after one visit the game starts without a connection, says so, and a card 
     await page.keyboard.press("Space");
     await game.waitFor((p) => p.toastText !== "", {since: index});
     await game.screenshot("offline-answer.png");
+    // The results page's own program, never fetched yet, comes from the worker's cache.
+    await page.keyboard.press("Escape");
+    await game.waitFor((p) => p.menuVisible, {since: index});
+    await page.getByRole("button", {name: "결과 보기"}).click();
+    await page.frameLocator("#report-frame").locator(".read-summary").waitFor();
   } finally {
     await session.context.setOffline(false);
     await session.close();

@@ -25,10 +25,14 @@ test("the results page shows the stored session and closes back to 시작하기"
   ({index} = await game.waitFor((p) => p.menuVisible, {since: index}));
   assert.equal((await game.csvRows(TRIAL_FILE)).length, ANSWERS);
 
+  // The results page's program is not part of the game's start: it comes with the first opening.
+  const reportProgram = /trivane-report\.(js|wasm)$/;
+  assert.deepEqual(await page.evaluate((pattern) => performance.getEntriesByType("resource")
+    .map((e) => e.name).filter((name) => new RegExp(pattern).test(name)), reportProgram.source), []);
   const button = page.getByRole("button", {name: "결과 보기"});
   await button.waitFor({state: "visible"});
   await button.click();
-  assert.ok(await page.locator("#report").evaluate((dialog) => dialog.open));
+  await page.locator("#report[open]").waitFor();
   assert.equal(await game.activeElementId(), "report-close");
 
   const report = page.frameLocator("#report-frame");

@@ -1,8 +1,8 @@
 // The records on the start screen: the downloads of the two logs (each with the numbered files
-// that took rows under another header), the results page made by the game from them with two
-// zips to download (all of this device's records, and the researchers' dataset), and the notes
-// on storage and connection.
-import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./storage.js";
+// that took rows under another header), the results page made from them with two zips to
+// download (all of this device's records, and the researchers' dataset), and the notes on
+// storage and connection.
+import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, logFolder, sessionFiles } from "./storage.js";
 import { chooserShown, focusList } from "./chooser.js";
 import { canvas, ui } from "./ui.js";
 
@@ -33,17 +33,74 @@ function download(paths, button) {
   button.focus({preventScroll: true});
 }
 
-// The same page as the desktop report program, made by the game from the stored logs.
-function reportHtml() {
-  const m = globalThis.Module;
-  if (!m || typeof m._trivane_report_html !== "function" || typeof m.UTF8ToString !== "function") return null;
+// The results page and the dataset come from a program of their own (trivane-report.js and its
+// wasm), imported the first time either is asked for, so the game's start never downloads or
+// compiles them; null when it cannot be had.
+let reportProgram = null;
+function loadReportProgram() {
+  reportProgram ??= import("../trivane-report.js")
+    .then((made) => made.default())
+    .catch((e) => {
+      console.warn(e);
+      reportProgram = null;
+      return null;
+    });
+  return reportProgram;
+}
+
+// Removes a folder of the program's files with everything in it.
+function removeTree(fs, path) {
+  for (const entry of fs.readdir(path)) {
+    if (entry === "." || entry === "..") continue;
+    const inside = `${path}/${entry}`;
+    if (fs.isDir(fs.lstat(inside).mode)) removeTree(fs, inside);
+    else fs.unlink(inside);
+  }
+  fs.rmdir(path);
+}
+
+// Copies a folder of the game's files into the report program's files, at the same path.
+function copyTree(from, to, path) {
+  to.mkdirTree(path);
+  for (const entry of from.readdir(path)) {
+    if (entry === "." || entry === "..") continue;
+    const inside = `${path}/${entry}`;
+    const mode = from.lstat(inside).mode;
+    if (from.isDir(mode)) copyTree(from, to, inside);
+    else if (from.isFile(mode)) to.writeFile(inside, from.readFile(inside));
+  }
+}
+
+// Runs use(program, folder) on the report program holding a copy of the game's log folder as
+// it is now, and drops the copy after; null when the program or the copy cannot be had, or use
+// fails.
+async function withReportLogs(use) {
+  const folder = logFolder();
+  const game = globalThis.Module;
+  if (!folder || !game || !game.FS) return null;
+  const program = await loadReportProgram();
+  if (!program) return null;
   try {
-    const pointer = m._trivane_report_html();
-    return pointer ? m.UTF8ToString(pointer) : null;
+    copyTree(game.FS, program.FS, folder);
+    return use(program, folder);
   } catch (e) {
     console.warn(e);
     return null;
+  } finally {
+    try {
+      if (program.FS.analyzePath(folder).exists) removeTree(program.FS, folder);
+    } catch (e) {
+      console.warn(e);
+    }
   }
+}
+
+// The same page as the desktop report program, made from the stored logs.
+function reportHtml() {
+  return withReportLogs((program, folder) => {
+    const pointer = program.ccall("trivane_report_html", "number", ["string"], [folder]);
+    return pointer ? program.UTF8ToString(pointer) : null;
+  });
 }
 
 // Today's local date, YYYY-MM-DD, as the logs write their dates.
@@ -53,31 +110,24 @@ function localDate() {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
-// The dataset that the game writes from the stored logs into its in-memory files, zipped by
-// zipSync in one folder of the zip's own name; null when the game could not write it.
+// The dataset that the report program writes from the stored logs into its own files, zipped
+// by zipSync in one folder of the zip's own name; null when it could not be written.
 function datasetZip(name, zipSync) {
-  const m = globalThis.Module;
-  if (!m || typeof m._trivane_export_dataset !== "function" || !m.FS || typeof m.UTF8ToString !== "function") {
-    return null;
-  }
-  try {
-    const pointer = m._trivane_export_dataset();
+  return withReportLogs((program, folder) => {
+    const pointer = program.ccall("trivane_export_dataset", "number", ["string"], [folder]);
     if (!pointer) return null;
     const files = {};
     const add = (dir, into) => {
-      for (const entry of m.FS.readdir(dir)) {
+      for (const entry of program.FS.readdir(dir)) {
         if (entry === "." || entry === "..") continue;
         const path = `${dir}/${entry}`;
-        if (m.FS.isDir(m.FS.stat(path).mode)) add(path, `${into}${entry}/`);
-        else files[`${into}${entry}`] = m.FS.readFile(path);
+        if (program.FS.isDir(program.FS.stat(path).mode)) add(path, `${into}${entry}/`);
+        else files[`${into}${entry}`] = program.FS.readFile(path);
       }
     };
-    add(m.UTF8ToString(pointer), `${name}/`);
+    add(program.UTF8ToString(pointer), `${name}/`);
     return zipSync(files);
-  } catch (e) {
-    console.warn(e);
-    return null;
-  }
+  });
 }
 
 // The zip library, fetched on the first zip only (the service worker keeps it offline), so the
@@ -106,7 +156,7 @@ function saveZip(zip, fileName) {
 async function downloadDataset() {
   const name = `trivane-dataset-${localDate()}`;
   const fflate = await zipLibrary();
-  const zip = fflate && datasetZip(name, fflate.zipSync);
+  const zip = fflate && (await datasetZip(name, fflate.zipSync));
   if (zip) saveZip(zip, `${name}.zip`);
 }
 
@@ -168,8 +218,8 @@ function reportFrame() {
   return frame;
 }
 
-function openReport() {
-  const html = reportHtml();
+async function openReport() {
+  const html = await reportHtml();
   if (html === null) {
     refreshRecords();
     return;
