@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -120,7 +119,9 @@ std::string banner_text() {
 }
 
 void print_banner() {
-    std::cout << banner_text() << std::flush;
+    // Through C's stdio: the program then links no C++ stream, with its locale set-up at start.
+    std::fputs(banner_text().c_str(), stdout);
+    std::fflush(stdout);
 }
 
 std::filesystem::path resource_base_directory() { return program_directory(); }
