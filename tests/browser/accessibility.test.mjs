@@ -4,7 +4,6 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { BASE_URL, axeViolations, openGame, questionOf } from "./harness.mjs";
 
-
 let session;
 before(async () => {
   session = await openGame();

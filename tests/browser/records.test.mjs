@@ -78,6 +78,16 @@ async function answerOne(game) {
   await game.waitFor((p) => p.toastText !== "", {since: index});
 }
 
+// A fresh profile whose first tab answered one card and closed: one stopped session, one trial.
+async function profileWithOneAnswer() {
+  const context = await profile();
+  const first = await openTab(context);
+  await menu(first);
+  await answerOne(first);
+  await first.page.close();
+  return context;
+}
+
 const statuses = async (game) => ((await game.csvRows(SESSION_FILE)) ?? []).map((r) => r.status);
 const trialCount = async (game) => ((await game.csvRows(TRIAL_FILE)) ?? []).length;
 // Until IndexedDB holds every byte: no save running or owed, and no unsaved copy left.
@@ -144,12 +154,7 @@ test("a second tab is told plainly that the game is open elsewhere, and begins w
 });
 
 test("the start screen comes before the kept records, and a press made on it meanwhile is taken once they are back", async () => {
-  const context = await profile();
-  const first = await openTab(context);
-  await menu(first);
-  await answerOne(first);
-  await first.page.close();
-
+  const context = await profileWithOneAnswer();
   const slow = await openTab(context, loadSlow);
   await slow.waitFor((p) => p.menuVisible === true, {timeout: 30000});
   assert.equal(await slow.page.evaluate(() => window.Module.trivaneStorageState), "loading");
@@ -171,12 +176,7 @@ for (const {name, broken} of [
   {name: "never answers", broken: loadHangs},
 ]) {
   test(`a first load that ${name} lets play go on with a note and keeps the earlier rows`, async () => {
-    const context = await profile();
-    const first = await openTab(context);
-    await menu(first);
-    await answerOne(first);
-    await first.page.close();
-
+    const context = await profileWithOneAnswer();
     const failing = await openTab(context, broken);
     await menu(failing);
     await failing.page.waitForSelector("#storage-note:has-text('이번 기록은 이 탭에만 남습니다')");

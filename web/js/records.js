@@ -2,8 +2,11 @@
 // that took rows under another header), the results page made from them with two zips to
 // download (all of this device's records, and the researchers' dataset), and the notes on
 // storage and connection.
-import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, logFolder, sessionFiles } from "./storage.js";
+import {
+  allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, logFolderFiles, sessionFiles,
+} from "./storage.js";
 import { chooserShown, focusList } from "./chooser.js";
+import { hasShownScreen } from "./render.js";
 import { canvas, ui } from "./ui.js";
 
 const STORAGE_NOTES = {
@@ -48,49 +51,33 @@ function loadReportProgram() {
   return reportProgram;
 }
 
-// Removes a folder of the program's files with everything in it.
-function removeTree(fs, path) {
-  for (const entry of fs.readdir(path)) {
-    if (entry === "." || entry === "..") continue;
-    const inside = `${path}/${entry}`;
-    if (fs.isDir(fs.lstat(inside).mode)) removeTree(fs, inside);
-    else fs.unlink(inside);
-  }
-  fs.rmdir(path);
-}
-
-// Copies a folder of the game's files into the report program's files, at the same path.
-function copyTree(from, to, path) {
-  to.mkdirTree(path);
-  for (const entry of from.readdir(path)) {
-    if (entry === "." || entry === "..") continue;
-    const inside = `${path}/${entry}`;
-    const mode = from.lstat(inside).mode;
-    if (from.isDir(mode)) copyTree(from, to, inside);
-    else if (from.isFile(mode)) to.writeFile(inside, from.readFile(inside));
-  }
-}
-
 // Runs use(program, folder) on the report program holding a copy of the game's log folder as
 // it is now, and drops the copy after; null when the program or the copy cannot be had, or use
 // fails.
 async function withReportLogs(use) {
-  const folder = logFolder();
-  const game = globalThis.Module;
-  if (!folder || !game || !game.FS) return null;
+  const logs = logFolderFiles();
+  if (logs === null) return null;
   const program = await loadReportProgram();
   if (!program) return null;
+  const copied = [];
   try {
-    copyTree(game.FS, program.FS, folder);
-    return use(program, folder);
+    program.FS.mkdirTree(logs.folder);
+    for (const path of logs.files) {
+      const bytes = fileBytes(path);
+      if (!bytes) continue;
+      program.FS.writeFile(path, bytes);
+      copied.push(path);
+    }
+    return use(program, logs.folder);
   } catch (e) {
     console.warn(e);
     return null;
   } finally {
-    try {
-      if (program.FS.analyzePath(folder).exists) removeTree(program.FS, folder);
-    } catch (e) {
-      console.warn(e);
+    for (const path of copied) {
+      try {
+        program.FS.unlink(path);
+      } catch (e) {
+      }
     }
   }
 }
@@ -256,7 +243,7 @@ function showStorageState(e) {
       // The other tab has closed: a screen the game drew meanwhile is uncovered.
       ui.loading.classList.remove("waiting");
       coverScreen(false);
-      if (ui.loading.dataset.screen === "shown") {
+      if (hasShownScreen()) {
         ui.loading.hidden = true;
         focusScreen();
       }

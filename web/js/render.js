@@ -16,6 +16,11 @@ let board = false;
 let messageKind = "";
 let lastToast = "";
 let lastToastKind = "";
+// Whether the game has handed a screen yet.
+let screenShown = false;
+
+// Whether the game's first screen is up (it may be under another tab's notice).
+export const hasShownScreen = () => screenShown;
 
 function fillLines(container, lines, tag) {
   container.replaceChildren(...lines.map((line) => {
@@ -163,8 +168,8 @@ export function render(state) {
   const s = state && typeof state === "object" ? state : {};
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
   board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
+  screenShown = true;
   // A notice that another tab has the game stays over the screen until this tab has the store.
-  if (!ui.loading.dataset.screen) ui.loading.dataset.screen = "shown";
   if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
   showHud(s);

@@ -364,15 +364,16 @@ let sessionPath = null;
 let trialPaths = [];
 // The file beside the logs that names this device; null until the game has given its facts.
 let deviceIdPath = null;
-// The folder of the log files; null until the game has given its facts.
-let folder = null;
 
-// The folder that holds the log files, from the game's facts; null before them.
-export const logFolder = () => folder;
+// The log folder and the paths of every file in it, as the store keeps them; null before the
+// game has mounted it.
+export function logFolderFiles() {
+  if (logDir === null) return null;
+  return {folder: logDir, files: fileNames(logDir).map((name) => logDir + "/" + name)};
+}
 
 // Takes the names of the log files from the game's facts.
 export function setLogFiles(facts) {
-  folder = facts.logFolder;
   const inFolder = (name) => facts.logFolder + "/" + name;
   sessionPath = inFolder(facts.sessionFile);
   trialPaths = (Array.isArray(facts.trialLogs) ? facts.trialLogs : []).map((log) => inFolder(log.file));
