@@ -28,7 +28,7 @@ FREETYPE_VERSION=2.12.1
 IMAGE_VERSION=2.6.3
 
 # Bump the trailing build revision whenever the flags below change, so old caches are not reused.
-BUILD_REV=3
+BUILD_REV=4
 CACHE_ROOT=${TRIVANE_DEPS_CACHE:-/var/cache/trivane}
 PREFIX="$CACHE_ROOT/wasm-sdl2-$SDL2_VERSION-ttf-$TTF_VERSION-ft-$FREETYPE_VERSION-img-$IMAGE_VERSION-r$BUILD_REV"
 STAMP="$PREFIX/.complete"
@@ -176,6 +176,7 @@ write_sdl2_config_overrides() {
 #define SDL_VIDEO_RENDER_SW 0\
 #define SDL_HAVE_BLIT_0 0\
 #define SDL_HAVE_BLIT_1 0\
+#define SDL_HAVE_BLIT_N 0\
 #define SDL_HAVE_BLIT_N_RGB565 0\
 #define SDL_HAVE_BLIT_AUTO 0\
 #define SDL_HAVE_RLE 0\

@@ -1,10 +1,12 @@
 // Trivane in the browser: fix the screen size, print the banner, build the game, then run one
 // frame per animation frame of the page, and a few a second while the screen stands still.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include "game/browser/canvas_presenter.h"
 #include "game/browser/host_page_emscripten.h"
@@ -164,7 +166,10 @@ void run_web() {
 int main(int, char**) {
     const auto [width, height] = get_optimal_screen_size();
     load_screen_constants(width, height);
-    print_banner();
+    // One console message: through stdout each line would be a message of its own.
+    std::string banner = banner_text();
+    if (!banner.empty() && banner.back() == '\n') banner.pop_back();
+    emscripten_console_log(banner.c_str());
     run_web();
     return 0;
 }

@@ -45,7 +45,10 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
       recording(settings.SESSION_NAME, std::move(services.log_dir), std::move(services.session_clock),
                 log_storage.get()),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
-    flow.set_guide_extent(ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines());
+    // The renderer of the moment: the browser's overlay puts its own in place.
+    flow.set_guide_extent([this] {
+        return GameFlow::GuideExtent{ui_renderer->guide_last_offset(), ui_renderer->guide_page_lines()};
+    });
     // A touch player has no Esc: a touch screen's levels show a 메인으로 (the page has its own).
     if (!is_web && SDL_GetNumTouchDevices() > 0) flow.show_leave_button();
     if (const auto& folder = recording.rows_saved_elsewhere()) {

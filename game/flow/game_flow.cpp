@@ -107,10 +107,10 @@ void GameFlow::key(FlowKey key) {
         case FlowKey::Back: f_.state = GameState::Menu; break;
         case FlowKey::Up: scroll_guide_to(f_.license_scroll_offset - 1LL); break;
         case FlowKey::Down: scroll_guide_to(f_.license_scroll_offset + 1LL); break;
-        case FlowKey::PageUp: scroll_guide_to(f_.license_scroll_offset - static_cast<long long>(guide_page_lines_)); break;
-        case FlowKey::PageDown: scroll_guide_to(f_.license_scroll_offset + static_cast<long long>(guide_page_lines_)); break;
+        case FlowKey::PageUp: scroll_guide_to(f_.license_scroll_offset - 1LL * guide_extent().page_lines); break;
+        case FlowKey::PageDown: scroll_guide_to(f_.license_scroll_offset + 1LL * guide_extent().page_lines); break;
         case FlowKey::Home: scroll_guide_to(0); break;
-        case FlowKey::End: scroll_guide_to(guide_last_offset_); break;
+        case FlowKey::End: scroll_guide_to(guide_extent().last_offset); break;
         case FlowKey::Guide:
         case FlowKey::Confirm:
         case FlowKey::Left:
@@ -194,13 +194,21 @@ void GameFlow::scroll_guide(long long lines) {
 }
 
 void GameFlow::scroll_guide_to(long long offset) {
-    f_.license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(guide_last_offset_)));
+    f_.license_scroll_offset =
+        static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(guide_extent().last_offset)));
 }
 
-void GameFlow::set_guide_extent(int last_offset, int page_lines) {
-    guide_last_offset_ = std::max(0, last_offset);
-    guide_page_lines_ = std::max(1, page_lines);
-    f_.license_scroll_offset = std::min(f_.license_scroll_offset, guide_last_offset_);
+void GameFlow::set_guide_extent(std::function<GuideExtent()> measure) {
+    measure_guide_ = std::move(measure);
+    guide_extent_.reset();
+}
+
+const GameFlow::GuideExtent& GameFlow::guide_extent() {
+    if (!guide_extent_) {
+        const GuideExtent measured = measure_guide_ ? measure_guide_() : GuideExtent{};
+        guide_extent_ = GuideExtent{std::max(0, measured.last_offset), std::max(1, measured.page_lines)};
+    }
+    return *guide_extent_;
 }
 
 void GameFlow::tick() {

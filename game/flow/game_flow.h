@@ -128,7 +128,13 @@ public:
     void scroll_guide(long long lines);
     // How far the guide can scroll (the offset that brings its last line into view) and how
     // many lines one page key moves it.
-    void set_guide_extent(int last_offset, int page_lines);
+    struct GuideExtent {
+        int last_offset = 0;
+        int page_lines = 1;
+    };
+    // Measuring the guide takes the screens' font, so the flow asks for it the first time the
+    // guide scrolls, not when it is built.
+    void set_guide_extent(std::function<GuideExtent()> measure);
     // One frame of the message timer; moves on when the message has run out.
     void tick();
 
@@ -217,9 +223,10 @@ private:
     FlowListener* listener_;
     // Everything the flow holds.
     FlowFields f_;
-    // The guide's last offset and page size.
-    int guide_last_offset_ = 0;
-    int guide_page_lines_ = 1;
+    // The guide's last offset and page size, measured on first use.
+    const GuideExtent& guide_extent();
+    std::function<GuideExtent()> measure_guide_;
+    std::optional<GuideExtent> guide_extent_;
     // When a pointer press or a page button last changed the screen (event clock, ms).
     std::optional<std::uint64_t> pointer_changed_screen_at_;
     // The last key or press the flow took was a pointer press.

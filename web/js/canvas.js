@@ -1,7 +1,7 @@
 // Where the canvas stands on the page: the game's surface scaled to the largest size that fits
 // the window, aspect kept, and the record the game reads to place presses
 // (__kelvoCanvasMetrics: the canvas's rectangle, the last pointer position, the viewport).
-import { canvas, frame } from "./ui.js";
+import { canvas } from "./ui.js";
 
 // The canvas's own size from the markup until the game's facts give the surface's.
 const surface = {width: canvas.width, height: canvas.height};
@@ -37,18 +37,14 @@ function notePointer(clientX, clientY) {
   }
 }
 
+// The frame's sizing is the page's own (index.html), done once before the page was first laid
+// out.
 function layout() {
-  scale = Math.min(window.innerWidth / surface.width, window.innerHeight / surface.height);
-  if (!(scale > 0)) scale = 1;
-  const width = Math.floor(surface.width * scale);
-  const height = Math.floor(surface.height * scale);
-  frame.style.width = width + "px";
-  frame.style.height = height + "px";
-  canvas.style.width = width + "px";
-  canvas.style.height = height + "px";
-  frame.style.setProperty("--s", String(scale));
+  scale = globalThis.trivanePlaceFrame(surface.width, surface.height);
   scaled();
-  updateCanvasRect();
+  // Read once the page has laid itself out for its next frame: reading it now would have the
+  // page lay out the new size at once, in the middle of the start. A press reads it anew anyway.
+  requestAnimationFrame(updateCanvasRect);
 }
 
 // The surface size the game gives; the canvas is placed again when it differs.
