@@ -59,15 +59,20 @@ function announceFirstPayload() {
 const firstPayload = (page) =>
   page.waitForEvent("console", {predicate: (m) => m.text() === FIRST_PAYLOAD, timeout: 60000});
 
-// Navigation to the first payload of `path`, in a fresh context; with `slow`, on the emulated
-// connection, also when something was first painted and what the network carried.
+// Navigation to the first payload of `path`, in a fresh context, and when something was first
+// painted; with `slow`, on the emulated connection, also what the network carried. The DevTools
+// network domain that emulates and counts is only turned on then: its bookkeeping of every
+// request weighs on the game's page, with five files before its first payload, more than on the
+// blank page with one.
 async function visit(context, url, {slow = false} = {}) {
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Network.enable");
-  if (slow) await cdp.send("Network.emulateNetworkConditions", SLOW);
   let transferred = 0;
-  cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
+  if (slow) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW);
+    cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
+  }
   const shown = firstPayload(page);
   await page.goto(url, {waitUntil: "commit"});
   await shown;
