@@ -23,9 +23,26 @@ function pushAction(action, byPointer = false) {
 // A click by mouse or finger (a click that a key made counts no presses).
 const clickByPointer = (e) => e.detail > 0;
 
+// The switches as remembered on this device (or as the address sets them), read when the page
+// first shows a state or the game first asks for them, so that the start of the game never waits
+// for the device's storage.
+let switchesRestored = false;
+function restoreSwitches() {
+  if (switchesRestored) return;
+  switchesRestored = true;
+  ui.cardsToggle.checked = initialCardMode() === "pictures";
+  ui.assessmentToggle.checked = initialPlanMode() === "assessment";
+}
+
 // The carer's choices for the next session.
-const cardMode = () => (ui.cardsToggle.checked ? "pictures" : "words");
-const planMode = () => (ui.assessmentToggle.checked ? "assessment" : "training");
+function cardMode() {
+  restoreSwitches();
+  return ui.cardsToggle.checked ? "pictures" : "words";
+}
+function planMode() {
+  restoreSwitches();
+  return ui.assessmentToggle.checked ? "assessment" : "training";
+}
 
 // Installs the object the game calls; `page` does what each call asks.
 export function installBridge(page) {
@@ -44,6 +61,7 @@ export function installBridge(page) {
       return lastByPointer;
     },
     setState(json) {
+      restoreSwitches();
       page.render(JSON.parse(json));
     },
     setFocusedPile(index) {
@@ -65,9 +83,7 @@ export function installBridge(page) {
 
 // Connects the buttons that act in the game and the cards switch.
 export function connectControls() {
-  ui.cardsToggle.checked = initialCardMode() === "pictures";
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
-  ui.assessmentToggle.checked = initialPlanMode() === "assessment";
   ui.assessmentToggle.addEventListener("change", () => rememberPlanMode(planMode()));
 
   for (const button of [ui.startButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {

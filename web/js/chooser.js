@@ -103,6 +103,7 @@ export function focusList() {
 // The chooser over the start screen while the game shows it and no player is chosen; else the
 // start screen with who plays. `menuVisible` is the game's latest word on its start screen.
 export function placeChooser(menuVisible = menuWanted) {
+  readSwitch();
   menuWanted = menuVisible;
   const showChooser = menuVisible && on && choosing;
   const appeared = showChooser && ui.chooser.hidden;
@@ -176,13 +177,23 @@ function dropDoubleTaps(e) {
   }
 }
 
-// Connects the chooser's buttons and the carer's switch; the chooser is on by the address
-// (?choose-player=1) or the remembered switch, and a player in the address (?player=) skips it.
-export function connectChooser() {
+// The chooser is on by the address (?choose-player=1) or the remembered switch, and a player in
+// the address (?player=) skips it. Both are read when the page first places the chooser, so that
+// the game's start never waits for the device's storage.
+let switchRead = false;
+function readSwitch() {
+  if (switchRead) return;
+  switchRead = true;
   on = initialChooserOn();
   choosing = on && addressSessionChoice().player === "";
   ui.chooserToggle.checked = on;
+}
+
+// Connects the chooser's buttons and the carer's switch.
+export function connectChooser() {
   ui.chooserToggle.addEventListener("change", () => {
+    // The carer's own turn of the switch stands over anything kept.
+    switchRead = true;
     on = ui.chooserToggle.checked;
     rememberChooserOn(on);
     chosen = null;
