@@ -107,7 +107,8 @@ std::optional<std::filesystem::path> game_fallback_log_dir() {
 }
 
 void release_media_library() {
-    IMG_Quit();
+    // The browser's build reads no picture files, so it never opened SDL_image.
+    if (!IS_WEB_PLATFORM) IMG_Quit();
     if (TTF_WasInit() != 0) TTF_Quit();
     SDL_Quit();
 }

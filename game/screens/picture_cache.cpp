@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
 #include "shared/surface_draw.h"
 
@@ -25,8 +26,11 @@ std::string utf8_path(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-// The file as a 32-bit picture with its alpha channel, or null when it cannot be used.
+// The file as a 32-bit picture with its alpha channel, or null when it cannot be used. The
+// browser's build has no picture files (its card pictures are painted), so it reads none and
+// links no image decoder.
 IconSurface read_icon_file(const std::filesystem::path& file) {
+    if (IS_WEB_PLATFORM) return nullptr;
     ensure_image_library();
     const IconSurface raw(IMG_Load(utf8_path(file).c_str()));
     // A picture without pixels cannot be scaled or placed, so it counts as unreadable.
