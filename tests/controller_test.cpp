@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "game/content/constants.h"
+#include "game/content/language.h"
 #include "game/content/levels.h"
+#include "game/flow/game_flow.h"
 #include "game/records/trial_record.h"
 #include "game/screens/trial_screen.h"
 #include "shared/log_files.h"
@@ -231,6 +233,32 @@ TEST(Controller, inputs_that_do_nothing_by_state) {
     h.frames();
     EXPECT_EQ(h.game().total_trials, trials);
     EXPECT_EQ(h.game().keyboard_focus_index, 0);
+}
+
+// The guide's extent takes the screens' font to measure, so it is measured when the guide first
+// scrolls, once, and never while the game is built or the guide merely opens.
+TEST(GuideExtent, is_measured_once_when_the_guide_first_scrolls) {
+    Trial trial;
+    trial.options = {"a", "b", "c", "d"};
+    FixedLevels levels(trial);
+    LanguageManager language;
+    GameFlow flow(levels, language, 1, /*web=*/false, nullptr);
+    int measured = 0;
+    flow.set_guide_extent([&measured] {
+        ++measured;
+        return GameFlow::GuideExtent{7, 3};
+    });
+    ASSERT_TRUE(flow.page_action("guide"));
+    ASSERT_EQ(flow.fields().state, GameState::License);
+    EXPECT_EQ(measured, 0);
+
+    flow.key(FlowKey::PageDown);
+    EXPECT_EQ(flow.fields().license_scroll_offset, 3);
+    flow.key(FlowKey::End);
+    EXPECT_EQ(flow.fields().license_scroll_offset, 7);
+    flow.scroll_guide(-100);
+    EXPECT_EQ(flow.fields().license_scroll_offset, 7);
+    EXPECT_EQ(measured, 1);
 }
 
 TEST(Controller, level_complete_keeps_the_session_on_space_and_escape_leaves_it_stopped) {

@@ -111,29 +111,3 @@ TEST(FrameRest, rests_after_a_run_of_quiet_frames_and_wakes_on_input_or_change) 
     // The count starts again after input.
     EXPECT_EQ(rest.after_frame(true), Change::Stay);
 }
-
-// The guide's extent takes the screens' font to measure, so it is measured when the guide first
-// scrolls, once, and never while the game is built or the guide merely opens.
-TEST(GuideExtent, is_measured_once_when_the_guide_first_scrolls) {
-    Trial trial;
-    trial.options = {"a", "b", "c", "d"};
-    FixedLevels levels(trial);
-    LanguageManager language;
-    GameFlow flow(levels, language, 1, /*web=*/false, nullptr);
-    int measured = 0;
-    flow.set_guide_extent([&measured] {
-        ++measured;
-        return GameFlow::GuideExtent{7, 3};
-    });
-    ASSERT_TRUE(flow.page_action("guide"));
-    ASSERT_EQ(flow.fields().state, GameState::License);
-    EXPECT_EQ(measured, 0);
-
-    flow.key(FlowKey::PageDown);
-    EXPECT_EQ(flow.fields().license_scroll_offset, 3);
-    flow.key(FlowKey::End);
-    EXPECT_EQ(flow.fields().license_scroll_offset, 7);
-    flow.scroll_guide(-100);
-    EXPECT_EQ(flow.fields().license_scroll_offset, 7);
-    EXPECT_EQ(measured, 1);
-}

@@ -120,7 +120,7 @@ std::string banner_text() {
 }
 
 void print_banner() {
-    // Through C's stdio: the program then links no C++ stream, with its locale set-up at start.
+    // The browser's build logs the banner to its console itself, as one message (main_web.cpp).
     std::fputs(banner_text().c_str(), stdout);
     std::fflush(stdout);
 }

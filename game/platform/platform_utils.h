@@ -49,7 +49,7 @@ std::filesystem::path game_log_dir();
 std::optional<std::filesystem::path> game_fallback_log_dir();
 // The five-line start-up banner.
 std::string banner_text();
-// Writes the banner to standard output as the program starts.
+// Writes the banner to standard output as the native program starts.
 void print_banner();
 
 // The directory under which fonts and pictures are looked up.
