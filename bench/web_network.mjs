@@ -41,7 +41,8 @@ function stage() {
   return {root, packed, plain};
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * q + 0.5)];
+const median = (values) => quantile(values, 0.5);
 
 // The page logs its first payload, and the bench waits for that log line. Polling the page
 // instead would have Playwright put its own script into the page during the game's load (tens
@@ -174,8 +175,13 @@ try {
     }
   }
   const ratio = median(game) / median(blank);
+  // A load's time moves by about a fifth from one load to the next on a busy machine, so the
+  // ratio of the medians comes with the spread of the ratios of each load to the blank page's
+  // load beside it.
+  const ratios = game.map((at, i) => at / blank[i]);
   console.log(`loopback, cold: first payload ${ms(median(game))}, blank page ${ms(median(blank))} ` +
-    `(medians of ${runs}); ratio ${ratio.toFixed(1)}x, target <= ${RATIO_TARGET}x: ${ratio <= RATIO_TARGET ? "met" : "MISSED"}`);
+    `(medians of ${runs}); ratio ${ratio.toFixed(1)}x, target <= ${RATIO_TARGET}x: ${ratio <= RATIO_TARGET ? "met" : "MISSED"}; ` +
+    `load by load, quartiles ${quantile(ratios, 0.25).toFixed(1)}x to ${quantile(ratios, 0.75).toFixed(1)}x`);
   const marks = Object.entries(await steps(browser, packedServer.url)).sort((a, b) => a[1] - b[1]);
   console.log("one cold load, step by step: " + marks.map(([name, at]) => `${name} ${ms(at)}`).join(", "));
 
