@@ -51,9 +51,20 @@ class XServer:
                               env=self.env(), timeout=timeout).stdout
 
     def find_window(self, name, timeout=90):
-        """The id of the visible window with exactly this name, once it is mapped."""
-        return self.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$",
-                            timeout=timeout).split()[0]
+        """The id of the visible window with exactly this name, once it is mapped.
+
+        xdotool exits on an X error when a window that it is looking at goes away during the
+        search, as Wine's passing windows do while a program starts; the search then starts
+        again until the time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                return self.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$",
+                                    timeout=max(1.0, deadline - time.monotonic())).split()[0]
+            except subprocess.CalledProcessError:
+                if time.monotonic() >= deadline:
+                    raise
+                time.sleep(0.5)
 
     def window_size(self, window):
         geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
