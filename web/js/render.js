@@ -169,6 +169,8 @@ export function render(state) {
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
   board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
   screenShown = true;
+  // The loading screen is no longer to come (index.html shows it on a slow start).
+  clearTimeout(globalThis.trivaneLoadingTimer);
   // A notice that another tab has the game stays over the screen until this tab has the store.
   if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
