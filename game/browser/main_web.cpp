@@ -1,4 +1,4 @@
-// Trivane in the browser: fix the screen size, print the banner, build the game, then run one
+// Trivane in the browser: fix the screen size, build the game, print the banner, then run one
 // frame per animation frame of the page, and a few a second while the screen stands still.
 #include <memory>
 #include <string>
@@ -166,10 +166,11 @@ void run_web() {
 int main(int, char**) {
     const auto [width, height] = get_optimal_screen_size();
     load_screen_constants(width, height);
-    // One console message: through stdout each line would be a message of its own.
+    run_web();
+    // The banner once the first screen is drawn, which does not wait for it; one console
+    // message, as through stdout each line would be a message of its own.
     std::string banner = banner_text();
     if (!banner.empty() && banner.back() == '\n') banner.pop_back();
     emscripten_console_log(banner.c_str());
-    run_web();
     return 0;
 }

@@ -93,6 +93,40 @@ test("a game script that cannot be downloaded is told with 다시 시도, which 
   }
 });
 
+// Runs in the page before its own scripts: when (if ever) the loading screen was first shown.
+function watchLoadingScreen() {
+  window.__loadingShownAt = null;
+  new MutationObserver(() => {
+    const loading = document.getElementById("loading");
+    if (loading && !loading.hidden && window.__loadingShownAt === null) window.__loadingShownAt = performance.now();
+  }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ["hidden"]});
+}
+
+test("a start quicker than half a second goes straight to the start screen, and the runtime keeps no error behind its own", async () => {
+  const fresh = await openGame({load: false});
+  const {game} = fresh;
+  try {
+    await game.page.addInitScript(watchLoadingScreen);
+    const {at} = await game.load();
+    await game.page.waitForTimeout(600);
+    const shownAt = await game.page.evaluate(() => window.__loadingShownAt);
+    // A start that took longer (a busy machine) may show it, from half a second on.
+    if (at < 450) assert.equal(shownAt, null, `the first screen came at ${at} ms`);
+    else if (shownAt !== null) assert.ok(shownAt >= 490, `shown at ${shownAt} ms`);
+    assert.ok(await game.page.isHidden("#loading"));
+    // The file system's errors are still Errors, with no error made at start-up behind them whose
+    // stack the engine would have to place in the source.
+    assert.deepEqual(await game.page.evaluate(() => {
+      const proto = Module.FS.ErrnoError.prototype;
+      return {error: proto instanceof Error, direct: Object.getPrototypeOf(proto) === Error.prototype,
+        stack: Object.getOwnPropertyNames(proto).includes("stack")};
+    }), {error: true, direct: true, stack: false});
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await fresh.close();
+  }
+});
+
 test("on a slow connection the page shows the title and a bar that fills while the game's code comes", async () => {
   const slow = await openGame({load: false});
   try {
