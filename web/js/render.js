@@ -168,9 +168,10 @@ export function render(state) {
   const s = state && typeof state === "object" ? state : {};
   blocks = Array.isArray(s.contentBlocks) ? s.contentBlocks : [];
   board = s.hudVisible === true && s.menuVisible !== true && s.modalVisible !== true && blocks.length > 1;
+  // From the first screen on, the loading screen is no longer to come (index.html shows it on a
+  // slow start).
+  if (!screenShown) clearTimeout(globalThis.trivaneLoadingTimer);
   screenShown = true;
-  // The loading screen is no longer to come (index.html shows it on a slow start).
-  clearTimeout(globalThis.trivaneLoadingTimer);
   // A notice that another tab has the game stays over the screen until this tab has the store.
   if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
