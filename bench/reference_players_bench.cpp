@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/report/reference_players.h"
+#include "report/reference_players.h"
 
 namespace {
 

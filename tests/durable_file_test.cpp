@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "game/report/report_page.h"
+#include "report/report_page.h"
 #include "shared/durable_file.h"
 #include "shared/session_journal.h"
 #include "support/game_fixture.h"

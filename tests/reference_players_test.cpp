@@ -3,7 +3,7 @@
 #include <map>
 
 #include "game/content/constants.h"
-#include "game/report/reference_players.h"
+#include "report/reference_players.h"
 
 // The simulated players on the real level generator, 150 games each with fixed seeds. Where a
 // value follows from the rules it is pinned exactly; a share that the dice decide is pinned

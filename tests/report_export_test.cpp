@@ -10,7 +10,7 @@
 
 #include "game/records/trial_columns.h"
 #include "game/records/trial_record.h"
-#include "game/report/report_export.h"
+#include "report/report_export.h"
 #include "shared/csv.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"

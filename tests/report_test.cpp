@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/report/reference_players.h"
-#include "game/report/report_charts.h"
-#include "game/report/report_logs.h"
-#include "game/report/report_page.h"
+#include "report/reference_players.h"
+#include "report/report_charts.h"
+#include "report/report_logs.h"
+#include "report/report_page.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;

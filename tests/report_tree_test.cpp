@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "game/records/trial_record.h"
-#include "game/report/report_logs.h"
-#include "game/report/report_page.h"
+#include "report/report_logs.h"
+#include "report/report_page.h"
 #include "shared/csv.h"
 #include "shared/device_id.h"
 #include "shared/log_files.h"

@@ -4,7 +4,7 @@
 
 #include "game/records/trial_columns.h"
 #include "game/records/trial_record.h"
-#include "game/report/report_logs.h"
+#include "report/report_logs.h"
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 

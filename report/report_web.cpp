@@ -6,8 +6,8 @@
 
 #include <emscripten.h>
 
-#include "game/report/report_export.h"
-#include "game/report/report_page.h"
+#include "report/report_export.h"
+#include "report/report_page.h"
 
 // Both logs of `folder` as the results page, or null when it could not be made; the text stays
 // valid until the next call, and the page copies it out at once.

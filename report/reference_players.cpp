@@ -1,4 +1,4 @@
-#include "game/report/reference_players.h"
+#include "report/reference_players.h"
 
 #include <algorithm>
 #include <array>

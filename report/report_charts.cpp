@@ -1,10 +1,10 @@
-#include "game/report/report_charts.h"
+#include "report/report_charts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "game/report/card_sorting_measures.h"
+#include "report/card_sorting_measures.h"
 
 std::string escape(std::string_view text) {
     std::string out;

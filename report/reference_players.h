@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/report/card_sorting_measures.h"
+#include "report/card_sorting_measures.h"
 
 // The simulated players whose results the report shows as reference points (not norms).
 enum class ReferencePlayer {

@@ -1,4 +1,4 @@
-#include "game/report/card_sorting_measures.h"
+#include "report/card_sorting_measures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "game/content/constants.h"
 #include "game/records/trial_record.h"
-#include "game/report/card_sorting_measures.h"
+#include "report/card_sorting_measures.h"
 #include "shared/local_date_time.h"
 
 // What the report uses of one row of the session file.

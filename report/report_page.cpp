@@ -1,4 +1,4 @@
-#include "game/report/report_page.h"
+#include "report/report_page.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "game/report/reference_players.h"
-#include "game/report/report_charts.h"
-#include "game/report/report_logs.h"
+#include "report/reference_players.h"
+#include "report/report_charts.h"
+#include "report/report_logs.h"
 #include "shared/durable_file.h"
 #include "shared/shared_session_logger.h"
 

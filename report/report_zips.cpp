@@ -1,4 +1,4 @@
-#include "game/report/report_zips.h"
+#include "report/report_zips.h"
 
 #include <zip.h>
 

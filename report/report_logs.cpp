@@ -1,4 +1,4 @@
-#include "game/report/report_logs.h"
+#include "report/report_logs.h"
 
 #include <algorithm>
 #include <deque>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/content/constants.h"
-#include "game/report/report_logs.h"
+#include "report/report_logs.h"
 
 // What a researcher is told of one column of an exported data file.
 struct ColumnDescription {

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "game/platform/platform_utils.h"
-#include "game/report/report_export.h"
-#include "game/report/report_logs.h"
-#include "game/report/report_page.h"
+#include "report/report_export.h"
+#include "report/report_logs.h"
+#include "report/report_page.h"
 #ifdef TRIVANE_HAVE_LIBZIP
-#include "game/report/report_zips.h"
+#include "report/report_zips.h"
 #endif
 #include "shared/shared_session_logger.h"
 

@@ -1,4 +1,4 @@
-#include "game/report/report_export.h"
+#include "report/report_export.h"
 
 #include <algorithm>
 #include <array>
