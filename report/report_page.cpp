@@ -12,7 +12,9 @@
 
 #include "report/reference_players.h"
 #include "report/report_charts.h"
-#include "report/report_logs.h"
+#include "report/logs/log_tree.h"
+#include "report/logs/report_data.h"
+#include "report/logs/row_readers.h"
 #include "shared/durable_file.h"
 #include "shared/shared_session_logger.h"
 

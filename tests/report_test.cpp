@@ -12,7 +12,7 @@
 
 #include "report/reference_players.h"
 #include "report/report_charts.h"
-#include "report/report_logs.h"
+#include "report/logs/report_data.h"
 #include "report/report_page.h"
 #include "support/game_fixture.h"
 

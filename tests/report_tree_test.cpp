@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/records/trial_record.h"
-#include "report/report_logs.h"
+#include "game/log_format/trial_record.h"
+#include "report/logs/report_data.h"
 #include "report/report_page.h"
 #include "shared/csv.h"
 #include "shared/device_id.h"

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "game/records/trial_columns.h"
-#include "game/records/trial_record.h"
-#include "report/report_logs.h"
+#include "game/log_format/trial_columns.h"
+#include "game/log_format/trial_record.h"
+#include "game/log_format/trial_recorder.h"
+#include "report/logs/report_data.h"
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 
