@@ -13,7 +13,6 @@
 
 #include "report/reference_players.h"
 #include "report/report_charts.h"
-#include "report/logs/report_data.h"
 #include "report/report_page.h"
 #include "support/game_fixture.h"
 #include "support/log_texts.h"
