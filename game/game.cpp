@@ -12,7 +12,7 @@
 #include "game/engine/already_open_screen.h"
 #include "game/players_file.h"
 #include "game/platform/platform_utils.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "game/screens/card_pictures.h"
 #include "shared/device_id.h"
 #include "shared/log_folder_lock.h"

@@ -5,7 +5,7 @@
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "shared/durable_file.h"
 #include "shared/text_lines.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 
 // An error on a card that follows at least this many right answers in a row within one run is a
 // failure to maintain set; each card so placed is one opportunity to fail.

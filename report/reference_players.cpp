@@ -7,6 +7,7 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/content/random_source.h"
+#include "game/log_format/trial_recorder.h"
 
 namespace {
 

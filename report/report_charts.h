@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/report_logs.h"
+#include "report/logs/report_data.h"
 
 // Text safe inside HTML: markup characters escaped, control bytes dropped.
 std::string escape(std::string_view text);

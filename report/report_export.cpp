@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "game/content/levels.h"
-#include "game/records/trial_columns.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_columns.h"
+#include "game/log_format/trial_record.h"
 #include "shared/csv.h"
 #include "shared/durable_file.h"
 #include "shared/shared_session_logger.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/content/constants.h"
-#include "report/report_logs.h"
+#include "report/logs/report_data.h"
 
 // What a researcher is told of one column of an exported data file.
 struct ColumnDescription {

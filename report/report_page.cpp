@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "report/logs/log_tree.h"
+#include "report/logs/report_data.h"
+#include "report/logs/row_readers.h"
 #include "report/reference_players.h"
 #include "report/report_charts.h"
-#include "report/report_logs.h"
 #include "shared/durable_file.h"
 #include "shared/shared_session_logger.h"
 

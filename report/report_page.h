@@ -9,7 +9,7 @@
 
 #include "game/content/constants.h"
 
-#include "report/report_logs.h"
+#include "report/logs/report_data.h"
 
 // The whole results page, self-contained, from the texts of the two files (either may be empty;
 // the trial log's version is read from its header).

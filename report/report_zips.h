@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/content/constants.h"
-#include "report/report_logs.h"
+#include "report/logs/log_tree.h"
 
 // The zips found in a tree (a browser's export of a device's logs) unpacked into a temporary
 // folder while the object lives, each into a folder named by the zip's path in the tree, and

@@ -9,7 +9,7 @@
 #include "game/content/language.h"
 #include "game/content/levels.h"
 #include "game/flow/game_flow.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "game/screens/trial_screen.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"

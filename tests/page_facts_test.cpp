@@ -5,7 +5,7 @@
 #include "game/browser/page_facts.h"
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "shared/log_files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/content/constants.h"
 #include "game/game.h"
 #include "game/players_file.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "shared/durable_file.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/records/trial_columns.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_columns.h"
+#include "game/log_format/trial_record.h"
 #include "report/report_export.h"
 #include "shared/csv.h"
 #include "shared/log_files.h"

@@ -16,7 +16,7 @@
 #include "game/game.h"
 #include "game/platform/platform_utils.h"
 #include "game/records/session_recording.h"
-#include "report/report_logs.h"
+#include "report/logs/row_readers.h"
 #include "shared/csv.h"
 #include "shared/durable_file.h"
 #include "shared/log_files.h"

@@ -1,10 +1,13 @@
+// The trial log's columns: every version's header as its files have it, and a recorded answer read back
+// as it was recorded.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/records/trial_columns.h"
-#include "game/records/trial_record.h"
-#include "report/report_logs.h"
+#include "game/log_format/trial_columns.h"
+#include "game/log_format/trial_record.h"
+#include "game/log_format/trial_recorder.h"
+#include "report/logs/row_readers.h"
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 
@@ -78,14 +81,4 @@ TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
     EXPECT_EQ(rows.rows[1].change_at_level_start, std::nullopt);
     EXPECT_EQ(rows.rows[2].rt_ms, std::nullopt);
     EXPECT_EQ(trial_log_fields(rows.rows[2]), trial_log_fields(record));
-}
-
-// A player code is a short pseudonym: letters and digits only, kept in capitals, so a name or
-// a second spelling of one code never reaches a log.
-TEST(TrialColumns, a_player_code_is_letters_and_digits_in_capitals) {
-    EXPECT_EQ(player_code("a7k2"), "A7K2");
-    EXPECT_EQ(player_code("ROOM12BED3XY"), "ROOM12BED3XY");
-    for (const char* refused : {"", "Kim Minsu", "김민수", "A-7", "ROOM12BED3XYZ", "A7,K2"}) {
-        EXPECT_EQ(player_code(refused), std::nullopt) << refused;
-    }
 }

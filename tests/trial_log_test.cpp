@@ -11,9 +11,9 @@
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/game.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "report/card_sorting_measures.h"
-#include "report/report_logs.h"
+#include "report/logs/row_readers.h"
 #include "report/report_page.h"
 #include "shared/log_files.h"
 #include "shared/trial_logger.h"
@@ -460,29 +460,6 @@ TEST(TrialLog, logger_numbers_sessions_and_keeps_rows_it_could_not_write) {
               "2024-03-05T09:30:05,2,1,3,z\r\n");
 }
 
-TEST(TrialLog, error_types_and_matches) {
-    const Card card{"빨강", "세모", "2개"};
-    struct Case {
-        Card pile;
-        std::string match;
-    };
-    for (const Case& c : {Case{{"빨강", "별", "4개"}, "color"}, Case{{"초록", "세모", "1개"}, "shape"},
-                          Case{{"노랑", "별", "2개"}, "count"}, Case{{"파랑", "네모", "3개"}, "none"},
-                          Case{{"빨강", "세모", "3개"}, ""}}) {
-        EXPECT_EQ(shared_attribute(card, c.pile), c.match) << c.pile.color << c.pile.shape << c.pile.count;
-    }
-
-    struct Error {
-        bool correct;
-        std::string match, previous, expected;
-    };
-    for (const Error& e : {Error{true, "color", "color", ""}, Error{false, "shape", "shape", "perseverative"},
-                           Error{false, "none", "", "unique"}, Error{false, "none", "color", "unique"},
-                           Error{false, "count", "", "other"}, Error{false, "count", "shape", "other"}}) {
-        EXPECT_EQ(error_type_of(e.correct, e.match, e.previous), e.expected) << e.match << "/" << e.previous;
-    }
-}
-
 // A session's records from a table: rule, cards since the change (-1: none yet), the attribute
 // of the chosen pile, the response time (-1: pressed before the card was shown); level 1.
 struct RecordRow {
@@ -675,18 +652,6 @@ TEST(TrialLog, run_ends_come_from_the_rows_however_the_runs_fall) {
         EXPECT_EQ(m.unsolved_changes, c.unsolved);
         EXPECT_EQ(m.censored_changes, c.censored);
         EXPECT_EQ(m.mean_trials_to_first_correct, c.to_first_correct);
-    }
-}
-
-TEST(TrialLog, session_ids_are_version_4_uuids) {
-    EXPECT_EQ(uuid_v4(0, 0), "00000000-0000-4000-8000-000000000000");
-    EXPECT_EQ(uuid_v4(~0ULL, ~0ULL), "ffffffff-ffff-4fff-bfff-ffffffffffff");
-    const std::string a = new_session_id();
-    EXPECT_TRUE(is_uuid_v4(a)) << a;
-    EXPECT_NE(a, new_session_id());
-    for (const char* bad : {"", "00000000-0000-3000-8000-000000000000", "00000000-0000-4000-c000-000000000000",
-                            "00000000-0000-4000-8000-00000000000G", "00000000000004000800000000000000000"}) {
-        EXPECT_FALSE(is_uuid_v4(bad)) << bad;
     }
 }
 

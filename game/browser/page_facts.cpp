@@ -5,7 +5,7 @@
 
 #include "game/browser/json_text.h"
 #include "game/content/constants.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "game/screens/content_blocks.h"
 #include "shared/log_files.h"
 

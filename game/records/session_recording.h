@@ -9,7 +9,7 @@
 
 #include "game/flow/game_flow.h"
 #include "game/platform/log_storage.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_recorder.h"
 #include "shared/shared_session_logger.h"
 #include "shared/trial_logger.h"
 

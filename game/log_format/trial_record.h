@@ -1,3 +1,5 @@
+// One row of the trial log as a record, the player code, the session id, and the classing of an
+// answer that every row carries.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/content/level_provider.h"
 #include "game/content/levels.h"
 
 // What a trial's record takes from its session rather than from the answer.
@@ -108,22 +109,3 @@ std::string uuid_v4(std::uint64_t high, std::uint64_t low);
 std::string new_session_id();
 // Whether text has the form that uuid_v4 writes.
 bool is_uuid_v4(std::string_view text);
-
-// Follows the rule changes of one session and turns each answer into a record.
-class TrialRecorder {
-public:
-    // Forgets the rules seen: a new session has had no change yet.
-    void reset();
-    // The record of an answer to `trial` in `session` (the three leading columns are left for
-    // the logger).
-    TrialRecord record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
-                       std::optional<long long> rt_ms, const std::string& input, const TrialSession& session);
-
-private:
-    // The rule of the answer recorded last; empty at the session's start.
-    std::string last_rule_;
-    // The rule before the latest change, copied into each record.
-    std::string previous_rule_;
-    // Trials since the latest change; empty until the session's first change.
-    std::optional<int> trials_since_switch_;
-};

@@ -1,4 +1,6 @@
-#include "game/records/trial_columns.h"
+// The trial log's columns, one a row: the version that added each, how its value is written, read back
+// and checked against the rest of the row.
+#include "game/log_format/trial_columns.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +10,7 @@
 
 #include "game/content/constants.h"
 #include "game/content/levels.h"
-#include "game/records/trial_record.h"
+#include "game/log_format/trial_record.h"
 #include "shared/csv.h"
 #include "shared/local_date_time.h"
 

@@ -1,3 +1,4 @@
+// The trial log's columns, each with how a record's value is written into it and read back.
 #pragma once
 
 #include <span>

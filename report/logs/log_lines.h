@@ -1,0 +1,107 @@
+// The first step of reading a log: its text, from a file a piece at a time or from memory, cut
+// into lines of bounded length.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "report/logs/log_sources.h"
+#include "shared/text_lines.h"
+
+// The longest line a reader takes, far beyond any real row; a longer one is cut off there and
+// counted as damaged, so a damaged file cannot fill the memory.
+inline constexpr std::size_t MAX_LOG_LINE_BYTES = 64 * 1024;
+
+// Cuts text handed in pieces into lines, each without its line end, and hands each to take(line,
+// complete, cut): complete when it had its line end (only a file's last line can lack one), cut
+// when it ran past MAX_LOG_LINE_BYTES and was dropped there. Only a line split between two pieces
+// is copied.
+template <typename Take>
+class LineSplitter {
+public:
+    // A splitter that hands its lines to take, which must outlive it.
+    explicit LineSplitter(Take& take) : take_(take) {}
+
+    // The next piece of the text.
+    void feed(std::string_view piece) {
+        if (first_) {
+            // A byte-order mark left by an editor is not part of the first line.
+            piece = without_byte_order_mark(piece);
+            first_ = false;
+        }
+        while (!piece.empty()) {
+            const std::size_t end = piece.find('\n');
+            const std::string_view part = piece.substr(0, end);
+            if (!cut_) {
+                if (pending_.size() + part.size() > MAX_LOG_LINE_BYTES) {
+                    cut_ = true;
+                    std::string().swap(pending_);
+                } else if (end == std::string_view::npos) {
+                    pending_.append(part);
+                } else if (pending_.empty()) {
+                    complete_line(part);
+                } else {
+                    pending_.append(part);
+                    complete_line(pending_);
+                    pending_.clear();
+                }
+            }
+            if (end == std::string_view::npos) return;
+            if (cut_) {
+                take_(std::string_view(), true, true);
+                cut_ = false;
+            }
+            piece.remove_prefix(end + 1);
+        }
+    }
+
+    // The text has ended: the last line, if it lacked its line end.
+    void finish() {
+        if (cut_) {
+            take_(std::string_view(), false, true);
+        } else if (!pending_.empty()) {
+            take_(std::string_view(pending_), false, false);
+        }
+        pending_.clear();
+        cut_ = false;
+    }
+
+private:
+    // Hands on a line that had its line end, without a carriage return before it.
+    void complete_line(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        take_(line, true, false);
+    }
+
+    // Where the lines go.
+    Take& take_;
+    // The start of a line split between two pieces.
+    std::string pending_;
+    // Whether the next piece is the text's first.
+    bool first_ = true;
+    // Whether the line being read ran past MAX_LOG_LINE_BYTES.
+    bool cut_ = false;
+};
+
+// Hands every line of a source to take, reading a file a piece at a time; a file that cannot be
+// opened gives no lines.
+template <typename Take>
+void for_each_line(const LogSource& source, Take& take) {
+    LineSplitter<Take> splitter(take);
+    if (source.file.empty()) {
+        splitter.feed(source.text);
+    } else {
+        std::ifstream in(source.file, std::ios::binary);
+        if (!in) return;
+        std::string buffer(1 << 20, '\0');
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got == 0) break;
+            splitter.feed(std::string_view(buffer.data(), got));
+        }
+    }
+    splitter.finish();
+}
