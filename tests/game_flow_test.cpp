@@ -10,7 +10,7 @@
 #include "game/content/levels.h"
 #include "game/flow/game_flow.h"
 #include "game/records/trial_record.h"
-#include "game/screens/trial_screen.h"
+#include "game/layout/trial_layout.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
