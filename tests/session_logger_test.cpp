@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/content/levels.h"
-#include "game/engine/frame_view.h"
+#include "game/flow/frame_view.h"
 #include "game/game.h"
 #include "game/platform/platform_utils.h"
 #include "game/records/session_recording.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The four-choice engine: the window, the frame loop, input mapping and the drawing of a frame.
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,14 +18,15 @@
 #include "game/content/language.h"
 #include "game/content/level_provider.h"
 #include "game/engine/frame_clock.h"
-#include "game/engine/frame_view.h"
 #include "game/engine/game_window.h"
+#include "game/flow/frame_view.h"
 #include "game/flow/game_flow.h"
 #include "game/platform/host_page.h"
 #include "game/platform/log_storage.h"
 #include "game/records/session_recording.h"
 #include "game/screens/content_blocks.h"
 #include "game/screens/picture_cache.h"
+#include "game/screens/trial_canvas.h"
 #include "game/screens/ui.h"
 #include "shared/color.h"
 #include "shared/rect.h"
@@ -136,7 +139,7 @@ public:
     // Pictures of the picture and study screens.
     PictureCache pictures;
     // Fonts of the trial screen by pixel size, opened once.
-    std::map<int, std::unique_ptr<UiFont>> _font_cache;
+    SizedFonts _font_cache;
 
     // Frame loop.
     // Handles every pending event; false when the window was closed.
@@ -171,7 +174,7 @@ public:
         }
     }
 
-    // Trial screen.
+    // Trial screen: the screens' functions (game/screens/), drawn with this engine's parts.
     // The heads-up bar, the board with the card and the options with the focus ring.
     void _draw_gameplay(const TrialView& view);
     // The text centred in rect at the largest size down to a floor that fits it.
@@ -248,12 +251,10 @@ public:
     void _prepare_trial() { flow.prepare_trial(); }
     void _layout(int option_count) { flow.layout(option_count); }
     void _handle_choice(int option_index) { flow.answer(option_index); }
-    void _set_feedback(const std::string& message_key, Color color) { flow.set_feedback(message_key, color); }
     void _advance_after_feedback() { flow.advance_after_feedback(); }
     void _start_new_game() { flow.start_new_game(); }
     void _go_next_level() { flow.go_next_level(); }
     void _pointer_pressed(std::pair<int, int> pointer_pos) { flow.pointer_pressed(pointer_pos.first, pointer_pos.second); }
-    void _ensure_session_started() { flow.ensure_session_started(); }
     void _finish_session(const std::string& status) { flow.finish_session(status); }
     void _advance_study() { flow.advance_study(); }
 
@@ -264,9 +265,9 @@ protected:
     virtual void _decorate_board(const Trial& trial, const Rect& icon_rect);
 
 private:
-    // The question picture of a picture_words trial with the prompt small under it; the prompt
-    // alone, fitted as a text card, when the picture fails.
-    void _draw_picture_with_words(const TrialView& view, const Trial& trial);
+    // The surface and the parts that the trial, picture and study screens draw with, the
+    // decoration hook among them.
+    TrialCanvas trial_canvas();
     // Turns a key press into the flow's key, if the game uses the key.
     void handle_key(const SDL_Keysym& key);
     // Where a mouse or finger press lies on the surface, or nothing.

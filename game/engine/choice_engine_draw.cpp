@@ -1,7 +1,11 @@
+// What a frame draws: the frame view of the flow, onto the screen through the screens' functions.
 #include <algorithm>
 
 #include "game/engine/choice_engine.h"
+#include "game/screens/picture_screen.h"
 #include "game/screens/player_chooser_screen.h"
+#include "game/screens/study_screen.h"
+#include "game/screens/trial_screen.h"
 #include "shared/surface_draw.h"
 
 namespace {
@@ -64,9 +68,50 @@ bool ChoiceGame::draw() {
     return true;
 }
 
+TrialCanvas ChoiceGame::trial_canvas() {
+    return TrialCanvas{screen,          *ui_renderer,   language_manager, pictures,
+                       _font_cache,     content_blocks, is_web,
+                       [this](const Trial& trial, const Rect& icon_rect) { _decorate_board(trial, icon_rect); }};
+}
+
+void ChoiceGame::_draw_gameplay(const TrialView& view) { draw_trial_screen(trial_canvas(), view); }
+
+void ChoiceGame::_draw_fitted_text(const Rect& rect, const std::string& text) {
+    draw_fitted_text(trial_canvas(), rect, text);
+}
+
+void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, UiFont& font, int font_size,
+                                   int weight) {
+    draw_center_text(trial_canvas(), rect, text, font, font_size, weight);
+}
+
+UiFont& ChoiceGame::_sized_font(int size) { return sized_font(_font_cache, size); }
+
 void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& text,
                                        const std::vector<std::pair<std::string, StyleInput>>& style) {
-    if (is_web) content_blocks.add(rect, text, style);
+    add_web_content_block(trial_canvas(), rect, text, style);
 }
+
+void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::string>& images) {
+    draw_image_row(trial_canvas(), board, images);
+}
+
+void ChoiceGame::_draw_single_image(const TrialView& view, const Trial& trial) {
+    draw_single_image(trial_canvas(), view, trial);
+}
+
+void ChoiceGame::_draw_image_option(const Rect& rect, const std::string& file_name, const std::string& words) {
+    draw_image_option(trial_canvas(), rect, file_name, words);
+}
+
+void ChoiceGame::_draw_study_panel(const Rect& board, const Trial& trial) {
+    draw_study_panel(trial_canvas(), board, trial);
+}
+
+void ChoiceGame::_draw_study_screen(const TrialView& view, const StudyScreen& record) {
+    draw_study_screen(trial_canvas(), view, record);
+}
+
+int ChoiceGame::picture_words_size() const { return picture_words_font_size(); }
 
 void ChoiceGame::_decorate_board(const Trial&, const Rect&) {}

@@ -1,27 +1,12 @@
+// The flow's input: keys, pointer presses, the page's actions, the guide's scrolling, the message
+// timer and the player chooser's sub-state.
 #include "game/flow/game_flow.h"
 
 #include <algorithm>
 
 #include "game/content/constants.h"
-#include "game/screens/trial_screen.h"
-#include "shared/event_time.h"
+#include "game/layout/trial_layout.h"
 #include "shared/keyboard_nav.h"
-
-std::string_view state_key(GameState state) {
-    switch (state) {
-    case GameState::Menu: return GAME_STATES::MENU;
-    case GameState::Playing: return GAME_STATES::PLAYING;
-    case GameState::Feedback: return GAME_STATES::FEEDBACK;
-    case GameState::LevelComplete: return GAME_STATES::LEVEL_COMPLETE;
-    case GameState::GameComplete: return GAME_STATES::GAME_COMPLETE;
-    case GameState::License: return GAME_STATES::LICENSE;
-    }
-    return GAME_STATES::MENU;
-}
-
-bool operator==(GameState state, std::string_view key) { return state_key(state) == key; }
-
-std::ostream& operator<<(std::ostream& out, GameState state) { return out << state_key(state); }
 
 namespace {
 
@@ -120,31 +105,22 @@ void GameFlow::key(FlowKey key) {
     }
 }
 
+ScreenMark GameFlow::screen_mark() const {
+    std::optional<ChooserView> chooser = chooser_view();
+    if (chooser) chooser->focus = 0;
+    return ScreenMark{f_.state, f_.study_index, f_.study_phase, std::move(chooser)};
+}
+
 template <typename Handle>
 void GameFlow::changing_screen(std::optional<std::uint64_t> at_ms, Handle handle) {
-    // The chooser's focus ring moving is no new screen; its page, its form or its closing is.
-    const auto chooser_screen = [this] {
-        std::optional<ChooserView> view = chooser_view();
-        if (view) view->focus = 0;
-        return view;
-    };
-    const GameState state_before = f_.state;
-    const int study_before = f_.study_index;
-    const bool panel_before = f_.study_phase;
-    const std::optional<ChooserView> chooser_before = chooser_screen();
+    const ScreenMark before = screen_mark();
     handle();
-    // An answer only brings the message, which takes no press; the next trial comes after it,
-    // later than any double press.
-    const bool changed = f_.state != state_before || f_.study_index != study_before ||
-                         f_.study_phase != panel_before || chooser_screen() != chooser_before;
-    if (at_ms && changed && f_.state != GameState::Feedback) pointer_changed_screen_at_ = at_ms;
+    press_guard_.note(at_ms, before, screen_mark());
 }
 
 void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms) {
-    if (at_ms && pointer_changed_screen_at_) {
-        // A press from before the change was meant for the screen before too.
-        if (event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) return;
-    }
+    // A press from before the change was meant for the screen before too.
+    if (press_guard_.drops(at_ms)) return;
     pointer_last_ = true;
     changing_screen(at_ms, [&] { handle_pointer(x, y); });
 }
@@ -220,10 +196,7 @@ void GameFlow::tick() {
 bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms, bool by_pointer) {
     // The leave button shows where the dialog's buttons were: a second press of a pair meant
     // for them does not end the level that they just opened.
-    if (action == "leave" && at_ms && pointer_changed_screen_at_ &&
-        event_time_within(*at_ms, *pointer_changed_screen_at_, PRESS_GUARD_MS)) {
-        return false;
-    }
+    if (action == "leave" && press_guard_.drops(at_ms)) return false;
     bool taken = false;
     const bool pointer_before = pointer_last_;
     pointer_last_ = by_pointer;
@@ -231,6 +204,8 @@ bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t>
     if (!taken) pointer_last_ = pointer_before;
     return taken;
 }
+
+void GameFlow::open_guide() { f_.state = GameState::License; }
 
 bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
@@ -262,144 +237,6 @@ bool GameFlow::handle_page_action(std::string_view action) {
     }
     return false;
 }
-
-void GameFlow::advance_level() {
-    bool last = false;
-    try {
-        last = levels_.is_last_level();
-    } catch (...) {
-    }
-    if (last) {
-        f_.state = GameState::GameComplete;
-        try {
-            finish_session("completed");
-        } catch (...) {
-        }
-        return;
-    }
-    go_next_level();
-}
-
-void GameFlow::go_menu() {
-    // Entering game-complete already ended the session as completed.
-    if (f_.state != GameState::GameComplete) {
-        try {
-            finish_session("stopped");
-        } catch (...) {
-        }
-    }
-    f_.license_scroll_offset = 0;
-    clear_message();
-    f_.summary_lines.clear();
-    f_.state = GameState::Menu;
-}
-
-void GameFlow::open_guide() { f_.state = GameState::License; }
-
-void GameFlow::clear_message() {
-    f_.feedback_text.clear();
-    f_.feedback_key.clear();
-    f_.feedback_timer = 0;
-}
-
-void GameFlow::leave_level() {
-    finish_session("stopped");
-    f_.state = GameState::Menu;
-}
-
-void GameFlow::start_new_game() {
-    // A message still running out from the game left during it belongs to that game.
-    clear_message();
-    f_.total_score = 0;
-    f_.total_trials = 0;
-    start_level(0);
-}
-
-void GameFlow::go_next_level() {
-    levels_.next_level();
-    start_level(levels_.current_level_index());
-}
-
-void GameFlow::start_level(int level_index) {
-    ensure_session_started();
-    levels_.start_level(level_index);
-    f_.study_screens = levels_.study_screens();
-    f_.study_index = 0;
-    prepare_trial();
-}
-
-void GameFlow::prepare_trial() {
-    const Trial* trial = levels_.get_current_trial();
-    layout(trial ? static_cast<int>(trial->options.size()) : 0);
-    f_.keyboard_focus_index = 0;
-    f_.focus_ring_shown = !pointer_last_;
-    f_.study_phase = trial != nullptr && !trial->study_text.empty();
-    f_.state = GameState::Playing;
-    if (listener_ != nullptr) listener_->trial_prepared();
-}
-
-void GameFlow::layout(int option_count) {
-    const Trial* trial = levels_.get_current_trial();
-    const std::string prompt = trial ? trial->prompt : std::string();
-    const auto lines = static_cast<int>(std::count(prompt.begin(), prompt.end(), '\n')) + 1;
-    TrialLayout placed = trial_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, option_columns_, lines);
-    f_.board_rect = placed.board;
-    f_.prompt_rect = placed.prompt;
-    f_.option_rects = std::move(placed.options);
-}
-
-void GameFlow::answer(int option_index) {
-    if (!answers_on_screen()) return;
-    if (option_index < 0 || option_index >= static_cast<int>(f_.option_rects.size())) return;
-    const bool correct = levels_.check_answer(option_index);
-    f_.total_trials += 1;
-    if (correct) f_.total_score += 1;
-    set_feedback(correct ? "correct" : "wrong", correct ? COLORS.SUCCESS : COLORS.ERROR);
-    if (listener_ != nullptr) {
-        if (const Trial* trial = levels_.get_current_trial()) {
-            listener_->answered(*trial, levels_.get_level_info(), option_index, correct, f_.total_score);
-        }
-    }
-    f_.state = GameState::Feedback;
-}
-
-void GameFlow::set_feedback(const std::string& message_key, Color color) {
-    f_.feedback_text = language_.get_text(message_key);
-    f_.feedback_key = message_key;
-    f_.feedback_color = color;
-    f_.feedback_timer = is_web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
-}
-
-void GameFlow::advance_after_feedback() {
-    if (levels_.next_trial()) {
-        prepare_trial();
-        return;
-    }
-    const LevelInfo info = levels_.get_level_info();
-    f_.summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " + std::to_string(info.total_questions)};
-    if (levels_.is_last_level()) {
-        f_.state = GameState::GameComplete;
-        finish_session("completed");
-    } else {
-        f_.state = GameState::LevelComplete;
-    }
-}
-
-void GameFlow::ensure_session_started() {
-    if (f_.session_active) return;
-    f_.start_note.clear();
-    levels_.session_opened();
-    if (listener_ != nullptr) listener_->session_started(language_.get_current_language(), levels_.session_plan());
-    f_.session_active = true;
-}
-
-void GameFlow::finish_session(const std::string& status) {
-    if (!f_.session_active) return;
-    if (listener_ != nullptr) listener_->session_ended(status);
-    f_.session_active = false;
-}
-
-void GameFlow::advance_study() { f_.study_index += 1; }
 
 void GameFlow::turn_on_chooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw,
                                std::function<void(const std::vector<PlayerEntry>&)> keep) {

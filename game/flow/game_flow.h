@@ -1,28 +1,22 @@
 #pragma once
 
+// The game's flow: every state change, answers, the message timer, levels and sessions.
+
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/content/language.h"
 #include "game/content/level_provider.h"
+#include "game/flow/flow_listener.h"
+#include "game/flow/game_state.h"
 #include "game/flow/player_chooser.h"
+#include "game/flow/press_guard.h"
 #include "shared/color.h"
 #include "shared/rect.h"
-
-// The six states of the game.
-enum class GameState { Menu, Playing, Feedback, LevelComplete, GameComplete, License };
-
-// The state's name, as GAME_STATES spells it ("menu", "playing", ...).
-std::string_view state_key(GameState state);
-// Compares a state with a name of GAME_STATES.
-bool operator==(GameState state, std::string_view key);
-// Prints the state's name.
-std::ostream& operator<<(std::ostream& out, GameState state);
 
 // The keys of the game, by what they mean (the caller maps the keyboard onto them).
 enum class FlowKey {
@@ -37,22 +31,6 @@ enum class FlowKey {
     PageDown,
     Home,
     End,
-};
-
-// Hears what happens in the flow; the recording of sessions and answers is one.
-class FlowListener {
-public:
-    // Listeners are deleted through this interface.
-    virtual ~FlowListener() = default;
-    // A play session opened (a level started while none was open); `plan` says how its plans are made.
-    virtual void session_started(const std::string& language, const SessionPlan& plan) = 0;
-    // A trial was prepared; its answers have not been presented yet.
-    virtual void trial_prepared() = 0;
-    // `trial` was answered with `option`; `info` is the level after the answer was counted and
-    // total_score the game's total.
-    virtual void answered(const Trial& trial, const LevelInfo& info, int option, bool correct, int total_score) = 0;
-    // The open session ended with this status ("completed" or "stopped").
-    virtual void session_ended(const std::string& status) = 0;
 };
 
 // Everything the flow holds; readers get it as a whole, only the flow changes it.
@@ -208,7 +186,9 @@ private:
     void chooser_key(FlowKey key);
     // A chosen player closes the chooser; a player who joined has the list kept.
     void take_chooser_outcome(const ChooserOutcome& outcome);
-    // Handles a press or a page button and, when it changed the screen, remembers when.
+    // What tells the screen on show from another, for the press guard.
+    ScreenMark screen_mark() const;
+    // Handles a press or a page button and tells the press guard what it did to the screen.
     template <typename Handle>
     void changing_screen(std::optional<std::uint64_t> at_ms, Handle handle);
 
@@ -227,8 +207,8 @@ private:
     const GuideExtent& guide_extent();
     std::function<GuideExtent()> measure_guide_;
     std::optional<GuideExtent> guide_extent_;
-    // When a pointer press or a page button last changed the screen (event clock, ms).
-    std::optional<std::uint64_t> pointer_changed_screen_at_;
+    // Drops the presses meant for the screen before the last change.
+    PressGuard press_guard_;
     // The last key or press the flow took was a pointer press.
     bool pointer_last_ = false;
     // The player chooser, once turned on, and what keeps its list.

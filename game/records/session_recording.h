@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/flow/game_flow.h"
+#include "game/flow/flow_listener.h"
 #include "game/platform/log_storage.h"
 #include "game/log_format/trial_recorder.h"
 #include "shared/shared_session_logger.h"

@@ -4,7 +4,7 @@
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
-#include "game/screens/trial_screen.h"
+#include "game/layout/trial_layout.h"
 #include "shared/keyboard_nav.h"
 #include "shared/rect.h"
 #include "shared/senior_helpers.h"

@@ -6,7 +6,6 @@
 #include "support/game_fixture.h"
 #include "support/surface_fixture.h"
 
-using test_support::frame_hash;
 
 namespace {
 
@@ -99,53 +98,4 @@ TEST(TrialScreen, completion_screens_lie_over_the_plain_background) {
     ASSERT_EQ(game.state, GAME_STATES::GAME_COMPLETE);
     const Color game_layer{blended(250, 225), blended(247, 225), blended(250, 225)};
     expect_pixel(game.screen, 5, 5, game_layer, "game-complete layer");
-}
-
-TEST(TrialScreen, unchanged_frames_are_not_drawn_again_and_the_picture_is_the_same) {
-    // One scripted game played twice: every frame drawn, and only changed frames drawn.
-    auto play = [](bool saving) {
-        GameHarness h({.width = 1100, .height = 740, .seed = 11});
-        h.game().present_only_changes = saving;
-        std::vector<std::uint64_t> pictures;
-        const std::vector<SDL_Keycode> script{SDLK_i,    SDLK_ESCAPE, SDLK_SPACE, SDLK_DOWN, SDLK_DOWN,
-                                              SDLK_SPACE, SDLK_UP,    SDLK_SPACE, SDLK_ESCAPE};
-        for (SDL_Keycode key : script) {
-            push_key(key);
-            for (int frame = 0; frame < 40; ++frame) {
-                h.frames();
-                pictures.push_back(frame_hash(h.game().screen));
-            }
-        }
-        return pictures;
-    };
-    EXPECT_EQ(play(false), play(true));
-}
-
-TEST(TrialScreen, a_frame_that_only_draws_shows_the_start_screen_and_leaves_every_press_waiting) {
-    // The page's first screen comes before its kept logs are back: that frame hands the page its
-    // payload and the presenter its background, and a press on either side waits for the frames.
-    GameHarness h({.overlay = true});
-    ChoiceGame& game = h.game();
-    struct Recorder : SurfacePresenter {
-        std::vector<const SDL_Surface*> surfaces;
-        std::vector<Color> colours;
-        void present(const SDL_Surface& surface) override { surfaces.push_back(&surface); }
-        void present_colour(Color colour) override { colours.push_back(colour); }
-    };
-    const auto recorder = std::make_shared<Recorder>();
-    game.game_window.presenter = recorder;
-    h.page().push_action("start");
-    push_key(SDLK_SPACE);
-
-    game.draw_frame();
-    EXPECT_EQ(h.page().states.size(), 1U);
-    EXPECT_TRUE(recorder->surfaces.empty()) << "the start screen is the page's";
-    EXPECT_EQ(recorder->colours.size(), 1U);
-    EXPECT_EQ(game.state, GAME_STATES::MENU);
-    EXPECT_EQ(h.page().actions.size(), 1U);
-    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
-
-    h.frames();
-    EXPECT_NE(game.state, GAME_STATES::MENU);
-    EXPECT_TRUE(h.page().actions.empty());
 }

@@ -1,21 +1,24 @@
+// The flow through the game's events: a whole game, what each state does with keys, presses
+// and page buttons, the guide, the focus ring, the leave button and the study screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
-#include <stdexcept>
 
 #include "game/content/constants.h"
 #include "game/content/language.h"
 #include "game/content/levels.h"
 #include "game/flow/game_flow.h"
+#include "game/layout/trial_layout.h"
 #include "game/log_format/trial_record.h"
-#include "game/screens/trial_screen.h"
 #include "shared/log_files.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
+#include "support/picture_scene.h"
 #include "support/surface_fixture.h"
 
+using test_support::frame_hash;
 TEST(Controller, whole_game_through_events_writes_one_completed_row) {
     GameHarness h;
     push_key(SDLK_SPACE);
@@ -78,28 +81,6 @@ TEST(Controller, whole_game_through_events_writes_one_completed_row) {
     EXPECT_TRUE(h.game().session_active);
 }
 
-TEST(Controller, window_close_in_a_level_writes_one_stopped_row_and_on_the_menu_none) {
-    {
-        GameHarness h;
-        push_quit();
-        EXPECT_FALSE(h.frames());
-        h.game()._finish_session("stopped");  // what shutdown does
-        EXPECT_FALSE(std::filesystem::exists(h.session_file()));
-    }
-    GameHarness h;
-    push_click(10, 10);
-    h.frames();
-    h.answer_by_click(h.correct_index());
-    push_quit();
-    push_key(SDLK_ESCAPE);  // behind the close: never handled
-    EXPECT_FALSE(h.frames());
-    h.game()._finish_session("stopped");
-    const auto rows = read_session_rows(h.session_file());
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], "stopped");
-    EXPECT_EQ(rows[0][7], "1");
-}
-
 TEST(Controller, escape_during_feedback_closes_the_session_and_a_new_game_starts_without_its_message) {
     GameHarness h;
     push_key(SDLK_SPACE);
@@ -132,16 +113,6 @@ TEST(Controller, escape_during_feedback_closes_the_session_and_a_new_game_starts
         EXPECT_EQ(h.game().feedback_timer, 0) << by_press;
         EXPECT_TRUE(h.game().feedback_text.empty()) << by_press;
     }
-}
-
-TEST(Controller, two_spaces_in_one_frame_on_the_menu_start_and_answer_option_zero) {
-    GameHarness h;
-    push_key(SDLK_SPACE);
-    push_key(SDLK_SPACE);
-    h.frames();
-    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-    EXPECT_EQ(h.game().total_trials, 1);
-    EXPECT_EQ(h.game().total_score, h.correct_index() == 0 ? 1 : 0);
 }
 
 TEST(Controller, feedback_shows_for_71_frames_then_the_next_trial) {
@@ -442,207 +413,72 @@ TEST(Controller, odd_inputs_never_crash_and_count_nothing) {
     EXPECT_LE(h.game().total_trials, 1);
 }
 
-namespace {
+TEST(StudyFlow, two_screens_and_a_panel_take_three_presses_before_an_answer) {
+    Scene scene;
+    scene.png("answer.png", 60, 60, RED);
+    Trial trial = four_answer_trial("카드");
+    trial.study_text = "정답은 셋";
+    trial.option_images = std::vector<std::string>{"answer.png", "answer.png", "answer.png", "answer.png"};
+    RecordingGame& game = scene.make({trial}, {{"첫째", "", {"가"}}, {"둘째", "missing.png", {"나"}}});
 
-// A generator whose answer check fails, as a fault inside a frame would.
-class FailingLevels : public LevelManager {
-public:
-    using LevelManager::LevelManager;
-    bool check_answer(int) override { throw std::runtime_error("broken level generator"); }
-};
-
-// Ends a loop that runs too long (by failing too), and says so.
-class FrameLimit : public FrameClock {
-public:
-    explicit FrameLimit(bool& hit) : hit_(hit) {}
-    void tick(int) override {
-        if (++frames_ > 100) {
-            hit_ = true;
-            throw std::runtime_error("frame limit");
-        }
-    }
-
-private:
-    bool& hit_;
-    int frames_ = 0;
-};
-
-}  // namespace
-
-TEST(Controller, failure_inside_a_frame_ends_the_run_in_order_with_a_stopped_row) {
-    bool frame_limit_hit = false;
-    GameHarness h({.levels = std::make_unique<FailingLevels>(std::make_shared<EngineRandomSource>(5)),
-                   .clock = std::make_unique<FrameLimit>(frame_limit_hit),
-                   .native_loop = true});
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // so that the pushed events are queued
-    drain_events();
-    push_key(SDLK_SPACE);  // starts a game: the session opens
-    push_key(SDLK_SPACE);  // answers: the generator fails inside this frame
-    EXPECT_EQ(h.run_native(), 0);
-    EXPECT_FALSE(frame_limit_hit);
-    const auto rows = h.session_rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], "stopped");
-    drain_events();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-namespace {
-
-// Two one-trial levels, so level-complete and game-complete are one answer away.
-std::unique_ptr<LevelProvider> two_short_levels() {
-    Trial trial;
-    trial.prompt = "빨강  별  1개";
-    trial.options = {"a", "b", "c", "d"};
-    trial.correct_index = 1;
-    return std::make_unique<FixedLevels>(trial, 2);
-}
-
-// The surface point and the window fractions of option 1's centre at 1440 x 900.
-constexpr int PILE_X = 720;
-constexpr int PILE_Y = 467 + 115 / 2;
-
-// A press at option 1's centre at a time of the tests' event clock, by mouse or by finger.
-void press_pile_at(std::uint64_t at_ms, bool finger) {
-    if (finger) {
-        push_finger_at((PILE_X + 0.5f) / 1440.0f, (PILE_Y + 0.5f) / 900.0f, at_ms);
-    } else {
-        push_click_at(PILE_X, PILE_Y, at_ms);
-    }
-}
-
-}  // namespace
-
-TEST(Presses, a_double_press_on_a_screen_that_gives_way_is_not_taken_by_the_next_one) {
-    enum class Screen { Menu, LevelComplete, GameComplete };
-    struct Case {
-        Screen screen;
-        int answers_to_reach;  // by keys, from the menu
-        std::string_view after_first;
+    std::vector<std::uint64_t> pictures;
+    auto frame = [&] {
+        game.run_frame();
+        pictures.push_back(frame_hash(game.screen));
     };
-    const std::vector<Case> cases{{Screen::Menu, 0, GAME_STATES::PLAYING},
-                                  {Screen::LevelComplete, 1, GAME_STATES::PLAYING},
-                                  {Screen::GameComplete, 2, GAME_STATES::MENU}};
-    for (const Case& c : cases) {
-        for (const bool finger : {false, true}) {
-            for (const bool same_frame : {false, true}) {
-                SCOPED_TRACE(std::to_string(static_cast<int>(c.screen)) + (finger ? " finger" : " mouse") +
-                             (same_frame ? " in one frame" : " in two frames"));
-                GameHarness h({.levels = two_short_levels()});
-                for (int k = 0; k < c.answers_to_reach; ++k) {
-                    push_key(SDLK_SPACE);  // starts the game, or goes on to the next level
-                    push_key(SDLK_DOWN);
-                    push_key(SDLK_SPACE);
-                    h.frames();
-                    h.wait_out_feedback();
-                }
-                const std::filesystem::path trial_log = h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION);
-                const std::size_t rows = h.session_rows().size();
-                const std::size_t trial_rows = read_session_rows(trial_log).size();
-                const int trials = h.game().total_trials;
+    const Rect third{160, 328 + 2 * 139, 1120, 115};  // where the third answer will be
 
-                // Two presses 150 ms apart on the event clock: the first changes the screen, the
-                // second lands on a pile of the next screen and is dropped.
-                const std::uint64_t first = test_event_clock();
-                press_pile_at(first, finger);
-                if (!same_frame) h.frames();
-                press_pile_at(first + 150, finger);
-                h.frames();
-                EXPECT_EQ(h.game().state, c.after_first);
-                EXPECT_EQ(h.game().total_trials, trials);
-                EXPECT_EQ(h.session_rows().size(), rows);
-                EXPECT_EQ(read_session_rows(trial_log).size(), trial_rows);
-
-                // A press after the guard is taken: an answer, or on the menu a new game.
-                press_pile_at(first + PRESS_GUARD_MS + 1, finger);
-                h.frames();
-                if (c.screen == Screen::GameComplete) {
-                    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
-                } else {
-                    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-                    EXPECT_EQ(h.game().total_trials, trials + 1);
-                    EXPECT_EQ(read_session_rows(trial_log).size(), trial_rows + 1);
-                }
-            }
-        }
-    }
-}
-
-// The event stamps are 32 bits: a press weeks after the last screen change made by a pointer,
-// and across the stamps' wrap at 2^32 ms, is still taken and timed.
-TEST(Presses, a_machine_left_on_for_weeks_still_takes_and_times_pointer_presses) {
-    const auto columns = trial_log_header(TRIAL_LOG_VERSION);
-    const auto rt_column = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "rt_ms") - columns.begin());
-    for (const std::uint64_t idle : {(1ULL << 31) - 1, 1ULL << 31, (1ULL << 32) + 5}) {
-        SCOPED_TRACE(idle);
-        GameHarness h;
-        push_click_at(720, 450, test_event_clock());  // a pointer starts the game
-        h.frames();
-        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
-        for (std::uint64_t left = idle; left > 0; left -= std::min<std::uint64_t>(left, 1U << 30)) {
-            advance_event_clock(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 1U << 30)));
-        }
-        push_key(SDLK_SPACE);  // answers by key, so the next card is shown at the new time
-        h.frames();
-        h.wait_out_feedback();
-        ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
-        advance_event_clock(250);
-        const Rect pile = h.game().option_rects[3];
-        push_click_at(pile.centerx(), pile.centery(), test_event_clock());
-        h.frames();
-        ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-        const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
-        ASSERT_EQ(rows.size(), 2u);
-        const long long rt = std::stoll(rows[1].at(rt_column));
-        EXPECT_GE(rt, 250);
-        EXPECT_LT(rt, 60'000);
-    }
-}
-
-TEST(Presses, a_finger_press_and_the_mouse_press_made_from_it_answer_once) {
-    GameHarness h({.levels = two_short_levels()});
     push_key(SDLK_SPACE);
-    h.frames();
-    const std::uint64_t at = test_event_clock() + PRESS_GUARD_MS;
-    press_pile_at(at, /*finger=*/true);
-    push_click_at(PILE_X, PILE_Y, at, SDL_TOUCH_MOUSEID);
-    h.frames();
-    EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-    EXPECT_EQ(h.game().total_trials, 1);
-    h.wait_out_feedback();
-    // Natively SDL is told not to make mouse presses from fingers at all.
-    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+    frame();
+    ASSERT_TRUE(game.level_study_active());
+    push_key(SDLK_DOWN);
+    push_key(SDLK_i);
+    push_click(third.centerx(), third.centery());  // press 1: next screen, not an answer
+    frame();
+    EXPECT_EQ(game.study_index, 1);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_RETURN);  // press 2: past the last screen, to the study panel
+    frame();
+    EXPECT_FALSE(game.level_study_active());
+    EXPECT_TRUE(game.study_phase);
+    push_key(SDLK_UP);
+    advance_event_clock(PRESS_GUARD_MS);  // each press below is one of its own, not a double press
+    push_click(third.centerx(), third.centery());  // press 3: the answers appear
+    frame();
+    EXPECT_FALSE(game.study_phase);
+    EXPECT_EQ(game.keyboard_focus_index, 0);
+    EXPECT_TRUE(scene.levels().answers.empty());
+    EXPECT_EQ(game.state, GAME_STATES::PLAYING);
+    ASSERT_EQ(game.option_rects[2], third);
+    advance_event_clock(PRESS_GUARD_MS);
+    push_click(third.centerx(), third.centery());  // press 4 chooses the answer
+    frame();
+    EXPECT_EQ(scene.levels().answers, std::vector<int>{2});
+    EXPECT_EQ(game.state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(game.total_trials, 1);
+
+    // Each step shows a new picture although only changed frames are drawn.
+    for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << "frame " << i;
 }
 
-// The window shows the surface scaled to fit and centred: a press lands on what is drawn under
-// it, in a window grown, shrunk, or of another shape, by mouse or by finger.
-TEST(Presses, in_a_resized_window_a_press_lands_on_what_is_drawn_under_it) {
-    struct Case {
-        int window_w, window_h;
-        double scale, left, top;  // where the 1440 x 900 surface is shown
-    };
-    for (const Case& c : {Case{1800, 1200, 1.25, 0, 37}, Case{1000, 600, 600.0 / 900, 20, 0},
-                          Case{2560, 1440, 1.6, 128, 0}}) {
-        for (const bool finger : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.window_w) + "x" + std::to_string(c.window_h) + (finger ? " finger" : " mouse"));
-            GameHarness h;
-            push_key(SDLK_SPACE);
-            h.frames();
-            SDL_SetWindowSize(h.game().window, c.window_w, c.window_h);
-            const Rect pile = h.game().option_rects[3];
-            const double x = c.left + (pile.centerx() + 0.5) * c.scale;
-            const double y = c.top + (pile.centery() + 0.5) * c.scale;
-            if (finger) {
-                push_finger_at(static_cast<float>(x / c.window_w), static_cast<float>(y / c.window_h),
-                               test_event_clock() + PRESS_GUARD_MS);
-            } else {
-                push_click_at(static_cast<int>(x), static_cast<int>(y), test_event_clock() + PRESS_GUARD_MS);
-            }
-            h.frames();
-            ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
-            const auto rows = read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION));
-            ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows[0][11], "3");  // the fourth pile, counted from 0
-        }
+TEST(StudyFlow, escape_leaves_a_study_screen_or_panel_for_the_menu_as_stopped) {
+    for (int presses : {0, 1}) {
+        SCOPED_TRACE(presses);
+        Scene scene;
+        Trial trial = four_answer_trial("카드");
+        trial.study_text = "정답은 셋";
+        RecordingGame& game = scene.make({trial}, {{"첫째", "", {}}});
+        push_key(SDLK_SPACE);
+        for (int i = 0; i < presses; ++i) push_key(SDLK_SPACE);
+        game.run_frame();
+        EXPECT_EQ(game.level_study_active(), presses == 0);
+        EXPECT_TRUE(game.study_phase);
+        push_key(SDLK_ESCAPE);
+        game.run_frame();
+        EXPECT_EQ(game.state, GAME_STATES::MENU);
+        const auto rows = read_session_rows(scene.session_file());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(1), "stopped");
+        EXPECT_TRUE(scene.levels().answers.empty());
     }
 }

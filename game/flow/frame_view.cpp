@@ -1,4 +1,5 @@
-#include "game/engine/frame_view.h"
+// The frame view built from the flow's fields, the level on show and the texts.
+#include "game/flow/frame_view.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// What one frame shows, described from the flow's fields and the level on show: the screens draw
+// it, the engine compares it with the last one drawn and the browser's payload reads it.
+
 #include <optional>
 #include <string>
 #include <vector>
