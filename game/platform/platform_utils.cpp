@@ -116,7 +116,7 @@ void release_media_library() {
 std::string banner_text() {
     const std::string rule(60, '=');
     return rule + "\n" + std::string(GAME_TITLE) + "\n" + std::string(GAME_SUBTITLE) + "\n" + rule +
-           "\n" + "현재 플랫폼: " + get_platform() + "\n";
+           "\n" + fill_text(fixed_text("banner_platform"), {get_platform()}) + "\n";
 }
 
 void print_banner() {
