@@ -16,6 +16,7 @@
 
 #include "game/records/trial_columns.h"
 #include "shared/csv.h"
+#include "shared/csv_appender.h"
 #include "shared/device_id.h"
 #include "shared/local_date_time.h"
 #include "shared/log_files.h"

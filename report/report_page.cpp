@@ -14,7 +14,7 @@
 #include "report/report_charts.h"
 #include "report/report_logs.h"
 #include "shared/durable_file.h"
-#include "shared/shared_session_logger.h"
+#include "shared/system_session_clock.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "game/content/constants.h"
 #include "game/content/language.h"
 #include "game/platform/default_font.h"
+#include "shared/log_dir.h"
 #include "shared/program_dir.h"
-#include "shared/shared_session_logger.h"
 
 std::string platform_identifier() {
     const std::string sdl_name = SDL_GetPlatform();
