@@ -16,7 +16,7 @@
 #include "game/log_format/trial_record.h"
 #include "shared/csv.h"
 #include "shared/durable_file.h"
-#include "shared/shared_session_logger.h"
+#include "shared/system_session_clock.h"
 
 namespace fs = std::filesystem;
 

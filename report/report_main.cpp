@@ -15,7 +15,7 @@
 #ifdef TRIVANE_HAVE_LIBZIP
 #include "report/report_zips.h"
 #endif
-#include "shared/shared_session_logger.h"
+#include "shared/system_session_clock.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "report/reference_players.h"
 #include "report/report_charts.h"
 #include "shared/durable_file.h"
-#include "shared/shared_session_logger.h"
+#include "shared/system_session_clock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/shared_session_logger.h"
+#include "shared/local_date_time.h"
 
 // An open session as far as it has gone: what its row would hold if it ended now. Kept on
 // disk while the session runs, so that a session whose program was killed still gets its row.

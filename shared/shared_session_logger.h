@@ -1,7 +1,7 @@
+// The session logger: one row per play session in the session file, and the open session's journal.
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,76 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "shared/csv.h"
+#include "shared/csv_appender.h"
 #include "shared/local_date_time.h"
-#include "shared/program_dir.h"
-
-// Where the logger reads the time; tests pass a fake.
-class SessionClock {
-public:
-    // Lets the logger own a fake clock through this base.
-    virtual ~SessionClock() = default;
-    // The local wall-clock time, for the two timestamps of a row.
-    virtual LocalDateTime local_now() = 0;
-    // A clock that never jumps, for the duration.
-    virtual std::chrono::steady_clock::time_point monotonic_now() = 0;
-};
-
-// The system's clocks.
-class SystemSessionClock : public SessionClock {
-public:
-    LocalDateTime local_now() override;
-    std::chrono::steady_clock::time_point monotonic_now() override;
-};
-
-// Writes a block to an open file and makes it reach the disk; false when any of it failed.
-using CsvWriter = std::function<bool(std::FILE*, const std::string&)>;
-
-// The file and those of its numbered siblings (`<stem>.2<extension>`, `<stem>.3<extension>`, ...)
-// that exist, in that order: every file that rows under one name may have gone to.
-std::vector<std::filesystem::path> existing_numbered_files(const std::filesystem::path& file);
-
-// Appends lines to a CSV file, writing the header first when the file is new or empty. Lines that
-// cannot be written are kept and tried again at the next append or flush, in order, so a
-// directory or disk that fails for a while loses nothing while the program runs. Each write
-// reaches the disk before append returns. A file whose first line is another header is left
-// alone: the lines go to the first of `<stem>.2.csv`, `<stem>.3.csv`, ... that is absent or
-// has this header. A last line cut short (a crash) is ended first, so the next line stands
-// on its own.
-class CsvAppender {
-public:
-    // Writes to file; header_line (with its line end) goes first when the file is new; writer
-    // writes and syncs each block (tests pass one that fails).
-    CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer = nullptr);
-
-    // Queues a line and tries to write everything queued.
-    void append(std::string line);
-    // Tries to write what is still queued; true when nothing is left.
-    bool flush();
-    // Writes what is still queued to the file of the same name in `dir` instead (its header
-    // first when that file is new); true when nothing is left.
-    bool flush_into(const std::filesystem::path& dir);
-    // Lines not yet written.
-    std::size_t pending() const { return pending_.size(); }
-    // The path given, for loggers that report where their rows go.
-    const std::filesystem::path& file() const { return file_; }
-    // Where the next lines go: the file, or the first numbered sibling that is absent or has
-    // this header.
-    std::filesystem::path target_file() const;
-
-private:
-    // The file appended to.
-    std::filesystem::path file_;
-    // Written before the first line of a new file.
-    std::string header_line_;
-    // Writes and syncs one block.
-    CsvWriter writer_;
-    // Lines queued and not yet written, oldest first.
-    std::vector<std::string> pending_;
-    // The file that the last flush wrote whole rows to: it has our header and ends with a full
-    // line, so later flushes need not read it again.
-    std::optional<std::filesystem::path> written_to_;
-};
+#include "shared/session_clock.h"
 
 struct SessionJournal;
 
@@ -170,20 +103,3 @@ private:
     // Writes the rows to the session file and keeps those that failed.
     CsvAppender appender_;
 };
-
-// Whether files can be made in `dir`, or, while it does not exist, in the directory that would
-// hold it; found by making and removing a file, since permission bits do not tell (Windows ACLs,
-// read-only mounts, root).
-bool can_write_files_in(const std::filesystem::path& dir);
-
-// `session_logs` in `program_dir` when that can be written, otherwise `session_logs` in the user's
-// data directory (asked for only then, since asking creates it); the program's place again when
-// there is no user data directory.
-std::filesystem::path log_dir_for(const std::filesystem::path& program_dir,
-                                  const std::function<std::optional<std::filesystem::path>()>& user_data_dir);
-
-// The logs' directory for this run: beside the program's own files, or in the user's data
-// directory where an installed program's directory cannot be written; the caller keeps its
-// first answer for the run, so every row of a run lands in the same file. The user's data
-// directory is the one under `names`.
-std::filesystem::path default_log_dir(const UserDataNames& names);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shared/csv.h"
 #include "shared/log_files.h"
 
 const std::vector<std::string>& TrialLogger::LEADING_COLUMNS() {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/shared_session_logger.h"
+#include "shared/csv_appender.h"
+#include "shared/local_date_time.h"
 
 // Appends one row per answer to the trial log of the game's version (trial_log_file_name:
 // `<game key>_v<N>_trials.csv` from version 2 on) beside the session file, at the moment of the

@@ -1,77 +1,115 @@
+// The text table's properties: every key the game looks up is there, no text is empty, the
+// guide's lines are well formed, and fill_text puts values in their places.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/content/language.h"
 
 namespace {
 
-// U+00B7 MIDDLE DOT, spelled out byte by byte so that no look-alike dot can slip in.
-#define MIDDLE_DOT "\xC2\xB7"
+bool in_table(std::string_view key) {
+    for (const auto& entry : TRANSLATIONS) {
+        if (entry.first == key) return true;
+    }
+    return false;
+}
 
-const std::vector<std::pair<std::string, std::string>> EXPECTED_TEXTS{
-    {"press_space", "화면을 눌러 시작하세요"},
-    {"controls", "맞다" MIDDLE_DOT "틀리다 알림만 보고 숨은 규칙을 알아내 보세요."},
-    {"level", "단계"},
-    {"question", "문항"},
-    {"score", "점수"},
-    {"found", "찾음"},
-    {"misses", "잘못 누름"},
-    {"find_all", "카드를 놓을 자리를 골라 주세요."},
-    {"study_hint", "연구 힌트"},
-    {"paper_basis", "규칙 전환(집행기능) 훈련 " MIDDLE_DOT " 관련 연구를 참고했습니다"},
-    {"study_now", "잘 보아 두세요."},
-    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
-    {"complete", "단계를 마쳤습니다."},
-    {"all_complete", "모든 단계를 마쳤습니다."},
-    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
-    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
-    {"press_i", "I: 게임 안내"},
-    {"license_title", "게임 안내"},
-    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
-    {"pick_answer", "카드를 놓을 자리를 골라 주세요."},
-    {"correct", "맞았습니다."},
-    {"wrong", "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."},
-    {"trial_done", "다 하셨습니다."},
-    {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
-    {"close", "닫기"},
-    {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
-    {"leave", "메인으로"},
+std::string read_whole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The calls that take a text key, not its text: a key in them is looked up at run time, so
+// only reading the sources finds one that the table lacks. (fixed_text's keys are checked
+// by the compiler.)
+const std::regex KEY_TAKING_CALL(R"((get_text|set_feedback|draw_completion_overlay)\()");
+const std::regex STRING_LITERAL(R"re("([^"\\]*)")re");
+
+// A literal key in a lookup, with the file and line that use it.
+struct KeyUse {
+    std::string key;
+    std::string where;
 };
 
-const std::vector<std::string> EXPECTED_GUIDE_LINES{
-    "Trivane 안내",
-    "",
-    "연구 힌트",
-    "- 규칙을 스스로 찾아내고, 바뀌면 갈아타는 힘을 집행기능이라고 합니다.",
-    "- 쓰던 규칙이 더 이상 맞지 않을 때 그것을 놓는 일이 가장 어렵습니다.",
-    "- 그래서 이 게임은 규칙이 바뀐다는 말을 미리 해 드리지 않습니다.",
-    "",
-    "조작 방법",
-    "- 위에 카드가 하나 나옵니다. 어느 자리에 놓을지 골라 누르세요.",
-    "- 색" MIDDLE_DOT "모양" MIDDLE_DOT "개수 가운데 무엇을 맞춰야 하는지는 알려 드리지 않습니다.",
-    "- 맞다" MIDDLE_DOT "틀리다 알림을 보고 스스로 찾아내세요.",
-    "- 잘 맞히다가 갑자기 틀리기 시작하면 규칙이 바뀐 것입니다.",
-    "- 시간 제한이 없습니다.",
-    "",
-    "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.",
-    "특정 기관의 검사나 프로그램과는 관련이 없습니다.",
-    "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.",
-};
+// Every string literal among the arguments of a key-taking call in the game's sources.
+std::vector<KeyUse> keys_looked_up_in_sources() {
+    std::vector<KeyUse> uses;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TRIVANE_GAME_SOURCE_DIR)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        const std::string text = read_whole(entry.path());
+        const auto calls_end = std::sregex_iterator();
+        for (auto call = std::sregex_iterator(text.begin(), text.end(), KEY_TAKING_CALL); call != calls_end; ++call) {
+            // The call's arguments run to its matching closing parenthesis.
+            const auto open = static_cast<std::size_t>(call->position() + call->length());
+            std::size_t close = open;
+            for (int depth = 1; close < text.size() && depth > 0; ++close) {
+                if (text[close] == '(') ++depth;
+                if (text[close] == ')') --depth;
+            }
+            const std::string arguments = text.substr(open, close - open);
+            const auto line = 1 + std::count(text.begin(), text.begin() + call->position(), '\n');
+            for (auto literal = std::sregex_iterator(arguments.begin(), arguments.end(), STRING_LITERAL);
+                 literal != std::sregex_iterator(); ++literal) {
+                uses.push_back({(*literal)[1].str(), entry.path().filename().string() + ":" + std::to_string(line)});
+            }
+        }
+    }
+    return uses;
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string_view::npos; from = end + 1) {
+        lines.emplace_back(text.substr(from, end - from));
+    }
+    return lines;
+}
 
 }  // namespace
 
-TEST(LanguageManager, every_key_gives_its_exact_text_in_table_order) {
-    const LanguageManager lang;
-    for (const auto& [key, text] : EXPECTED_TEXTS) EXPECT_EQ(lang.get_text(key), text) << key;
-
-    ASSERT_EQ(TRANSLATIONS.size(), EXPECTED_TEXTS.size());
-    for (std::size_t i = 0; i < TRANSLATIONS.size(); ++i) {
-        EXPECT_EQ(TRANSLATIONS[i].first, EXPECTED_TEXTS[i].first) << "entry " << i;
+TEST(LanguageManager, every_key_that_the_game_looks_up_is_in_the_table) {
+    const std::vector<KeyUse> uses = keys_looked_up_in_sources();
+    std::set<std::string> found;
+    for (const KeyUse& use : uses) {
+        found.insert(use.key);
+        EXPECT_TRUE(in_table(use.key)) << use.where << " looks up \"" << use.key
+                                       << "\", which TRANSLATIONS (game/content/language.h) lacks: the screen "
+                                          "would show the key itself. Add the key to the table or mend its spelling.";
     }
+    // The reading of the sources finds the lookups of the trial screen, the feedback and the
+    // completion screens, so that a change of how they are written cannot empty this test.
+    for (const char* key : {"level", "pick_answer", "correct", "wrong", "complete", "next_level", "menu"}) {
+        EXPECT_TRUE(found.contains(key)) << "no lookup of \"" << key << "\" found under " << TRIVANE_GAME_SOURCE_DIR;
+    }
+}
+
+TEST(LanguageManager, every_entry_has_its_own_plain_key_and_a_one_line_text) {
+    std::set<std::string_view> keys;
+    for (const auto& [key, text] : TRANSLATIONS) {
+        SCOPED_TRACE(std::string(key));
+        EXPECT_TRUE(keys.insert(key).second) << "a second entry with this key";
+        EXPECT_TRUE(std::regex_match(std::string(key), std::regex("[a-z][a-z0-9_]*")));
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string_view::npos);
+        EXPECT_NE(text.front(), ' ');
+        EXPECT_NE(text.back(), ' ');
+    }
+}
+
+TEST(LanguageManager, a_fixed_key_gives_the_text_that_a_lookup_gives) {
+    const LanguageManager lang;
+    EXPECT_EQ(lang.get_text("leave"), fixed_text("leave"));
+    EXPECT_EQ(lang.get_text("color_red"), fixed_text("color_red"));
 }
 
 TEST(LanguageManager, missing_or_differently_spelled_key_is_shown_as_itself) {
@@ -81,27 +119,68 @@ TEST(LanguageManager, missing_or_differently_spelled_key_is_shown_as_itself) {
     }
 }
 
-TEST(LanguageManager, title_subtitle_and_constants) {
+TEST(LanguageManager, title_and_subtitle_are_the_menu_texts) {
     const LanguageManager lang;
-    EXPECT_EQ(lang.get_title(), "Trivane");
+    EXPECT_EQ(lang.get_title(), GAME_TITLE);
     EXPECT_EQ(GAME_TITLE, "Trivane");
-    EXPECT_EQ(lang.get_subtitle(), "맞다" MIDDLE_DOT "틀리다 알림만 보고 숨은 규칙을 알아내 보세요.");
-    EXPECT_EQ(GAME_SUBTITLE, lang.get_subtitle());
-    EXPECT_EQ(PAPER_BASIS, lang.get_text("paper_basis"));
-    EXPECT_EQ(PAPER_HINT, "연구 힌트: 규칙을 스스로 찾아내고, 바뀌면 갈아타는 힘을 집행기능이라고 합니다.");
+    EXPECT_EQ(lang.get_subtitle(), GAME_SUBTITLE);
+    EXPECT_EQ(lang.get_text("controls"), GAME_SUBTITLE);
 }
 
-TEST(LanguageManager, guide_text_is_seventeen_lines_each_ended_by_a_line_break) {
+// A dot that looks like U+00B7 MIDDLE DOT but is another character would show as a gap where
+// the font lacks it.
+TEST(LanguageManager, texts_use_the_middle_dot_and_none_that_looks_like_it) {
+    std::vector<std::string_view> texts{GAME_SUBTITLE, PAPER_BASIS, PAPER_HINT, LICENSE_TEXT};
+    for (const auto& entry : TRANSLATIONS) texts.push_back(entry.second);
+    for (const std::string_view text : texts) {
+        for (const char* look_alike : {"\xE2\x80\xA2", "\xE2\x80\xA7", "\xE2\x8B\x85", "\xE3\x83\xBB",
+                                       "\xEF\xBD\xA5"}) {
+            EXPECT_EQ(text.find(look_alike), std::string_view::npos) << text;
+        }
+    }
+    EXPECT_NE(GAME_SUBTITLE.find("\xC2\xB7"), std::string_view::npos);
+    EXPECT_NE(LICENSE_TEXT.find("\xC2\xB7"), std::string_view::npos);
+}
+
+TEST(LanguageManager, guide_lines_each_end_with_a_line_break_and_a_blank_line_only_parts_sections) {
     const std::string guide = LanguageManager().get_license_text();
-    EXPECT_EQ(guide, std::string(LICENSE_TEXT));
+    EXPECT_EQ(guide, LICENSE_TEXT);
     ASSERT_FALSE(guide.empty());
     EXPECT_EQ(guide.back(), '\n');
     EXPECT_EQ(guide.find('\r'), std::string::npos);
+    const std::vector<std::string> lines = lines_of(guide);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_FALSE(lines.front().empty());
+    EXPECT_FALSE(lines.back().empty());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        if (lines[i].empty()) {
+            EXPECT_FALSE(i > 0 && lines[i - 1].empty()) << "two blank lines in a row";
+            continue;
+        }
+        EXPECT_NE(lines[i].front(), ' ');
+        EXPECT_NE(lines[i].back(), ' ');
+    }
+}
 
-    std::vector<std::string> lines;
-    std::istringstream in(guide);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_EQ(lines, EXPECTED_GUIDE_LINES);
+TEST(FillText, each_placeholder_takes_the_next_value) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> values;
+        std::string filled;
+    };
+    const Case cases[] = {
+        {"{} / {}", {"3", "12"}, "3 / 12"},
+        {"no placeholder", {"1"}, "no placeholder"},
+        {"a {} b {}", {"1"}, "a 1 b {}"},
+        {"{}{}", {"x", "y", "z"}, "xy"},
+        {"{}", {""}, ""},
+        {"{ }", {"1"}, "{ }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fill_text(c.text, c.values), c.filled);
+    }
 }
 
 TEST(LanguageManager, language_is_always_korean) {

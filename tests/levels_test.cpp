@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <array>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -441,14 +444,58 @@ TEST_F(LevelManagerFlow, restarting_a_level_builds_a_fresh_plan_and_clears_the_s
     EXPECT_EQ(manager.get_current_trial(), &manager.trials.front());
 }
 
+namespace {
+
+// The golden plan file, and the environment variable that has the test write it anew.
+const std::string GOLDEN_PLAN_FILE = std::string(TRIVANE_TEST_DATA_DIR) + "/plan_assessment_seed_42.txt";
+constexpr const char* WRITE_GOLDEN_PLAN = "TRIVANE_WRITE_GOLDEN_PLAN";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What a failed comparison with the golden plan says: the first few lines that differ, each
+// with its number, and what to do about it.
+std::string golden_plan_difference(const std::string& got, const std::string& expected) {
+    const std::vector<std::string> got_lines = lines_of(got);
+    const std::vector<std::string> expected_lines = lines_of(expected);
+    std::ostringstream out;
+    out << "the plans of seed 42 differ from " << GOLDEN_PLAN_FILE << " (" << got_lines.size() << " lines made, "
+        << expected_lines.size() << " in the file)\n";
+    int shown = 0;
+    for (std::size_t i = 0; i < std::max(got_lines.size(), expected_lines.size()) && shown < 3; ++i) {
+        const std::string made = i < got_lines.size() ? got_lines[i] : "(no line)";
+        const std::string kept = i < expected_lines.size() ? expected_lines[i] : "(no line)";
+        if (made == kept) continue;
+        out << "  line " << i + 1 << "\n    got:      " << made << "\n    expected: " << kept << "\n";
+        ++shown;
+    }
+    out << "If the plans changed on purpose, bump SCHEDULE_VERSION (game/content/levels.h) and write the file "
+           "anew:\n  "
+        << WRITE_GOLDEN_PLAN << "=1 build/native/trivane_tests "
+        << "--gtest_filter=PlanSeeds.a_seed_makes_the_same_plans_and_another_seed_other_plans\n"
+           "Otherwise the change that made other plans is a mistake: a logged seed must make the same plans again.";
+    return out.str();
+}
+
+}  // namespace
+
 // One seed makes one set of plans, in every build: the golden file is what the browser's build
 // must make too. Another seed makes others, and a session without a seed draws one.
 TEST(PlanSeeds, a_seed_makes_the_same_plans_and_another_seed_other_plans) {
     const SessionPlan assessment{"assessment", 42, SCHEDULE_VERSION};
-    std::ifstream golden(std::string(TRIVANE_TEST_DATA_DIR) + "/plan_assessment_seed_42.txt", std::ios::binary);
-    ASSERT_TRUE(golden) << "golden plan file";
+    if (std::getenv(WRITE_GOLDEN_PLAN) != nullptr) {
+        std::ofstream(GOLDEN_PLAN_FILE, std::ios::binary) << plan_text(assessment);
+        std::cout << "wrote " << GOLDEN_PLAN_FILE << "\n";
+    }
+    std::ifstream golden(GOLDEN_PLAN_FILE, std::ios::binary);
+    ASSERT_TRUE(golden) << "no golden plan file " << GOLDEN_PLAN_FILE;
     const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(plan_text(assessment), expected);
+    const std::string made = plan_text(assessment);
+    EXPECT_TRUE(made == expected) << golden_plan_difference(made, expected);
     EXPECT_NE(plan_text({"assessment", 43, SCHEDULE_VERSION}), expected);
     EXPECT_NE(plan_text({"training", 42, SCHEDULE_VERSION}), expected);
 

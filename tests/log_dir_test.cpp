@@ -11,7 +11,7 @@
 
 #include "game/platform/platform_utils.h"
 #include "shared/program_dir.h"
-#include "shared/shared_session_logger.h"
+#include "shared/log_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -392,7 +392,9 @@ TEST_P(UiRendererTest, overlay_texts_sit_on_their_rows) {
     }
 }
 
-TEST_P(UiRendererTest, guide_lines_never_touch_and_scrolling_shows_every_one) {
+// The guide fits its box at the game's sizes: no line runs past the right margin (as wide as the
+// left one), no two lines touch, and scrolling brings every line into view.
+TEST_P(UiRendererTest, guide_lines_fit_the_width_never_touch_and_scrolling_shows_every_one) {
     const std::vector<std::string> guide = split_lines(lang.get_license_text());
     ASSERT_EQ(guide.size(), 17u);
     const int step = ui->guide_line_step();
@@ -424,6 +426,7 @@ TEST_P(UiRendererTest, guide_lines_never_touch_and_scrolling_shows_every_one) {
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             EXPECT_NEAR(bands[k].top, drawn[k].top, 1) << "line " << k;
             EXPECT_NEAR(bands[k].bottom, drawn[k].bottom, 1) << "line " << k;
+            EXPECT_LT(bands[k].right, W - 42) << "line " << k << " runs into the right margin";
         }
     }
     for (std::size_t i = 0; i < guide.size(); ++i) {

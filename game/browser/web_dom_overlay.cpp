@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "game/content/constants.h"
+#include "game/content/language.h"
 
 namespace {
 
@@ -168,22 +169,24 @@ DialogRecord _capture_license(std::string_view guide_text) {
     for (std::string& line : split_lines(guide_text)) {
         if (!line.empty()) lines.push_back(std::move(line));
     }
-    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", std::move(lines), "menu",
-            "메인으로", "", ""};
+    return {"GUIDE", std::string(fixed_text("license_title")), std::string(fixed_text("guide_dialog_hint")),
+            std::move(lines), "menu", std::string(fixed_text("leave")), "", ""};
 }
 
 DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    const std::string leave(fixed_text("leave"));
     if (is_last_level) {
-        return {"ROUND CLEAR", "마지막 단계를 마쳤습니다", "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.",
-                summary_lines, "next", "마무리 보기", "menu", "메인으로"};
+        return {"ROUND CLEAR", std::string(fixed_text("last_level_dialog_title")),
+                std::string(fixed_text("last_level_dialog_hint")), summary_lines, "next",
+                std::string(fixed_text("last_level_dialog_next")), "menu", leave};
     }
-    return {"ROUND CLEAR", "단계를 마쳤습니다", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
-            summary_lines, "next", "다음 단계", "menu", "메인으로"};
+    return {"ROUND CLEAR", std::string(fixed_text("level_dialog_title")), std::string(fixed_text("level_dialog_hint")),
+            summary_lines, "next", std::string(fixed_text("level_dialog_next")), "menu", leave};
 }
 
 DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
-    return {"COMPLETE", "모든 단계를 마쳤습니다", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
-            summary_lines, "menu", "메인으로", "", ""};
+    return {"COMPLETE", std::string(fixed_text("game_dialog_title")), std::string(fixed_text("game_dialog_hint")),
+            summary_lines, "menu", std::string(fixed_text("leave")), "", ""};
 }
 
 CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const LanguageManager& language,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/content/language.h"
 #include "shared/color.h"
 
 // Size of the game surface in pixels, fixed once at start-up by load_screen_constants.
@@ -65,9 +66,12 @@ inline constexpr std::string_view LICENSE = "license";
 }  // namespace GAME_STATES
 
 // Card attributes and their values.
-inline constexpr std::array<std::string_view, 4> COLORS_NAMES{"빨강", "파랑", "노랑", "초록"};
-inline constexpr std::array<std::string_view, 4> SHAPES{"동그라미", "세모", "네모", "별"};
-inline constexpr std::array<std::string_view, 4> COUNTS{"1개", "2개", "3개", "4개"};
+inline constexpr std::array<std::string_view, 4> COLORS_NAMES{fixed_text("color_red"), fixed_text("color_blue"),
+                                                             fixed_text("color_yellow"), fixed_text("color_green")};
+inline constexpr std::array<std::string_view, 4> SHAPES{fixed_text("shape_circle"), fixed_text("shape_triangle"),
+                                                       fixed_text("shape_square"), fixed_text("shape_star")};
+inline constexpr std::array<std::string_view, 4> COUNTS{fixed_text("count_1"), fixed_text("count_2"),
+                                                       fixed_text("count_3"), fixed_text("count_4")};
 inline constexpr std::array<std::string_view, 3> DIMENSIONS{"color", "shape", "count"};
 
 inline constexpr int TOTAL_LEVELS = 20;

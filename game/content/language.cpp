@@ -1,3 +1,4 @@
+// The guide's text and the language manager's look-ups in the table.
 #include "game/content/language.h"
 
 #include <algorithm>
@@ -21,35 +22,20 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<std::pair<std::string_view, std::string_view>, 27> TRANSLATIONS{{
-    {"press_space", "화면을 눌러 시작하세요"},
-    {"controls", GAME_SUBTITLE},
-    {"level", "단계"},
-    {"question", "문항"},
-    {"score", "점수"},
-    {"found", "찾음"},
-    {"misses", "잘못 누름"},
-    {"find_all", "카드를 놓을 자리를 골라 주세요."},
-    {"study_hint", "연구 힌트"},
-    {"paper_basis", PAPER_BASIS},
-    {"study_now", "잘 보아 두세요."},
-    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
-    {"complete", "단계를 마쳤습니다."},
-    {"all_complete", "모든 단계를 마쳤습니다."},
-    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
-    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
-    {"press_i", "I: 게임 안내"},
-    {"license_title", "게임 안내"},
-    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
-    {"pick_answer", "카드를 놓을 자리를 골라 주세요."},
-    {"correct", "맞았습니다."},
-    {"wrong", "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."},
-    {"trial_done", "다 하셨습니다."},
-    {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
-    {"close", "닫기"},
-    {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
-    {"leave", "메인으로"},
-}};
+std::string fill_text(std::string_view text, const std::vector<std::string>& values) {
+    std::string out;
+    auto value = values.begin();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = text.find("{}", at);
+        if (mark == std::string_view::npos || value == values.end()) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, mark - at)).append(*value++);
+        at = mark + 2;
+    }
+    return out;
+}
 
 std::string LanguageManager::get_text(std::string_view key) const {
     const auto* entry = std::find_if(TRANSLATIONS.begin(), TRANSLATIONS.end(),

@@ -1,9 +1,11 @@
+// The game's texts: the title, the guide and the table of every other text, looked up by key.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The game's name, shown large on the start menu and in the start-up banner.
 inline constexpr std::string_view GAME_TITLE = "Trivane";
@@ -17,8 +19,82 @@ inline constexpr std::string_view PAPER_HINT =
 // The game guide: 17 lines, each ended by a line break.
 extern const std::string_view LICENSE_TEXT;
 
-// The message table, key to text, in display order.
-extern const std::array<std::pair<std::string_view, std::string_view>, 27> TRANSLATIONS;
+// The message table, key to text. A "{}" in a text stands for a value that fill_text puts in.
+inline constexpr auto TRANSLATIONS = std::to_array<std::pair<std::string_view, std::string_view>>({
+    {"press_space", "화면을 눌러 시작하세요"},
+    {"controls", GAME_SUBTITLE},
+    {"level", "단계"},
+    {"question", "문항"},
+    {"score", "점수"},
+    {"found", "찾음"},
+    {"study_now", "잘 보아 두세요."},
+    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
+    {"complete", "단계를 마쳤습니다."},
+    {"all_complete", "모든 단계를 마쳤습니다."},
+    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
+    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
+    {"press_i", "I: 게임 안내"},
+    {"license_title", "게임 안내"},
+    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+    {"pick_answer", "카드를 놓을 자리를 골라 주세요."},
+    {"correct", "맞았습니다."},
+    {"wrong", "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."},
+    {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
+    {"close", "닫기"},
+    {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
+    {"leave", "메인으로"},
+    {"level_score", "이번 단계 점수 {} / {}"},
+    {"total_score", "전체 점수 {} / {}"},
+    {"default_caption", "인지 훈련"},
+    {"banner_platform", "현재 플랫폼: {}"},
+    {"color_red", "빨강"},
+    {"color_blue", "파랑"},
+    {"color_yellow", "노랑"},
+    {"color_green", "초록"},
+    {"shape_circle", "동그라미"},
+    {"shape_triangle", "세모"},
+    {"shape_square", "네모"},
+    {"shape_star", "별"},
+    {"count_1", "1개"},
+    {"count_2", "2개"},
+    {"count_3", "3개"},
+    {"count_4", "4개"},
+    {"chooser_title", "누가 하시나요?"},
+    {"chooser_page", "{} / {} 쪽"},
+    {"chooser_empty", "아직 이용자가 없습니다. 새 이용자를 눌러 주세요."},
+    {"chooser_keys", "화살표와 스페이스로도 고를 수 있습니다"},
+    {"previous_page", "이전"},
+    {"next_page", "다음"},
+    {"new_player", "새 이용자"},
+    {"new_player_code", "번호 {} 를 드립니다. 별명은 이 기기에만 남습니다."},
+    {"nickname_label", "별명 (적지 않아도 됩니다)"},
+    {"nickname_example", "예: 김 할머니"},
+    {"accept_code", "이 번호로 정하기"},
+    {"new_player_back", "돌아가기"},
+    {"new_player_keys", "Enter: 정하기   Esc: 돌아가기"},
+    {"menu_player", "이용자: {}"},
+    {"change_player", "이용자 바꾸기 (Esc)"},
+    {"guide_dialog_hint", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+    {"level_dialog_title", "단계를 마쳤습니다"},
+    {"level_dialog_hint", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+    {"level_dialog_next", "다음 단계"},
+    {"last_level_dialog_title", "마지막 단계를 마쳤습니다"},
+    {"last_level_dialog_hint", "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다."},
+    {"last_level_dialog_next", "마무리 보기"},
+    {"game_dialog_title", "모든 단계를 마쳤습니다"},
+    {"game_dialog_hint", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
+});
+
+// The table's text for a key written in the code; a key that the table lacks does not compile.
+consteval std::string_view fixed_text(std::string_view key) {
+    for (const auto& [entry_key, text] : TRANSLATIONS) {
+        if (entry_key == key) return text;
+    }
+    throw "the text table has no such key";
+}
+
+// The text with each "{}" in turn replaced by the next value; a "{}" without a value stays.
+std::string fill_text(std::string_view text, const std::vector<std::string>& values);
 
 // Looks the game's texts up by key; the game has one language, Korean ("ko").
 class LanguageManager {

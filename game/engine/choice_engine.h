@@ -36,7 +36,7 @@
 // The class settings that a game of the family sets for the engine.
 struct GameSettings {
     // The window's caption.
-    std::string CAPTION = "인지 훈련";
+    std::string CAPTION = std::string(fixed_text("default_caption"));
     // The game's key in the session records and the start of its log file names.
     std::string SESSION_NAME = "choice_game";
     // How many columns the options stand in.

@@ -50,7 +50,8 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;
     case GameState::LevelComplete: view.summary_lines = f.summary_lines; break;
     case GameState::GameComplete:
-        view.summary_lines = {"전체 점수 " + std::to_string(f.total_score) + " / " + std::to_string(f.total_trials)};
+        view.summary_lines = {fill_text(language.get_text("total_score"),
+                                        {std::to_string(f.total_score), std::to_string(f.total_trials)})};
         break;
     case GameState::License: view.guide_offset = f.license_scroll_offset; break;
     }

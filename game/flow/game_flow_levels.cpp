@@ -118,7 +118,8 @@ void GameFlow::advance_after_feedback() {
         return;
     }
     const LevelInfo info = levels_.get_level_info();
-    f_.summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " + std::to_string(info.total_questions)};
+    f_.summary_lines = {fill_text(language_.get_text("level_score"),
+                                  {std::to_string(info.score), std::to_string(info.total_questions)})};
     if (levels_.is_last_level()) {
         f_.state = GameState::GameComplete;
         finish_session("completed");

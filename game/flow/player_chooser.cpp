@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/content/language.h"
 #include "shared/utf8.h"
 
 namespace {
@@ -79,10 +80,11 @@ std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
     const int cx = width / 2;
     if (adding_) {
         out.push_back({ChooserAction::Nickname, place_rect(std::min(720, width - 160), 100, Anchor::MidTop, cx, 300),
-                       "별명 (적지 않아도 됩니다)", -1});
-        out.push_back({ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440), "이 번호로 정하기", -1});
+                       std::string(fixed_text("nickname_label")), -1});
+        out.push_back({ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440),
+                       std::string(fixed_text("accept_code")), -1});
         out.push_back({ChooserAction::Cancel, place_rect(300, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, 580),
-                       "돌아가기", -1});
+                       std::string(fixed_text("new_player_back")), -1});
         return out;
     }
     // The rows take what height the screen leaves above the bottom row, within a calm range;
@@ -104,13 +106,13 @@ std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
     // 이전 and 다음 stand either side of 새 이용자, each only where there is a page that way.
     if (page_ > 0) {
         out.push_back({ChooserAction::Previous, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopRight, cx - 220, bottom_y),
-                       "이전", -1});
+                       std::string(fixed_text("previous_page")), -1});
     }
     out.push_back({ChooserAction::NewPlayer, place_rect(360, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, bottom_y),
-                   "새 이용자", -1});
+                   std::string(fixed_text("new_player")), -1});
     if (page_ + 1 < page_count()) {
         out.push_back({ChooserAction::Next, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopLeft, cx + 220, bottom_y),
-                       "다음", -1});
+                       std::string(fixed_text("next_page")), -1});
     }
     return out;
 }
@@ -122,11 +124,12 @@ ChooserView PlayerChooser::view(int width, int height) const {
     view.focus = std::clamp(focus_, 0, static_cast<int>(view.buttons.size()) - 1);
     view.nickname = nickname_;
     if (adding_) {
-        view.line = "번호 " + code_ + " 를 드립니다. 별명은 이 기기에만 남습니다.";
+        view.line = fill_text(fixed_text("new_player_code"), {code_});
     } else if (players_.empty()) {
-        view.line = "아직 이용자가 없습니다. 새 이용자를 눌러 주세요.";
+        view.line = std::string(fixed_text("chooser_empty"));
     } else if (page_count() > 1) {
-        view.line = std::to_string(page_ + 1) + " / " + std::to_string(page_count()) + " 쪽";
+        view.line =
+            fill_text(fixed_text("chooser_page"), {std::to_string(page_ + 1), std::to_string(page_count())});
     }
     return view;
 }

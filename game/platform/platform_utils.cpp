@@ -28,8 +28,8 @@
 #include "game/content/constants.h"
 #include "game/content/language.h"
 #include "game/platform/default_font.h"
+#include "shared/log_dir.h"
 #include "shared/program_dir.h"
-#include "shared/shared_session_logger.h"
 
 std::string platform_identifier() {
     const std::string sdl_name = SDL_GetPlatform();
@@ -116,7 +116,7 @@ void release_media_library() {
 std::string banner_text() {
     const std::string rule(60, '=');
     return rule + "\n" + std::string(GAME_TITLE) + "\n" + std::string(GAME_SUBTITLE) + "\n" + rule +
-           "\n" + "현재 플랫폼: " + get_platform() + "\n";
+           "\n" + fill_text(fixed_text("banner_platform"), {get_platform()}) + "\n";
 }
 
 void print_banner() {

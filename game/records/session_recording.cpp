@@ -8,6 +8,7 @@
 #include "game/content/language.h"
 #include "game/platform/platform_utils.h"
 #include "shared/csv.h"
+#include "shared/csv_appender.h"
 #include "shared/durable_file.h"
 #include "shared/event_time.h"
 #include "shared/log_files.h"

@@ -1,6 +1,7 @@
 #include "game/screens/player_chooser_screen.h"
 
 #include "game/content/constants.h"
+#include "game/content/language.h"
 #include "shared/keyboard_nav.h"
 #include "shared/senior_helpers.h"
 #include "shared/surface_draw.h"
@@ -14,7 +15,7 @@ void draw_nickname_field(UIRenderer& renderer, const ChooserButton& field, const
               field.rect.y - 32);
     draw_panel(screen, field.rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
     const bool empty = nickname.empty();
-    draw_text(screen, *renderer.font_medium, empty ? std::string("예: 김 할머니") : nickname + "|",
+    draw_text(screen, *renderer.font_medium, empty ? std::string(fixed_text("nickname_example")) : nickname + "|",
               empty ? COLORS.DARK_GRAY : COLORS.BLACK, Anchor::MidLeft, field.rect.x + 32, field.rect.centery());
 }
 
@@ -23,8 +24,8 @@ void draw_nickname_field(UIRenderer& renderer, const ChooserButton& field, const
 void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
     SDL_Surface* screen = renderer.screen;
     const int cx = SCREEN_WIDTH / 2;
-    draw_text(screen, *renderer.font_large, view.adding ? "새 이용자" : "누가 하시나요?", COLORS.BLACK, Anchor::Center,
-              cx, 100);
+    const std::string_view title = view.adding ? fixed_text("new_player") : fixed_text("chooser_title");
+    draw_text(screen, *renderer.font_large, std::string(title), COLORS.BLACK, Anchor::Center, cx, 100);
     if (!view.line.empty()) {
         draw_text(screen, *renderer.font_small, view.line, COLORS.DARK_GRAY, Anchor::Center, cx, 165);
     }
@@ -48,14 +49,16 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
     if (!view.buttons.empty()) {
         draw_rect_focus(screen, view.buttons[static_cast<std::size_t>(view.focus)].rect, COLORS.ACCENT);
     }
-    const char* hint = view.adding ? "Enter: 정하기   Esc: 돌아가기" : "화살표와 스페이스로도 고를 수 있습니다";
-    draw_text(screen, *renderer.font_small, hint, COLORS.DARK_GRAY, Anchor::Center, cx, SCREEN_HEIGHT - 45);
+    const std::string_view hint = view.adding ? fixed_text("new_player_keys") : fixed_text("chooser_keys");
+    draw_text(screen, *renderer.font_small, std::string(hint), COLORS.DARK_GRAY, Anchor::Center, cx,
+              SCREEN_HEIGHT - 45);
 }
 
 void draw_menu_player(UIRenderer& renderer, const std::string& label) {
     SDL_Surface* screen = renderer.screen;
     const int cx = SCREEN_WIDTH / 2;
-    draw_text(screen, *renderer.font_medium, "이용자: " + label, COLORS.HEADER, Anchor::Center, cx, 290);
-    draw_button(screen, change_player_button_rect(SCREEN_WIDTH), "이용자 바꾸기 (Esc)", *renderer.font_small,
-                COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+    draw_text(screen, *renderer.font_medium, fill_text(fixed_text("menu_player"), {label}), COLORS.HEADER,
+              Anchor::Center, cx, 290);
+    draw_button(screen, change_player_button_rect(SCREEN_WIDTH), std::string(fixed_text("change_player")),
+                *renderer.font_small, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
 }

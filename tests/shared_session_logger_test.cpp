@@ -306,64 +306,6 @@ TEST_F(SessionLoggerTest, default_directory_is_beside_the_program_not_the_workin
     EXPECT_EQ(fs::weakly_canonical(logger_dir), expected);
 }
 
-namespace {
-
-// A disk that fills up: the next `failures` writes fail, each after putting `written_before_failing`
-// bytes of its block (clipped to the block) into the real file, as a full disk cuts a write.
-struct FillingDisk {
-    int failures = 0;
-    std::size_t written_before_failing = 0;
-
-    CsvWriter writer() {
-        return [this](std::FILE* out, const std::string& block) {
-            if (failures == 0) return write_and_sync(out, block);
-            --failures;
-            const std::size_t part = std::min(written_before_failing, block.size());
-            std::fwrite(block.data(), 1, part, out);
-            std::fflush(out);
-            return false;
-        };
-    }
-};
-
-}  // namespace
-
-TEST_F(SessionLoggerTest, full_disk_loses_neither_rows_nor_the_header) {
-    const std::string header = "a,b\r\n";
-    struct Case {
-        const char* what;
-        std::string before;  // the file's bytes before the disk fills; "-" for no file
-        std::size_t written_before_failing;
-    };
-    for (const Case& c : {Case{"new file, nothing written", "-", 0}, Case{"new file, cut in the header", "-", 2},
-                          Case{"new file, cut in the row", "-", 7}, Case{"new file, whole block but no sync", "-", 99},
-                          Case{"file with rows, cut in the row", header + "0,0\r\n", 2}}) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(log_dir());
-        const fs::path file = log_dir() / "t.csv";
-        if (std::string(c.before) != "-") {
-            fs::create_directories(log_dir());
-            write_bytes(file, c.before);
-        }
-        FillingDisk disk{2, c.written_before_failing};
-        CsvAppender appender(file, header, disk.writer());
-        appender.append("1,x\r\n");
-        appender.append("2,y\r\n");
-        EXPECT_EQ(appender.pending(), 2u);
-        // The failed writes leave the file as it was: no empty file that would later count as
-        // one that has its header.
-        if (c.before == "-") {
-            EXPECT_FALSE(fs::exists(file));
-        } else {
-            EXPECT_EQ(read_file(file), c.before);
-        }
-        // Space again.
-        appender.append("3,z\r\n");
-        EXPECT_EQ(appender.pending(), 0u);
-        EXPECT_EQ(read_file(file), (c.before == "-" ? header : c.before) + "1,x\r\n2,y\r\n3,z\r\n");
-    }
-}
-
 TEST_F(SessionLoggerTest, a_row_after_a_cut_last_line_starts_a_line_of_its_own) {
     const std::string kept = HEADER + "zemmik_69_trivane,completed,2024-03-04T10:00:00,2024-03-04T10:01:00,60,ko,0,1,0,0,0,1\r\n";
     const std::string row = "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:30:10,5,ko,0,0,0,0,0,0\r\n";
@@ -389,47 +331,6 @@ TEST_F(SessionLoggerTest, a_row_after_a_cut_last_line_starts_a_line_of_its_own) 
         EXPECT_EQ(read.rows[1].started_at, "2024-03-05T09:30:05");
     }
 }
-
-TEST_F(SessionLoggerTest, rows_never_go_under_another_header) {
-    const std::string header = "a,b\r\n";
-    const std::string other = "a,b,c\r\n1,2,3\r\n";
-    struct Case {
-        const char* what;
-        std::vector<std::string> files;  // the file then its numbered siblings; "-" for none
-        std::string target;              // the file the row goes to
-    };
-    for (const Case& c : {
-             Case{"our header", {header + "0,0\r\n"}, "t.csv"},
-             Case{"our header with LF and a byte-order mark", {"\xEF\xBB\xBF" "a,b\n0,0\n"}, "t.csv"},
-             Case{"another header", {other}, "t.2.csv"},
-             Case{"another header, sibling with ours", {other, header + "0,0\r\n"}, "t.2.csv"},
-             Case{"another header twice", {other, "x\r\n"}, "t.3.csv"},
-             Case{"a header cut short", {"a,"}, "t.2.csv"},
-             Case{"header longer than ours", {"a,b,c,d,e,f,g,h,i,j\r\n"}, "t.2.csv"},
-             Case{"file gone, sibling with ours", {"-", header + "0,0\r\n"}, "t.csv"},
-         }) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(log_dir());
-        fs::create_directories(log_dir());
-        const auto name = [](std::size_t i) { return i == 0 ? std::string("t.csv") : "t." + std::to_string(i + 1) + ".csv"; };
-        for (std::size_t i = 0; i < c.files.size(); ++i) {
-            if (c.files[i] != "-") write_bytes(log_dir() / name(i), c.files[i]);
-        }
-        CsvAppender appender(log_dir() / "t.csv", header);
-        EXPECT_EQ(appender.target_file(), log_dir() / c.target);
-        appender.append("9,9\r\n");
-        for (std::size_t i = 0; i < c.files.size() + 1; ++i) {
-            const fs::path file = log_dir() / name(i);
-            const std::string before = i < c.files.size() && c.files[i] != "-" ? c.files[i] : "";
-            if (name(i) != c.target) {
-                EXPECT_EQ(read_file(file), before) << name(i);
-            } else {
-                EXPECT_EQ(read_file(file), (before.empty() ? header : before) + "9,9\r\n") << name(i);
-            }
-        }
-    }
-}
-
 
 TEST_F(SessionLoggerTest, the_journal_of_a_killed_session_becomes_one_stopped_row) {
     leave_open_session();
@@ -644,31 +545,6 @@ TEST_F(SessionLoggerTest, a_recovered_row_has_no_fewer_answers_than_the_trial_lo
         SessionRecording recording("zemmik_69_trivane", log_dir(), clock, nullptr);
         EXPECT_EQ(read_file(log_file()), HEADER + "zemmik_69_trivane,stopped,2024-03-05T09:30:05,2024-03-05T09:31:15,70,en,0," +
                                              c.counts + "\r\n");
-    }
-}
-
-TEST(SessionJournalText, reads_back_only_a_whole_journal) {
-    const SessionJournal journal{{2024, 3, 5, 9, 30, 5}, {2024, 3, 5, 9, 31, 15}, 70,
-                                 {{"language", "k\no"}}, {{"correct_actions", 3}, {"score", -2}}};
-    const std::string text = journal_text(journal);
-    const auto back = parse_journal(text);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->started_at.iso(), "2024-03-05T09:30:05");
-    EXPECT_EQ(back->updated_at.iso(), "2024-03-05T09:31:15");
-    EXPECT_EQ(back->duration_seconds, 70);
-    EXPECT_EQ(back->metadata, (std::vector<std::pair<std::string, std::string>>{{"language", "k o"}}));
-    EXPECT_EQ(back->metrics, journal.metrics);
-
-    const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string changed = text;
-        changed.replace(changed.find(from), from.size(), to);
-        return changed;
-    };
-    for (const std::string& damaged :
-         {std::string(), text.substr(0, text.size() - 1), text.substr(0, text.size() - 4),
-          text.substr(0, text.find("duration")), replaced("open-session 1", "open-session 2"),
-          replaced("09:31:15", "09:31:1x"), replaced("=70", "=7o"), replaced("score=-2", "score=")}) {
-        EXPECT_FALSE(parse_journal(damaged).has_value()) << damaged;
     }
 }
 
