@@ -4,8 +4,6 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
 
-// The game drops pointer presses this long after a press or a page button changed the screen.
-const PRESS_GUARD_MS = 700;
 const GAPS_MS = [80, 150, 250, 400];
 
 let session;
@@ -20,11 +18,12 @@ async function trialRows(game) {
   return (await game.csvRows(TRIAL_FILE)) ?? [];
 }
 
-// Two presses `gap` ms apart at a client point, by mouse or by touch.
-async function doublePress(page, point, gap, touch) {
+// Two presses `gap` ms apart by the page's clock at a client point, by mouse or by touch.
+async function doublePress(game, point, gap, touch) {
+  const {page} = game;
   const press = () => (touch ? page.touchscreen.tap(point.x, point.y) : page.mouse.click(point.x, point.y));
   await press();
-  await page.waitForTimeout(gap);
+  await game.untilPageTime(await page.evaluate(() => window.__trivaneLastPressAt) + gap);
   await press();
 }
 
@@ -45,7 +44,8 @@ async function onAPile(game, payload, point) {
 
 // Waits past the guard, then fails if any payload from `since` on showed a right/wrong message.
 async function assertUnanswered(game, since) {
-  await game.page.waitForTimeout(PRESS_GUARD_MS + 200);
+  await game.pastPressGuard();
+  await game.gameFrames();
   const shown = (await game.records()).slice(since).map((r) => r.payload.toastText).filter((t) => t !== "");
   assert.deepEqual(shown, [], "the second press answered the first card");
 }
@@ -75,7 +75,7 @@ for (const touch of [false, true]) {
       const rowsBefore = (await trialRows(game)).length;
       const point = centre(await page.locator("#start-button").boundingBox());
       const since = await game.count();
-      await doublePress(page, point, gap, touch);
+      await doublePress(game, point, gap, touch);
       const {payload} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
       assert.ok(await onAPile(game, payload, point), "the second press lands where a pile is drawn");
       await assertUnanswered(game, since);
@@ -110,7 +110,7 @@ test("a double click or tap on 다음 단계 opens the next level's first card u
     const rowsBefore = (await trialRows(game)).length;
     const point = centre(await page.locator("#modal-primary").boundingBox());
     const since = await game.count();
-    await doublePress(page, point, gap, touch);
+    await doublePress(game, point, gap, touch);
     const {payload} = await game.waitFor((p) => p.hudVisible && questionOf(p).startsWith("문항 1 /"), {since});
     assert.ok(await onAPile(game, payload, point), "the second press lands where a pile is drawn");
     await assertUnanswered(game, since);
