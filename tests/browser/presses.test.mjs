@@ -2,13 +2,15 @@
 // meant for the button, not for the first card, which the player has not seen yet.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+import { MESSAGE_MS, openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
 
 const GAPS_MS = [80, 150, 250, 400];
 
+// The page's clock is Playwright's, which flows as time does and can play a right/wrong
+// message's time at once.
 let session;
 before(async () => {
-  session = await openGame({hasTouch: true});
+  session = await openGame({hasTouch: true, prepare: (context) => context.clock.install()});
 });
 after(async () => {
   await session?.close();
@@ -45,7 +47,7 @@ async function onAPile(game, payload, point) {
 // Waits past the guard, then fails if any payload from `since` on showed a right/wrong message.
 async function assertUnanswered(game, since) {
   await game.pastPressGuard();
-  await game.gameFrames();
+  await game.gameFrames(1);
   const shown = (await game.records()).slice(since).map((r) => r.payload.toastText).filter((t) => t !== "");
   assert.deepEqual(shown, [], "the second press answered the first card");
 }
@@ -58,6 +60,7 @@ async function answerByPress(game, touch) {
   if (touch) await game.page.touchscreen.tap(point.x, point.y);
   else await game.page.mouse.click(point.x, point.y);
   const {index} = await game.waitFor((p) => p.toastText !== "", {since});
+  await game.page.clock.runFor(MESSAGE_MS);
   await game.waitFor((p) => p.toastText === "" || p.modalVisible, {since: index});
 }
 
@@ -98,12 +101,14 @@ test("a double click or tap on 다음 단계 opens the next level's first card u
       await page.click("#start-button");
       await game.waitFor((p) => p.hudVisible, {since});
     }
-    // Answer the level by keys (keys are never held back) until its dialog shows.
+    // Answer the level by keys (keys are never held back) until its dialog shows, each message's
+    // time played at once.
     let dialog;
     while (!dialog) {
       const since = await game.count();
       await page.keyboard.press("Space");
       const {index} = await game.waitFor((p) => p.toastText !== "", {since});
+      await page.clock.runFor(MESSAGE_MS);
       const next = await game.waitFor((p) => p.toastText === "" || p.modalVisible, {since: index});
       if (next.payload.modalVisible && next.payload.primaryAction === "next") dialog = next.payload;
     }
