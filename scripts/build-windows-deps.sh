@@ -17,10 +17,8 @@
 #   JOBS                parallel compile jobs (default: number of cores)
 set -euo pipefail
 
-SDL2_VERSION=2.26.5
-TTF_VERSION=2.20.1
-FREETYPE_VERSION=2.12.1
-IMAGE_VERSION=2.6.3
+# shellcheck source-path=SCRIPTDIR source=lib/versions.sh
+source "$(dirname "$0")/lib/versions.sh"
 
 # Bump the trailing build revision whenever the flags below change, so old caches are not reused.
 BUILD_REV=1

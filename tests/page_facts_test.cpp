@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "game/browser/page_facts.h"
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/log_format/trial_record.h"
 #include "shared/log_files.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/json_reader.h"
 
 namespace {
 
@@ -50,6 +55,43 @@ TEST(PageFacts, give_the_palette_by_its_keys_as_page_colours) {
         EXPECT_NE(facts.find(entry), std::string::npos) << entry;
     }
     EXPECT_EQ(facts.back(), '}');
+}
+
+// A number member of the facts, as the page reads it; -1 when it is missing.
+double fact_number(const std::string& facts, std::string_view name) {
+    const std::optional<JsonValue> parsed = parse_json(facts);
+    const JsonValue* member = parsed ? parsed->member(name) : nullptr;
+    const double* number = member ? std::get_if<double>(&member->value) : nullptr;
+    return number ? *number : -1;
+}
+
+// Whether a payload shows the right/wrong message.
+bool toast_shown(const std::string& payload) {
+    const std::optional<JsonValue> parsed = parse_json(payload);
+    const JsonValue* toast = parsed ? parsed->member("toastText") : nullptr;
+    return toast && toast->string() && !toast->string()->empty();
+}
+
+TEST(PageFacts, carry_the_press_guard_and_the_message_time_that_the_page_and_its_tests_use) {
+    const std::string facts = page_facts_json(1440, 900, GAME_KEY, "/session_logs");
+    EXPECT_EQ(fact_number(facts, "pressGuardMs"), PRESS_GUARD_MS) << facts;
+    EXPECT_EQ(fact_number(facts, "messageMs"), WEB_MESSAGE_MS) << facts;
+}
+
+TEST(PageFacts, message_time_is_how_long_the_browser_game_shows_its_message) {
+    GameHarness w({.overlay = true});
+    w.act("start");
+    w.frames();
+    // The answer's own frame starts the message's count; the first frame without it ends it.
+    w.click_option(0);
+    ASSERT_TRUE(toast_shown(w.payload())) << w.payload();
+    int frames = 1;
+    while (toast_shown(w.payload())) {
+        ASSERT_LT(frames, 10 * FPS) << "the message never went";
+        w.frames();
+        ++frames;
+    }
+    EXPECT_EQ(frames * 1000 / FPS, WEB_MESSAGE_MS) << frames << " frames at " << FPS << " a second";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ public:
     void show_canvas_colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
 };
 
-// The browser's storage of the log directory: the page's storage module (web/js/storage.js)
+// The browser's storage of the log directory: the page's log store (web/js/log_store.js)
 // loads it from IndexedDB before the first frame and saves it back after every write, with a
 // copy in localStorage for a tab that closes before IndexedDB has it.
 class BrowserLogStorage : public LogStorage {

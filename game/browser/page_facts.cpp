@@ -48,5 +48,7 @@ std::string page_facts_json(int surface_width, int surface_height, std::string_v
         .add("journalFile", json_string(session_journal_file_name(game_key)))
         .add("trialLogs", trial_logs_json(game_key))
         .add("palette", palette_json())
+        .add("pressGuardMs", std::to_string(PRESS_GUARD_MS))
+        .add("messageMs", std::to_string(WEB_MESSAGE_MS))
         .close();
 }

@@ -8,7 +8,7 @@
 #                    the work dir
 #   NEEDED_PKGS      Debian packages the build needs (array)
 #   CACHE_ROOT, PREFIX, STAMP, JOBS
-#   SDL2_VERSION, TTF_VERSION, FREETYPE_VERSION, IMAGE_VERSION
+#   SDL2_VERSION, TTF_VERSION, FREETYPE_VERSION, IMAGE_VERSION (by sourcing lib/versions.sh)
 #   SDL2_IMAGE_EXTRA optional extra SDL2_image options (array)
 #   FREETYPE_OPTIONS_OFF optional ftoption.h options to switch off (space-separated names)
 # and defines cmake_build NAME ARGS..., build_sdl2 and check_link, which build_prefix calls.
@@ -120,7 +120,7 @@ fetch_source() {
   for f in "$WORK/debsrc/${pkg}_${version}"[+~-]*.dsc; do [[ -f "$f" ]] && dsc=$f; done
   if [[ -z "$dsc" ]]; then
     log "Debian's $pkg is not version $version any more:" "$WORK"/debsrc/"${pkg}"_*.dsc
-    log "update the versions at the top of this script"
+    log "update the versions in scripts/lib/versions.sh"
     return 1
   fi
   if ! run_logged "unpack-$name" dpkg-source --no-check -x "$dsc" "$WORK/src/$name"; then

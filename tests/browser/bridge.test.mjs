@@ -45,9 +45,11 @@ test("a page whose methods all throw leaves the game running", async () => {
     };
   });
   await page.locator("#canvas").focus();
+  const answered = await game.count();
   await page.keyboard.press("Space");
   // Past the right/wrong message of that answer.
-  await page.waitForTimeout(1500);
+  const {index} = await game.waitFor((p) => p.toastText !== "", {since: answered});
+  await game.waitFor((p) => p.toastText === "", {since: index});
   const since = await game.count();
   await page.evaluate(() => { globalThis.__kelvoGameUi = window.__pageUi; });
   await page.keyboard.press("Space");

@@ -65,7 +65,7 @@ test("the list is remembered after a reload; the keyboard lands on the first pla
   const {page, game} = session;
   // The address has no ?choose-player= now: the switch turned on is remembered. (A press comes
   // past the guard on double taps that the last choice by a press started.)
-  await page.waitForTimeout(800);
+  await game.pastPressGuard();
   await page.locator("#chooser-choice").click();
   assert.equal(await page.isChecked("#chooser-toggle"), false);
   await page.locator("#chooser-choice").click();
@@ -78,7 +78,7 @@ test("the list is remembered after a reload; the keyboard lands on the first pla
   });
   assert.equal(await shown(page, "#chooser-form"), true, "a press within the guard is dropped");
   const second = await page.locator("#chooser-code").textContent();
-  await page.waitForTimeout(800);
+  await game.pastPressGuard();
   await page.locator("#chooser-accept").click();
   assert.equal(await shown(page, "#chooser"), false);
 

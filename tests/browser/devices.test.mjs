@@ -17,7 +17,8 @@ for (const {width, height, turn} of VIEWPORTS) {
     const session = await openGame({hasTouch: true, viewport: {width, height}});
     try {
       const {page, game} = session;
-      await page.waitForTimeout(300);
+      await page.locator("#turn-prompt").waitFor({state: turn ? "visible" : "hidden"});
+      await game.pageFrames(2);
       await game.screenshot(`device-${width}x${height}-menu.png`);
       assert.equal(await page.isVisible("#turn-prompt"), turn);
       if (turn) return;
@@ -33,7 +34,8 @@ for (const {width, height, turn} of VIEWPORTS) {
       let since = await game.count();
       await page.tap("#guide-button");
       await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
-      await page.waitForTimeout(200);
+      await page.locator("#modal-primary").waitFor();
+      await game.pageFrames(2);
       await game.screenshot(`device-${width}x${height}-guide.png`);
       const exit = await page.locator("#modal-primary").boundingBox();
       assert.ok(exit.x >= 0 && exit.y >= 0 && exit.x + exit.width <= width && exit.y + exit.height <= height,
@@ -45,7 +47,8 @@ for (const {width, height, turn} of VIEWPORTS) {
       since = await game.count();
       await page.tap("#start-button");
       await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
-      await page.waitForTimeout(300);
+      await page.locator("#blocks .block").nth(4).waitFor();
+      await game.pageFrames(2);
       await game.screenshot(`device-${width}x${height}-trial.png`);
       const sizes = await page.$$eval("#blocks .block", (blocks) => blocks.map((b) => parseFloat(getComputedStyle(b).fontSize)));
       for (const size of sizes.slice(1)) assert.ok(size >= 16, `pile text ${size} px`);

@@ -33,16 +33,21 @@ export const CHROMIUM_ARGS = [
 ];
 
 // The session file and the trial log this version of the game writes (the current version of
-// its columns), as the game itself names them (trivane_page_facts). They are read from the
+// its columns), the game's guard on double presses and how long its right/wrong message shows
+// (ms), as the game itself gives them to the page (trivane_page_facts). They are read from the
 // first game that sends a payload, so they are there for every test from its first wait on.
 export let SESSION_FILE = null;
 export let TRIAL_FILE = null;
+export let PRESS_GUARD_MS = null;
+export let MESSAGE_MS = null;
 
-async function takeFileNames(page) {
+async function takeFacts(page) {
   if (SESSION_FILE !== null) return;
   const facts = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._trivane_page_facts())));
   SESSION_FILE = `${facts.logFolder}/${facts.sessionFile}`;
   TRIAL_FILE = `${facts.logFolder}/${facts.trialLogs.at(-1).file}`;
+  PRESS_GUARD_MS = facts.pressGuardMs;
+  MESSAGE_MS = facts.messageMs;
 }
 export const RIGHT = "맞았습니다.";
 export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요.";
@@ -53,9 +58,16 @@ export const PAYLOAD_KEYS = [
 ];
 
 // Runs in the page before its own scripts: every setState text is kept, parsed, with the time
-// it arrived, and whatever object the page installs as __kelvoGameUi is wrapped.
+// it arrived, and whatever object the page installs as __kelvoGameUi is wrapped. The time of the
+// last mouse or finger press is kept too.
 export function recordPayloads() {
   window.__trivanePayloads = [];
+  window.__trivaneLastPressAt = 0;
+  for (const type of ["pointerdown", "touchstart", "mousedown", "click"]) {
+    window.addEventListener(type, (e) => {
+      if (e.isTrusted || e.detail > 0) window.__trivaneLastPressAt = Math.max(window.__trivaneLastPressAt, e.timeStamp);
+    }, true);
+  }
   let current;
   Object.defineProperty(globalThis, "__kelvoGameUi", {
     configurable: true,
@@ -151,14 +163,44 @@ export class GamePage {
       const records = await this.records();
       for (let i = since; i < records.length; i++) {
         if (!pred(records[i].payload)) continue;
-        await takeFileNames(this.page);
+        await takeFacts(this.page);
         return {...records[i], index: i};
       }
-      if (Date.now() > deadline) {
+      const left = deadline - Date.now();
+      // The next payload (or a page loaded afresh, which starts its own list).
+      const next = left > 0 && await this.page.waitForFunction(
+        (n) => (window.__trivanePayloads?.length ?? 0) !== n, records.length, {timeout: left}).catch(() => false);
+      if (!next) {
         throw new Error(`no matching payload within ${timeout} ms; last: ${JSON.stringify(records.at(-1)?.payload)}`);
       }
-      await this.page.waitForTimeout(40);
     }
+  }
+
+  // Waits until the page's own clock reads `at` (ms, performance.now()).
+  async untilPageTime(at) {
+    await this.page.waitForFunction((t) => performance.now() >= t, at, {timeout: 30000});
+  }
+
+  // Waits, by the page's own clock, until the game's guard on double presses has passed since the
+  // last mouse or finger press and the last screen the game sent (which a press may have brought).
+  async pastPressGuard() {
+    const from = await this.page.evaluate(() => Math.max(window.__trivaneLastPressAt, window.__trivanePayloads.at(-1)?.at ?? 0));
+    await this.untilPageTime(from + PRESS_GUARD_MS);
+  }
+
+  // Waits for `count` animation frames of the page.
+  async pageFrames(count) {
+    await this.page.evaluate((n) => new Promise((done) => {
+      const frame = (left) => (left === 0 ? done() : requestAnimationFrame(() => frame(left - 1)));
+      frame(n);
+    }), count);
+  }
+
+  // Waits until the game's loop has run `count` more frames, so what the page handed it before
+  // has been taken.
+  async gameFrames(count = 3) {
+    const from = await this.page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+    await this.page.waitForFunction(([n, c]) => Browser.mainLoop.currentFrameNumber >= n + c, [from, count], {timeout: 10000});
   }
 
   // Answers questions 1 to `questions` of the level on show by Space, each once its card shows

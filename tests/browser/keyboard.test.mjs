@@ -146,7 +146,7 @@ test("the guide opens from the I key's place whatever its key, and Esc leaves it
   // Another key on the same place does nothing.
   const since = await game.count();
   await sendKey(page, "#start-button", "KeyK", "i");
-  await page.waitForTimeout(300);
+  await game.gameFrames();
   assert.ok((await game.records()).slice(since).every((r) => r.payload.modalVisible !== true));
 });
 
@@ -156,24 +156,24 @@ test("a tap on the fourth pile rings it, not the first, and the next card shows 
   let since = await game.count();
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   let {payload, index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
-  // Longer than the game's guard against double presses.
-  await page.waitForTimeout(700);
+  // Past the game's guard against double presses.
+  await game.pastPressGuard();
   for (let i = 0; i < 4; i++) assert.equal(await ringOn(page, payload, i), false, `a tap on 시작하기: no ring on pile ${i + 1}`);
   const point = await game.optionPoint(payload, 3);
   await page.touchscreen.tap(point.x, point.y);
   ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  await page.waitForTimeout(50);
+  await game.gameFrames(1);
   assert.equal(await ringOn(page, payload, 3), true, "the ring is on the tapped pile");
   assert.equal(await ringOn(page, payload, 0), false, "no ring on the first pile");
   await game.screenshot("touch-ring-on-tapped-pile.png");
 
   ({payload, index} = await game.waitFor((p) => questionOf(p) === "문항 2 / 10" && p.toastText === "", {since: index}));
-  await page.waitForTimeout(50);
+  await game.gameFrames(1);
   for (let i = 0; i < 4; i++) assert.equal(await ringOn(page, payload, i), false, `no ring on pile ${i + 1}`);
   await game.screenshot("touch-next-card-no-ring.png");
   await page.locator("#canvas").focus();
   await page.keyboard.press("ArrowRight");
-  await page.waitForTimeout(300);
+  await game.gameFrames();
   assert.equal(await ringOn(page, payload, 0), true, "an arrow shows the ring on the first pile");
   assert.deepEqual(game.errors, []);
 });

@@ -108,7 +108,9 @@ test("a start quicker than half a second goes straight to the start screen, fetc
   try {
     await game.page.addInitScript(watchLoadingScreen);
     const {at} = await game.load();
-    await game.page.waitForTimeout(600);
+    // Past the half second after which the page shows its loading screen.
+    await game.untilPageTime(600);
+    await game.pageFrames(2);
     const shownAt = await game.page.evaluate(() => window.__loadingShownAt);
     // A start that took longer (a busy machine) may show it, from half a second on.
     if (at < 450) assert.equal(shownAt, null, `the first screen came at ${at} ms`);
@@ -152,7 +154,9 @@ test("on a slow connection the page shows the title and a bar that fills while t
         await game.screenshot("loading-slow-connection.png");
         shot = true;
       }
-      await page.waitForTimeout(50);
+      // Until the bar moves or the game's first payload comes.
+      await page.waitForFunction((last) => (window.__trivanePayloads?.length ?? 0) > 0 ||
+        (document.getElementById("loading-progress")?.position ?? -1) !== last, share, {timeout: 30000});
     }
     assert.ok(shares.some((share) => share > 0 && share < 1), `the bar moved on its way: ${shares}`);
     assert.deepEqual(shares, [...shares].sort((a, b) => a - b), "the bar never goes back");

@@ -38,6 +38,12 @@ test("markup in every text of a payload is shown literally", async () => {
   for (const [selector, names] of Object.entries(shown)) {
     assert.deepEqual(await page.locator(selector).allTextContents(), names.map(markup), selector);
   }
-  await page.waitForTimeout(300);
+  // A picture of the same address fails to load here; one made from the payload would have
+  // failed, and run its handler, before it.
+  await page.evaluate(() => new Promise((done) => {
+    const picture = new Image();
+    picture.onerror = picture.onload = done;
+    picture.src = "x";
+  }));
   assert.equal(await page.evaluate(() => window.__pwned), undefined);
 });

@@ -89,7 +89,7 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
     const option = (q - 1) % 4;
     // The game drops a pointer press that comes right after the start button, as the second
     // half of a double click; a player looks at the first card before pressing.
-    if (q === 1) await page.waitForTimeout(800);
+    if (q === 1) await game.pastPressGuard();
     if (q % 2 === 1) {
       const point = await game.optionPoint(payload, option);
       await page.mouse.click(point.x, point.y);

@@ -2,15 +2,15 @@
 // meant for the button, not for the first card, which the player has not seen yet.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
+import { MESSAGE_MS, openGame, questionOf, TRIAL_FILE } from "./harness.mjs";
 
-// The game drops pointer presses this long after a press or a page button changed the screen.
-const PRESS_GUARD_MS = 700;
 const GAPS_MS = [80, 150, 250, 400];
 
+// The page's clock is Playwright's, which flows as time does and can play a right/wrong
+// message's time at once.
 let session;
 before(async () => {
-  session = await openGame({hasTouch: true});
+  session = await openGame({hasTouch: true, prepare: (context) => context.clock.install()});
 });
 after(async () => {
   await session?.close();
@@ -20,11 +20,12 @@ async function trialRows(game) {
   return (await game.csvRows(TRIAL_FILE)) ?? [];
 }
 
-// Two presses `gap` ms apart at a client point, by mouse or by touch.
-async function doublePress(page, point, gap, touch) {
+// Two presses `gap` ms apart by the page's clock at a client point, by mouse or by touch.
+async function doublePress(game, point, gap, touch) {
+  const {page} = game;
   const press = () => (touch ? page.touchscreen.tap(point.x, point.y) : page.mouse.click(point.x, point.y));
   await press();
-  await page.waitForTimeout(gap);
+  await game.untilPageTime(await page.evaluate(() => window.__trivaneLastPressAt) + gap);
   await press();
 }
 
@@ -45,7 +46,8 @@ async function onAPile(game, payload, point) {
 
 // Waits past the guard, then fails if any payload from `since` on showed a right/wrong message.
 async function assertUnanswered(game, since) {
-  await game.page.waitForTimeout(PRESS_GUARD_MS + 200);
+  await game.pastPressGuard();
+  await game.gameFrames(1);
   const shown = (await game.records()).slice(since).map((r) => r.payload.toastText).filter((t) => t !== "");
   assert.deepEqual(shown, [], "the second press answered the first card");
 }
@@ -58,6 +60,7 @@ async function answerByPress(game, touch) {
   if (touch) await game.page.touchscreen.tap(point.x, point.y);
   else await game.page.mouse.click(point.x, point.y);
   const {index} = await game.waitFor((p) => p.toastText !== "", {since});
+  await game.page.clock.runFor(MESSAGE_MS);
   await game.waitFor((p) => p.toastText === "" || p.modalVisible, {since: index});
 }
 
@@ -75,7 +78,7 @@ for (const touch of [false, true]) {
       const rowsBefore = (await trialRows(game)).length;
       const point = centre(await page.locator("#start-button").boundingBox());
       const since = await game.count();
-      await doublePress(page, point, gap, touch);
+      await doublePress(game, point, gap, touch);
       const {payload} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
       assert.ok(await onAPile(game, payload, point), "the second press lands where a pile is drawn");
       await assertUnanswered(game, since);
@@ -98,19 +101,21 @@ test("a double click or tap on 다음 단계 opens the next level's first card u
       await page.click("#start-button");
       await game.waitFor((p) => p.hudVisible, {since});
     }
-    // Answer the level by keys (keys are never held back) until its dialog shows.
+    // Answer the level by keys (keys are never held back) until its dialog shows, each message's
+    // time played at once.
     let dialog;
     while (!dialog) {
       const since = await game.count();
       await page.keyboard.press("Space");
       const {index} = await game.waitFor((p) => p.toastText !== "", {since});
+      await page.clock.runFor(MESSAGE_MS);
       const next = await game.waitFor((p) => p.toastText === "" || p.modalVisible, {since: index});
       if (next.payload.modalVisible && next.payload.primaryAction === "next") dialog = next.payload;
     }
     const rowsBefore = (await trialRows(game)).length;
     const point = centre(await page.locator("#modal-primary").boundingBox());
     const since = await game.count();
-    await doublePress(page, point, gap, touch);
+    await doublePress(game, point, gap, touch);
     const {payload} = await game.waitFor((p) => p.hudVisible && questionOf(p).startsWith("문항 1 /"), {since});
     assert.ok(await onAPile(game, payload, point), "the second press lands where a pile is drawn");
     await assertUnanswered(game, since);

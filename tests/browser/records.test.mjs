@@ -67,7 +67,8 @@ const menu = async (game) => {
   await game.storeInPlace();
 };
 
-// From the menu: starts a game and answers the first card by keyboard; returns at its message.
+// From the menu: starts a game and answers the first card by keyboard; returns at its message,
+// with the payload that showed it.
 async function answerOne(game) {
   const {page} = game;
   let since = await game.count();
@@ -75,7 +76,7 @@ async function answerOne(game) {
   await page.keyboard.press("Space");
   const {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
   await page.keyboard.press("Space");
-  await game.waitFor((p) => p.toastText !== "", {since: index});
+  return game.waitFor((p) => p.toastText !== "", {since: index});
 }
 
 // A fresh profile whose first tab answered one card and closed: one stopped session, one trial.
@@ -105,8 +106,8 @@ for (const {name, broken} of [
     const context = await profile();
     const first = await openTab(context, broken);
     await menu(first);
-    await answerOne(first);
-    await first.page.waitForTimeout(150);
+    const {at} = await answerOne(first);
+    await first.untilPageTime(at + 150);
     await first.page.close();
 
     const next = await openTab(context);
@@ -130,10 +131,10 @@ test("a second tab is told plainly that the game is open elsewhere, and begins w
   const second = await openTab(context);
   await second.page.waitForSelector("#loading:has-text('다른 탭에서 이미 열려 있습니다')");
   // Its start screen may be drawn under the notice, but no press reaches it.
-  await second.page.waitForTimeout(500);
+  await second.waitFor((p) => p.menuVisible === true);
   await second.page.keyboard.press("Enter");
   await second.page.keyboard.press("Space");
-  await second.page.waitForTimeout(300);
+  await second.pageFrames(10);
   assert.ok((await second.records()).every((r) => r.payload.menuVisible === true), "the second tab's game has not begun");
   assert.equal(await second.page.isVisible("#loading"), true);
 
@@ -216,9 +217,12 @@ test("rows under another header go to numbered files, which the downloads and th
 
   for (const [button, file] of [["#download-button", SESSION_FILE], ["#trial-download-button", TRIAL_FILE]]) {
     const downloads = [];
-    page.on("download", (d) => downloads.push(d));
+    const both = new Promise((done) => page.on("download", (d) => {
+      if (downloads.push(d) === 2) done();
+    }));
     await page.click(button);
-    for (let tries = 0; tries < 50 && downloads.length < 2; tries++) await page.waitForTimeout(100);
+    // The two downloads, or what came of them within 5 s.
+    await Promise.race([both, new Promise((done) => setTimeout(done, 5000))]);
     page.removeAllListeners("download");
     const name = (path) => path.split("/").pop();
     assert.deepEqual(downloads.map((d) => d.suggestedFilename()), [name(file), name(sibling(file))]);

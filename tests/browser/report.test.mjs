@@ -53,12 +53,11 @@ test("the results page shows the stored session and closes back to 시작하기"
   // Tab reaches the page so the keys scroll it, and Esc inside it closes the dialog.
   await page.keyboard.press("Tab");
   assert.equal(await game.activeElementId(), "report-frame");
-  // The key reaches the page once its document has taken the focus; press until it scrolls.
+  // The key reaches the page once its document has taken the focus.
   const frame = page.frame({url: /^blob:/});
-  for (let tries = 0; tries < 30 && (await frame.evaluate(() => window.scrollY)) === 0; tries++) {
-    await page.keyboard.press("PageDown");
-    await page.waitForTimeout(100);
-  }
+  await frame.waitForFunction(() => document.hasFocus(), null, {timeout: 5000});
+  await page.keyboard.press("PageDown");
+  await frame.waitForFunction(() => window.scrollY > 0, null, {timeout: 5000}).catch(() => {});
   assert.ok((await frame.evaluate(() => window.scrollY)) > 0, "PageDown scrolls the results page");
   await game.screenshot("report-open.png");
   await page.keyboard.press("Escape");

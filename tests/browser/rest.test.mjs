@@ -2,7 +2,7 @@
 // second instead of one per animation frame, and any input wakes it at once.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openGame, questionOf } from "./harness.mjs";
+import { MESSAGE_MS, openGame, questionOf } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -35,11 +35,11 @@ test("a still screen rests, and a button, a key and a tap each wake it and are a
   await page.keyboard.press("Space");
   const answered = await game.waitFor((p) => p.toastText !== "", {since});
   // The message counts out at the full frame rate: the loop does not rest while it shows.
-  await page.waitForTimeout(600);
+  await game.untilPageTime(answered.at + MESSAGE_MS * 0.6);
   assert.equal(await loopMethod(page), "rAF");
   const next = await game.waitFor((p) => p.toastText === "", {since: answered.index});
   const shownMs = next.at - answered.at;
-  assert.ok(shownMs > 900 && shownMs < 1500, `the message showed for ${shownMs} ms`);
+  assert.ok(shownMs > MESSAGE_MS - 100 && shownMs < MESSAGE_MS + 500, `the message showed for ${shownMs} ms`);
 
   await waitForRest(page);
   since = await game.count();

@@ -11,9 +11,11 @@ after(async () => {
   await session?.close();
 });
 
-// Fails if any payload from index `since` on, for the given time, shows a right/wrong message.
-async function noAnswerFor(game, since, ms) {
-  await game.page.waitForTimeout(ms);
+// Fails if any payload from index `since` on, until the game's guard on double presses has
+// passed (a later press would be one of its own), shows a right/wrong message.
+async function noAnswerPastGuard(game, since) {
+  await game.pastPressGuard();
+  await game.gameFrames();
   const records = await game.records();
   const answered = records.slice(since).filter((r) => r.payload.toastText !== "");
   assert.deepEqual(answered.map((r) => r.payload.toastText), [], "a press answered the trial");
@@ -25,8 +27,8 @@ test("a tap on the start button starts a game without answering its first trial"
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   const {payload, index} = await game.waitFor((p) => p.hudVisible);
   assert.equal(questionOf(payload), "문항 1 / 10");
-  // Longer than the game's guard against double presses, so the next tap is a press of its own.
-  await noAnswerFor(game, index, 900);
+  // Past the game's guard against double presses, so the next tap is a press of its own.
+  await noAnswerPastGuard(game, index);
 });
 
 test("a tap on a pile answers exactly once, as a touch", async () => {
@@ -37,7 +39,7 @@ test("a tap on a pile answers exactly once, as a touch", async () => {
   await page.touchscreen.tap(point.x, point.y);
   let {index} = await game.waitFor((p) => p.toastText !== "", {since});
   ({index} = await game.waitFor((p) => questionOf(p) === "문항 2 / 10" && p.toastText === "", {since: index}));
-  await noAnswerFor(game, index, 600);
+  await noAnswerPastGuard(game, index);
   const trials = await game.csvRows(TRIAL_FILE);
   if (trials !== null) {
     assert.equal(trials.length, 1);
@@ -59,7 +61,7 @@ test("a tap on the canvas on the menu starts a game and does not also answer", a
   await page.touchscreen.tap(point.x, point.y);
   ({index} = await game.waitFor((p) => p.hudVisible, {since: index}));
   assert.equal(questionOf(await game.last()), "문항 1 / 10");
-  await noAnswerFor(game, index, 900);
+  await noAnswerPastGuard(game, index);
   assert.deepEqual(game.errors, []);
 });
 
@@ -97,7 +99,8 @@ test("the page's 메인으로 during a level ends it as Esc does, but not as the
   let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
   // A tap that follows the start at once was meant for the start screen.
   await page.tap("#leave-button");
-  await page.waitForTimeout(900);
+  await game.pastPressGuard();
+  await game.gameFrames();
   assert.ok((await game.last()).hudVisible, "the quick second tap left the level");
 
   const box = await page.locator("#leave-button").boundingBox();

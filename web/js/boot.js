@@ -2,15 +2,16 @@
 // canvas; this page shows the menu, the heads-up lines, the right/wrong message, the dialogs and
 // the texts of the trial screen, and hands its button presses to the game as actions. This
 // module wires the others together, gives the game its Module, takes the game's facts (its
-// surface size, the names of its log files, its palette) once it has started, and registers the
-// service worker.
+// surface size, the names of its log files, its press guard, its palette) once it has started,
+// and registers the service worker.
 import { announcePile } from "./announce.js";
 import { connectControls, installBridge } from "./bridge.js";
 import { focusCanvas, placeCanvas, setSurface } from "./canvas.js";
-import { connectChooser } from "./chooser.js";
+import { connectChooser, setPressGuard } from "./chooser.js";
 import { connectRecords } from "./records.js";
 import { placeBlocks, render, setMessageKind } from "./render.js";
-import { installLogStorage, mirrorOnHide, setLogFiles } from "./storage.js";
+import { setLogFiles } from "./log_files.js";
+import { installLogStorage, mirrorOnHide } from "./log_store.js";
 import { canvas, ui } from "./ui.js";
 
 // Settled once the page has shown the first state the game handed it.
@@ -89,6 +90,7 @@ function takeGameFacts() {
   }
   setSurface(facts.surfaceWidth, facts.surfaceHeight);
   setLogFiles(facts);
+  setPressGuard(facts.pressGuardMs);
   applyPalette(facts.palette);
 }
 

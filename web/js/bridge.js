@@ -5,7 +5,7 @@
 // remembered on this device; the player comes from the address or the player chooser.
 import {
   addressSessionChoice, initialCardMode, initialPlanMode, rememberCardMode, rememberPlanMode,
-} from "./storage.js";
+} from "./choices.js";
 import { chosenPlayerCode } from "./chooser.js";
 import { canvas, ui } from "./ui.js";
 

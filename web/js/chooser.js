@@ -2,10 +2,10 @@
 // or the start screen's switch, remembered on this device) and each player picks their own
 // large button before the start screen, or joins with a suggested code. The game only learns
 // the code, through sessionChoice(); the list with its nicknames stays in this device's storage
-// (storage.js) and never reaches a log.
+// (choices.js) and never reaches a log.
 import {
   addressSessionChoice, initialChooserOn, rememberChooserOn, rememberPlayers, storedPlayers,
-} from "./storage.js";
+} from "./choices.js";
 import { canvas, ui } from "./ui.js";
 
 // Players on one page, as in the game's own chooser.
@@ -13,9 +13,6 @@ const PAGE_SIZE = 6;
 // The length of a suggested code and the longest nickname, in characters.
 const CODE_LENGTH = 4;
 const NICKNAME_LENGTH = 16;
-// A press this soon (ms) after a press that changed the screen was the second of a double tap,
-// meant for the screen before; as in the game, it is dropped.
-const PRESS_GUARD_MS = 700;
 // The characters of suggested codes: none that is read as another (0/O, 1/I/L, 2/Z, 5/S, 8/B).
 const CODE_ALPHABET = "34679ACDEFGHJKMNPQRTUVWXY";
 // A player code as the game takes it: 1 to 12 letters and digits.
@@ -28,6 +25,10 @@ let choosing = false;
 let page = 0;
 // The player chosen on this page visit; null before a choice.
 let chosen = null;
+// A press this soon (ms) after a press that changed the screen was the second of a double tap,
+// meant for the screen before; as in the game, it is dropped. The game's facts give it before
+// its first screen, so before the chooser can show.
+let pressGuardMs = 0;
 // The code suggested in the open form.
 let suggested = "";
 // Whether the game shows its start screen, as its last payload said.
@@ -171,7 +172,7 @@ function onClick(element, change) {
 
 // Drops a mouse or finger click that comes within the guard after one that changed the screen.
 function dropDoubleTaps(e) {
-  if (e.detail > 0 && e.timeStamp - pressChangedAt < PRESS_GUARD_MS) {
+  if (e.detail > 0 && e.timeStamp - pressChangedAt < pressGuardMs) {
     e.preventDefault();
     e.stopImmediatePropagation();
   }
@@ -187,6 +188,11 @@ function readSwitch() {
   on = initialChooserOn();
   choosing = on && addressSessionChoice().player === "";
   ui.chooserToggle.checked = on;
+}
+
+// Takes the game's guard on double presses (ms) from its facts.
+export function setPressGuard(ms) {
+  pressGuardMs = ms;
 }
 
 // Connects the chooser's buttons and the carer's switch.

@@ -2,9 +2,8 @@
 // that took rows under another header), the results page made from them with two zips to
 // download (all of this device's records, and the researchers' dataset), and the notes on
 // storage and connection.
-import {
-  allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, logFolderFiles, sessionFiles,
-} from "./storage.js";
+import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./log_files.js";
+import { logFolderFiles } from "./log_store.js";
 import { chooserShown, focusList } from "./chooser.js";
 import { hasShownScreen } from "./render.js";
 import { canvas, ui } from "./ui.js";

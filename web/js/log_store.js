@@ -1,7 +1,7 @@
-// Everything this page keeps in the browser: the game's log directory and the carer's choice
-// of picture cards. The game writes its CSV files to a plain in-memory directory; this module
-// loads them from IndexedDB (an IDBFS mount of its own) before the game's first frame and saves
-// them back after every write (the game calls Module.trivaneLogStorage).
+// The store of the game's log directory in the browser. The game writes its CSV files to a plain
+// in-memory directory; this module loads them from IndexedDB (an IDBFS mount of its own) before
+// the game's first frame and saves them back after every write (the game calls
+// Module.trivaneLogStorage).
 //
 // - Only one tab of the site writes at a time (a Web Lock held for the tab's life); another tab
 //   waits and tells its page so, and begins once the first tab has closed.
@@ -26,13 +26,6 @@ const MIRROR_KEY = "trivane.unsaved-log-bytes";
 const LOCK_NAME = "trivane-log-writer";
 const DEFAULT_LOAD_LIMIT_MS = 8000;
 const DEFAULT_SAVE_LIMIT_MS = 15000;
-// Where this device remembers the carer's choice of picture cards.
-const CARD_MODE_KEY = "trivane.cardMode";
-// Where this device remembers the carer's choice of the assessment.
-const PLAN_MODE_KEY = "trivane.planMode";
-// Where this device remembers whether the player chooser is on, and keeps its players.
-const CHOOSER_KEY = "trivane.choosePlayer";
-const PLAYERS_KEY = "trivane.players";
 
 const game = () => globalThis.Module;
 const fs = () => globalThis.Module.FS;
@@ -337,159 +330,9 @@ export function mirrorOnHide() {
   });
 }
 
-// ---- The log files, for the page's buttons ---------------------------------------------------
-
-function fileExists(path) {
-  const module = game();
-  try {
-    return !!module && !!module.FS && module.FS.analyzePath(path).exists;
-  } catch (e) {
-    return false;
-  }
-}
-
-// The file's bytes from the game's files; null when it is not there.
-export function fileBytes(path) {
-  if (!fileExists(path)) return null;
-  try {
-    return fs().readFile(path);
-  } catch (e) {
-    return null;
-  }
-}
-
-// The log files as the game names them: the session file and every version of the trial log,
-// the current one last. None until the game has given its facts.
-let sessionPath = null;
-let trialPaths = [];
-// The file beside the logs that names this device; null until the game has given its facts.
-let deviceIdPath = null;
-
 // The log folder and the paths of every file in it, as the store keeps them; null before the
 // game has mounted it.
 export function logFolderFiles() {
   if (logDir === null) return null;
   return {folder: logDir, files: fileNames(logDir).map((name) => logDir + "/" + name)};
 }
-
-// Takes the names of the log files from the game's facts.
-export function setLogFiles(facts) {
-  const inFolder = (name) => facts.logFolder + "/" + name;
-  sessionPath = inFolder(facts.sessionFile);
-  trialPaths = (Array.isArray(facts.trialLogs) ? facts.trialLogs : []).map((log) => inFolder(log.file));
-  deviceIdPath = inFolder("device_id.txt");
-}
-
-// The file and those of its numbered siblings that exist: the game writes rows to
-// `<name>.2.csv`, `<name>.3.csv`, ... when a file's first line is another header.
-function withNumberedSiblings(path) {
-  const dot = path.lastIndexOf(".");
-  const files = [];
-  for (let n = 1; ; n++) {
-    const candidate = n === 1 ? path : path.slice(0, dot) + "." + n + path.slice(dot);
-    if (!fileExists(candidate)) {
-      // The file itself may be missing while a sibling made earlier is there.
-      if (n === 1) continue;
-      return files;
-    }
-    files.push(candidate);
-  }
-}
-
-// The session file and its numbered siblings that exist.
-export function sessionFiles() {
-  return sessionPath === null ? [] : withNumberedSiblings(sessionPath);
-}
-
-// The newest trial log that exists, with its numbered siblings; empty when there is none.
-export function currentTrialFiles() {
-  for (let i = trialPaths.length - 1; i >= 0; i--) {
-    const files = withNumberedSiblings(trialPaths[i]);
-    if (files.length > 0) return files;
-  }
-  return [];
-}
-
-// Every log file that exists: the session file and every version of the trial log, each with
-// its numbered siblings, and the device id file.
-export function allRecordFiles() {
-  const files = [...sessionFiles(), ...trialPaths.flatMap(withNumberedSiblings)];
-  if (deviceIdPath !== null && fileExists(deviceIdPath)) files.push(deviceIdPath);
-  return files;
-}
-
-// This device's id as the game keeps it beside the logs; null when there is none.
-export function deviceId() {
-  const bytes = deviceIdPath === null ? null : fileBytes(deviceIdPath);
-  const id = bytes ? new TextDecoder().decode(bytes).trim() : "";
-  return /^[a-z0-9]{12}$/.test(id) ? id : null;
-}
-
-// Hands each file to the browser as a download of its very bytes; false when none is there.
-export function downloadFiles(paths) {
-  let any = false;
-  for (const path of paths) {
-    const bytes = fileBytes(path);
-    if (!bytes) continue;
-    const url = URL.createObjectURL(new Blob([bytes], {type: "text/csv;charset=utf-8"}));
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = path.split("/").pop();
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-    any = true;
-  }
-  return any;
-}
-
-// ---- The carer's choices: picture cards, assessment, player and seed --------------------------
-
-// An address parameter (?cards=pictures, ?mode=assessment) wins over the choice this device
-// remembers; the first value is the one without a choice.
-function initialChoice(param, key, values) {
-  const asked = new URLSearchParams(location.search).get(param);
-  if (values.includes(asked)) return asked;
-  try {
-    const kept = localStorage.getItem(key);
-    return values.includes(kept) ? kept : values[0];
-  } catch (e) {
-    return values[0];
-  }
-}
-
-function remember(key, value) {
-  try {
-    localStorage.setItem(key, value);
-  } catch (e) {
-  }
-}
-
-export const initialCardMode = () => initialChoice("cards", CARD_MODE_KEY, ["words", "pictures"]);
-export const rememberCardMode = (mode) => remember(CARD_MODE_KEY, mode);
-export const initialPlanMode = () => initialChoice("mode", PLAN_MODE_KEY, ["training", "assessment"]);
-export const rememberPlanMode = (mode) => remember(PLAN_MODE_KEY, mode);
-
-// The player's code and the plans' seed that the address gives (?player=, ?seed=); the game
-// checks them and ignores what is not a code or a seed.
-export function addressSessionChoice() {
-  const params = new URLSearchParams(location.search);
-  return {player: params.get("player") ?? "", seed: params.get("seed") ?? ""};
-}
-
-// The player chooser is on: by the address (?choose-player=1), else as this device remembers.
-export const initialChooserOn = () => initialChoice("choose-player", CHOOSER_KEY, ["0", "1"]) === "1";
-export const rememberChooserOn = (on) => remember(CHOOSER_KEY, on ? "1" : "0");
-
-// This device's players as the chooser kept them ([{code, nickname}]); none when nothing valid is kept.
-export function storedPlayers() {
-  try {
-    const list = JSON.parse(localStorage.getItem(PLAYERS_KEY) ?? "[]");
-    return Array.isArray(list) ? list : [];
-  } catch (e) {
-    return [];
-  }
-}
-
-export const rememberPlayers = (players) => remember(PLAYERS_KEY, JSON.stringify(players));
