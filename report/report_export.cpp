@@ -16,6 +16,7 @@
 #include "game/records/trial_record.h"
 #include "shared/csv.h"
 #include "shared/durable_file.h"
+#include "shared/json_text.h"
 #include "shared/shared_session_logger.h"
 
 namespace fs = std::filesystem;
@@ -313,24 +314,8 @@ std::vector<std::string> names_of(const std::vector<ExportColumn>& columns) {
     return names;
 }
 
-// A JSON string: quotes, backslashes and control characters escaped, the UTF-8 kept as it is.
-std::string json_text(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static constexpr char HEX[] = "0123456789abcdef";
-            out += "\\u00";
-            out += HEX[(c >> 4) & 0xf];
-            out += HEX[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+// A JSON string for people to read: the UTF-8 kept as it is.
+std::string json_for_people(std::string_view text) { return json_string(text, JsonCharacters::Utf8); }
 
 // Why out_dir cannot take an export, or nothing when it can.
 std::optional<std::string> refusal(const fs::path& out_dir) {
@@ -339,7 +324,7 @@ std::optional<std::string> refusal(const fs::path& out_dir) {
     if (!fs::is_directory(out_dir, error)) return out_dir.string() + " is not a folder";
     if (fs::is_empty(out_dir, error)) return std::nullopt;
     const auto description = read_file_bytes(out_dir / EXPORT_DESCRIPTION_FILE, 1 << 20);
-    if (description && description->find("\"name\": " + json_text(DATASET_NAME)) != std::string::npos) {
+    if (description && description->find("\"name\": " + json_for_people(DATASET_NAME)) != std::string::npos) {
         return std::nullopt;
     }
     return out_dir.string() + " is not empty and holds no earlier export; nothing was written";
@@ -384,9 +369,9 @@ std::string dataset_description_json() {
     std::string json = "{\n";
     json += "  \"@context\": \"https://schema.org/\",\n";
     json += "  \"@type\": \"Dataset\",\n";
-    json += "  \"name\": " + json_text(DATASET_NAME) + ",\n";
+    json += "  \"name\": " + json_for_people(DATASET_NAME) + ",\n";
     json += "  \"description\": " +
-            json_text("Answers and per-session measures of Trivane, a rule-switching card-sorting game: the player "
+            json_for_people("Answers and per-session measures of Trivane, a rule-switching card-sorting game: the player "
                       "sorts each card onto one of four piles by a hidden rule (color, shape or count) that changes "
                       "without notice. data/study-trivane_table-trials_data.csv has one row per answer; "
                       "data/study-trivane_table-sessions_data.csv one row per session with its measures over all "
@@ -399,11 +384,11 @@ std::string dataset_description_json() {
     for (std::size_t i = 0; i < variables.size(); ++i) {
         const ExportColumn& v = variables[i];
         json += "    {\n      \"@type\": \"PropertyValue\",\n";
-        json += "      \"name\": " + json_text(v.name) + ",\n";
-        json += "      \"description\": " + json_text(v.description);
-        if (!v.unit.empty()) json += ",\n      \"unitText\": " + json_text(v.unit);
-        if (v.min_value) json += ",\n      \"minValue\": " + shortest(*v.min_value);
-        if (v.max_value) json += ",\n      \"maxValue\": " + shortest(*v.max_value);
+        json += "      \"name\": " + json_for_people(v.name) + ",\n";
+        json += "      \"description\": " + json_for_people(v.description);
+        if (!v.unit.empty()) json += ",\n      \"unitText\": " + json_for_people(v.unit);
+        if (v.min_value) json += ",\n      \"minValue\": " + json_number(*v.min_value);
+        if (v.max_value) json += ",\n      \"maxValue\": " + json_number(*v.max_value);
         json += i + 1 < variables.size() ? "\n    },\n" : "\n    }\n";
     }
     json += "  ]\n}\n";

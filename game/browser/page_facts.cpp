@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/browser/json_text.h"
+#include "shared/json_text.h"
 #include "game/content/constants.h"
 #include "game/records/trial_record.h"
 #include "game/screens/content_blocks.h"
