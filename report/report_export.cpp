@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <utility>
 
-#include "game/content/levels.h"
 #include "game/records/trial_columns.h"
 #include "game/records/trial_record.h"
 #include "shared/csv.h"
@@ -25,18 +23,6 @@ namespace {
 
 // The dataset's name; an existing description that names it marks a folder as an earlier export.
 constexpr std::string_view DATASET_NAME = "Trivane card-sorting sessions";
-
-// The most answers one session can hold (every card of every level) and the most cards of one level.
-std::pair<int, int> cards_in_game_and_level() {
-    int sum = 0;
-    int longest = 0;
-    for (int level = 0; level < TOTAL_LEVELS; ++level) {
-        const LevelConfig config = get_level_config(level);
-        sum += config.runs * config.run_length;
-        longest = std::max(longest, config.runs * config.run_length);
-    }
-    return {sum, longest};
-}
 
 std::string number(long long value) { return std::to_string(value); }
 
@@ -71,62 +57,6 @@ std::string recovery_correct(const ChangeMeasures& m) {
 }
 
 }  // namespace
-
-std::span<const ColumnDescription> trial_column_descriptions() {
-    static const auto [most_cards, longest_level] = cards_in_game_and_level();
-    static const ColumnDescription descriptions[] = {
-        {"session_started_at", "Local time the session started, YYYY-MM-DDTHH:MM:SS; with session_seq and "
-                               "session_id it names the session."},
-        {"session_seq", "The session's number within one run of the program, from 1 each time it starts; tells "
-                        "apart sessions started in the same second.", "", 1},
-        {"trial", "The answer's number within the session, from 1.", "", 1, most_cards},
-        {"level", "The level, from 1.", "", 1, TOTAL_LEVELS},
-        {"question", "The card's number within its level, from 1.", "", 1, longest_level},
-        {"rule", "The hidden rule that decided the right pile: color, shape or count."},
-        {"previous_rule", "The rule in force before the session's latest rule change (color, shape or count); "
-                          "empty before the session's first change."},
-        {"trials_since_switch", "Cards since the latest rule change: 0 on the card where the rule changed; empty "
-                                "before the session's first change.", "cards", 0, most_cards - 1},
-        {"color", "The card's color as the screen named it in Korean: 빨강 red, 파랑 blue, 노랑 yellow, 초록 green."},
-        {"shape", "The card's shape as the screen named it in Korean: 동그라미 circle, 세모 triangle, 네모 square, "
-                  "별 star."},
-        {"count", "The card's number of figures as the screen named it in Korean: 1개 to 4개 (one to four)."},
-        {"chosen", "The pile chosen, 0 for the top one.", "", 0, OPTION_COUNT - 1},
-        {"chosen_match", "The one attribute the chosen pile shares with the card: color, shape, count, or none."},
-        {"correct", "1 when the chosen pile was the right one, else 0.", "", 0, 1},
-        {"error_type", "Empty when right; perseverative when the chosen pile follows previous_rule, unique when "
-                       "it shares nothing with the card, other otherwise."},
-        {"rt_ms", "Milliseconds from the card first being on the screen to the press; empty when the press came "
-                  "before the card was shown.", "ms", 0},
-        {"input", "How the answer was given: keyboard, mouse or touch."},
-        {"session_id", "A random identifier (UUID version 4) of the session; empty in rows logged before the "
-                       "second log version."},
-        {"app_version", "The program's version; empty in rows logged before the second log version."},
-        {"platform", "The operating system (linux, win32, darwin, ...) or web for the browser; empty in rows "
-                     "logged before the second log version."},
-        {"elapsed_ms", "Milliseconds from the session's start to the answer, on a clock that never goes back; "
-                       "empty in rows logged before the second log version.", "ms", 0},
-        {"correct_pile", "The right pile, 0 for the top one; empty in rows logged before the second log version.",
-         "", 0, OPTION_COUNT - 1},
-        {"change_at_level_start", "On the card where the rule changed: 1 when the change came on a level's first "
-                                  "card, 0 when inside a level; empty on other cards and in rows logged before "
-                                  "the second log version.", "", 0, 1},
-        {"card_mode", "How the session showed the cards: words, or pictures with small words; empty in rows "
-                      "logged before the third log version, which showed words only."},
-        {"player", "The player's pseudonymous code (1 to 12 capital letters and digits, never a name); empty "
-                   "when none was given and in rows logged before the fourth log version."},
-        {"mode", "training (the game's fixed run lengths, question number shown) or assessment (run lengths "
-                 "drawn per session, question number hidden); empty in rows logged before the fourth log "
-                 "version, which were all training."},
-        {"plan_seed", "The seed of the session's cards, pile orders and rule plan: the same seed and "
-                      "schedule_version give the same plans (parallel forms); empty where no seeded plan was "
-                      "made and in rows logged before the fourth log version.", "", 0,
-         static_cast<double>(MAX_PLAN_SEED)},
-        {"schedule_version", "The version of the plan-making rules; empty in rows logged before the fourth log "
-                             "version.", "", 1},
-    };
-    return descriptions;
-}
 
 std::span<const SessionColumn> session_columns() {
     static const SessionColumn columns[] = {
@@ -274,12 +204,11 @@ ExportColumn exported(const ColumnDescription& d, std::string_view prefix = {}, 
     return {std::move(name), std::move(description), std::string(d.unit), d.min_value, d.max_value};
 }
 
-const ColumnDescription& trial_description(std::string_view name) {
-    const auto descriptions = trial_column_descriptions();
-    const auto at = std::find_if(descriptions.begin(), descriptions.end(),
-                                 [&](const ColumnDescription& d) { return d.name == name; });
-    if (at == descriptions.end()) throw std::logic_error("no description of the trial column " + std::string(name));
-    return *at;
+// A trial-log column as the export describes it.
+ExportColumn exported(const TrialColumn& column) {
+    const ValueRange range = column.range != nullptr ? column.range() : ValueRange{};
+    return {std::string(column.name), std::string(column.description), std::string(column.unit), range.min_value,
+            range.max_value};
 }
 
 const TrialColumn& trial_column(std::string_view name) {
@@ -343,13 +272,13 @@ struct SessionSeen {
 
 std::vector<ExportColumn> trial_export_columns() {
     std::vector<ExportColumn> columns;
-    for (const TrialColumn& column : trial_columns()) columns.push_back(exported(trial_description(column.name)));
+    for (const TrialColumn& column : trial_columns()) columns.push_back(exported(column));
     return columns;
 }
 
 std::vector<ExportColumn> session_export_columns() {
     std::vector<ExportColumn> columns;
-    for (const std::string_view name : SESSION_IDENTITY) columns.push_back(exported(trial_description(name)));
+    for (const std::string_view name : SESSION_IDENTITY) columns.push_back(exported(trial_column(name)));
     for (const SessionColumn& column : session_columns()) columns.push_back(exported(column.info));
     for (const KindPrefix& kind : KINDS) {
         for (const ChangeColumn& column : change_columns()) {

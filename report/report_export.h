@@ -42,8 +42,6 @@ struct ChangeColumn {
     std::string (*value)(const ChangeMeasures& measures);
 };
 
-// A description for every trial-log column, by the column's name.
-std::span<const ColumnDescription> trial_column_descriptions();
 // The sessions table's own columns after those that repeat the trial rows' session identity.
 std::span<const SessionColumn> session_columns();
 // The measures written for all cards and for each kind of change.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/records/trial_columns.h"
@@ -87,5 +88,21 @@ TEST(TrialColumns, a_player_code_is_letters_and_digits_in_capitals) {
     EXPECT_EQ(player_code("ROOM12BED3XY"), "ROOM12BED3XY");
     for (const char* refused : {"", "Kim Minsu", "김민수", "A-7", "ROOM12BED3XYZ", "A7,K2"}) {
         EXPECT_EQ(player_code(refused), std::nullopt) << refused;
+    }
+}
+
+// A new column fails here until the export can tell a researcher what it holds.
+TEST(TrialColumns, every_column_is_described_for_the_export_and_named_once) {
+    std::set<std::string_view> names;
+    for (const TrialColumn& column : trial_columns()) {
+        EXPECT_FALSE(column.description.empty()) << "the trial-log column " << column.name << " has no description";
+        EXPECT_TRUE(names.insert(column.name).second) << "two columns named " << column.name;
+        if (column.range != nullptr) {
+            const ValueRange range = column.range();
+            EXPECT_TRUE(range.min_value || range.max_value) << column.name;
+            if (range.min_value && range.max_value) {
+                EXPECT_LT(*range.min_value, *range.max_value) << column.name;
+            }
+        }
     }
 }
