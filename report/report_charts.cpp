@@ -23,14 +23,6 @@ std::string escape(std::string_view text) {
     return out;
 }
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string percent(double fraction) { return fixed(std::round(fraction * 100.0), 0) + "%"; }
-
 namespace {
 
 constexpr double WIDTH = 1100, HEIGHT = 430, LEFT = 90, RIGHT = 40, TOP = 40, BOTTOM = 80;

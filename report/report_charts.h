@@ -6,14 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "report/measures/measure_text.h"
 #include "report/report_logs.h"
 
 // Text safe inside HTML: markup characters escaped, control bytes dropped.
 std::string escape(std::string_view text);
-// The value with the given number of decimals.
-std::string fixed(double value, int decimals);
-// "42%" from 0.42.
-std::string percent(double fraction);
 
 // A horizontal line across a chart at a value, for a simulated player.
 struct ReferenceLine {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/platform/platform_utils.h"
-#include "report/report_export.h"
+#include "report/export/dataset_files.h"
 #include "report/report_logs.h"
 #include "report/report_page.h"
 #ifdef TRIVANE_HAVE_LIBZIP

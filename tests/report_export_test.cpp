@@ -10,7 +10,8 @@
 
 #include "game/records/trial_columns.h"
 #include "game/records/trial_record.h"
-#include "report/report_export.h"
+#include "report/export/data_dictionary.h"
+#include "report/export/dataset_files.h"
 #include "shared/csv.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"

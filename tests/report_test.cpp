@@ -13,6 +13,8 @@
 #include "report/reference_players.h"
 #include "report/report_charts.h"
 #include "report/report_logs.h"
+#include "report/page/index_page.h"
+#include "report/page/player_page.h"
 #include "report/report_page.h"
 #include "support/game_fixture.h"
 

@@ -15,6 +15,8 @@
 
 #include "game/records/trial_record.h"
 #include "report/report_logs.h"
+#include "report/page/index_page.h"
+#include "report/page/player_page.h"
 #include "report/report_page.h"
 #include "shared/csv.h"
 #include "shared/device_id.h"
