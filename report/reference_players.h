@@ -25,9 +25,6 @@ inline constexpr ReferencePlayer REFERENCE_PLAYERS[] = {
 // changes: after a change the rule before is kept on the change's card and the two after it.
 inline constexpr int PERSEVERATING_CARDS = 3;
 
-// The player's name as the report shows it.
-const char* reference_player_name(ReferencePlayer player);
-
 // The rows of one whole game (every level) played by `player` on the real level generator:
 // the plans come from `plan_seed`, the player's own random choices from `player_seed`. Every
 // press is made with the card on the screen.

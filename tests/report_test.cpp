@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/page/reference_lines.h"
 #include "report/reference_players.h"
 #include "report/report_charts.h"
 #include "report/report_logs.h"

@@ -5,16 +5,17 @@
 #include <sstream>
 
 #include "report/page/page_parts.h"
+#include "report/page/page_texts.h"
 #include "report/report_charts.h"
 
 const char* headline_name(Headline measure) {
     switch (measure) {
-    case Headline::Accuracy: return "정답률";
-    case Headline::PerseverativeShare: return "보속 오류 비율";
-    case Headline::LoseStay: return "틀린 뒤 같은 기준";
-    case Headline::NelsonErrors: return "직전 선택 반복 오류";
-    case Headline::PersistedPrinciple: return "자기 기준 고집 오류";
-    case Headline::TrialsToFirstCorrect: return "바뀐 뒤 첫 정답까지(장)";
+    case Headline::Accuracy: return page_text(PageText::HeadlineAccuracy);
+    case Headline::PerseverativeShare: return page_text(PageText::HeadlinePerseverativeShare);
+    case Headline::LoseStay: return page_text(PageText::HeadlineLoseStay);
+    case Headline::NelsonErrors: return page_text(PageText::HeadlineNelsonErrors);
+    case Headline::PersistedPrinciple: return page_text(PageText::HeadlinePersistedPrinciple);
+    case Headline::TrialsToFirstCorrect: return page_text(PageText::HeadlineTrialsToFirstCorrect);
     }
     return "";
 }
@@ -26,11 +27,11 @@ std::string headline_text(Headline measure, double value, int decimals) {
 
 // A change between two whole sessions, or "no change" when it is within measurement error (MDC95).
 std::string change_text(Headline measure, double change) {
-    if (std::abs(change) < headline_precision(measure).mdc) return "변화 없음 (측정 오차 이내)";
+    if (std::abs(change) < headline_precision(measure).mdc) return page_text(PageText::NoChange);
     const bool share = headline_is_share(measure);
     const std::string size = share ? fixed(std::abs(change) * 100, 0) + "%p" : fixed(std::abs(change), 1);
-    if (change > 0) return size + (share ? " 높아짐" : " 늘어남");
-    return size + (share ? " 낮아짐" : " 줄어듦");
+    if (change > 0) return page_text(share ? PageText::ShareHigher : PageText::CountMore, {size});
+    return page_text(share ? PageText::ShareLower : PageText::CountLess, {size});
 }
 
 // The newest session's headline measures with their precision, beside the newest whole session before it.
@@ -43,18 +44,18 @@ void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& 
             break;
         }
     }
-    out << "<h2>가장 최근 회차의 주요 측정값</h2>\n<p>± 뒤의 수는 같은 사람이 한 판을 끝까지 두 번 했을 때 한 판의 값이 "
-           "흔들리는 정도(측정 오차)입니다. 두 회차의 차이가 이 오차로 설명될 만큼 작으면 \"변화 없음\"으로 "
-           "보여 드립니다.</p>\n";
+    out << "<h2>" << page_text(PageText::HeadlineHeading) << "</h2>\n<p>" << page_text(PageText::HeadlineNote)
+        << "</p>\n";
     if (!completed(latest)) {
-        out << "<p class=\"no-comparison\">가장 최근 회차는 끝까지 하지 않아 앞선 회차와 견주지 않습니다.</p>\n";
+        out << "<p class=\"no-comparison\">" << page_text(PageText::NoComparisonStopped) << "</p>\n";
     } else if (!before) {
-        out << "<p class=\"no-comparison\">끝까지 한 앞선 회차가 없어 견주지 않습니다.</p>\n";
+        out << "<p class=\"no-comparison\">" << page_text(PageText::NoComparisonNone) << "</p>\n";
     }
-    out << "<table class=\"headline\">\n<thead><tr><th>측정값</th><th>가장 최근 회차<br>("
-        << escape(session_label(starts, latest)) << ")</th><th>끝까지 한 앞선 회차"
+    out << "<table class=\"headline\">\n<thead><tr><th>" << page_text(PageText::MeasureColumn) << "</th><th>"
+        << page_text(PageText::LatestSession) << "<br>(" << escape(session_label(starts, latest)) << ")</th><th>"
+        << page_text(PageText::BeforeColumn)
         << (before ? "<br>(" + escape(session_label(starts, *before)) + ")" : std::string())
-        << "</th><th>달라진 정도</th></tr></thead>\n<tbody>\n";
+        << "</th><th>" << page_text(PageText::ChangeColumn) << "</th></tr></thead>\n<tbody>\n";
     for (Headline measure : HEADLINES) {
         const std::optional<double> now = headline_value(latest.measures.all, measure);
         // Error counts are whole numbers in one session.

@@ -6,6 +6,7 @@
 #include "report/page/headline_table.h"
 #include "report/page/logs_read.h"
 #include "report/page/page_parts.h"
+#include "report/page/page_texts.h"
 #include "report/page/player_page.h"
 #include "report/report_charts.h"
 
@@ -16,16 +17,16 @@ namespace {
 // page (a file or an anchor).
 void players_table(std::ostringstream& out, const std::vector<PlayerReport>& players,
                    const std::function<std::string(const std::string&)>& link) {
-    out << "<h2>이용자별 기록</h2>\n<p>이용자 코드마다 한 쪽씩 있습니다. 코드를 누르면 그 이용자의 쪽으로 갑니다. "
-           "값은 가장 최근 회차의 것이고, 그 아래의 달라진 정도는 끝까지 한 가장 최근 회차와 그 앞의 끝까지 한 "
-           "회차를 견준 것이며, 측정 오차보다 작으면 \"변화 없음\"입니다.</p>\n<div class=\"table-box\" tabindex=\"0\">\n<table class=\"players\">\n<thead><tr>"
-           "<th>이용자</th><th>회차</th><th>마지막으로 한 날</th>";
+    out << "<h2>" << page_text(PageText::PlayersHeading) << "</h2>\n<p>" << page_text(PageText::PlayersNote)
+        << "</p>\n<div class=\"table-box\" tabindex=\"0\">\n<table class=\"players\">\n<thead><tr><th>"
+        << page_text(PageText::PlayerColumn) << "</th><th>" << page_text(PageText::SessionsColumn) << "</th><th>"
+        << page_text(PageText::LastPlayedColumn) << "</th>";
     for (Headline measure : HEADLINES) out << "<th>" << headline_name(measure) << "</th>";
     out << "</tr></thead>\n<tbody>\n";
     for (const PlayerReport& player : players) {
         const std::vector<SessionSummary>& sessions = player.data.sessions;
         out << "<tr><th scope=\"row\"><a href=\"" << escape(link(player.code)) << "\">"
-            << escape(player.code.empty() ? "(코드 없음)" : player.code) << "</a></th><td>" << sessions.size()
+            << escape(player.code.empty() ? page_text(PageText::NoCode) : player.code) << "</a></th><td>" << sessions.size()
             << "</td><td>" << (sessions.empty() ? "—" : escape(short_time(sessions.back().started_at))) << "</td>";
         // The newest session's value, and the change between the two newest whole sessions.
         std::vector<const SessionSummary*> whole;
@@ -53,7 +54,7 @@ void players_table(std::ostringstream& out, const std::vector<PlayerReport>& pla
 // future-dated sessions and the files read.
 void index_body(std::ostringstream& out, const ReportData& data, const std::vector<PlayerReport>& players,
                 const std::function<std::string(const std::string&)>& link) {
-    page_heading(out, REPORT_TITLE);
+    page_heading(out, page_text(PageText::ReportTitle));
     players_table(out, players, link);
     devices_section(out, data);
     future_sessions_table(out, data);
@@ -64,12 +65,12 @@ void index_body(std::ostringstream& out, const ReportData& data, const std::vect
 
 std::string report_index_html(const ReportData& data, const std::vector<PlayerReport>& players,
                               const std::function<std::string(const std::string&)>& link) {
-    return whole_page(REPORT_TITLE, [&](std::ostringstream& out) { index_body(out, data, players, link); });
+    return whole_page(page_text(PageText::ReportTitle), [&](std::ostringstream& out) { index_body(out, data, players, link); });
 }
 
 std::string report_book_html(const ReportData& data, const std::vector<PlayerReport>& players) {
     if (players.empty()) return report_html(data);
-    return whole_page(REPORT_TITLE, [&](std::ostringstream& out) {
+    return whole_page(page_text(PageText::ReportTitle), [&](std::ostringstream& out) {
         index_body(out, data, players,
                    [](const std::string& code) { return std::string("#").append(player_anchor(code)); });
         for (const PlayerReport& player : players) {

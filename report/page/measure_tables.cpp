@@ -7,6 +7,7 @@
 
 #include "report/measures/measure_table.h"
 #include "report/page/page_parts.h"
+#include "report/page/page_texts.h"
 #include "report/report_charts.h"
 
 namespace {
@@ -30,8 +31,10 @@ void measure_cells(std::ostringstream& out, MeasureTable table, const SessionMea
 }  // namespace
 
 void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions, const StartCounts& starts) {
-    out << "<div class=\"table-box\" role=\"region\" aria-label=\"회차별 측정값\" tabindex=\"0\">\n"
-           "<table class=\"measures\">\n<thead><tr><th>시작 시각</th><th>상태</th><th>카드 모양</th>";
+    out << "<div class=\"table-box\" role=\"region\" aria-label=\"" << page_text(PageText::SessionMeasuresHeading)
+        << "\" tabindex=\"0\">\n<table class=\"measures\">\n<thead><tr><th>" << page_text(PageText::StartColumn)
+        << "</th><th>" << page_text(PageText::StatusColumn) << "</th><th>" << page_text(PageText::CardModeColumn)
+        << "</th>";
     measure_headers(out, MeasureTable::Sessions);
     out << "</tr></thead>\n<tbody>\n";
     // The newest session first: that is the one looked for.
@@ -46,14 +49,15 @@ void measures_table(std::ostringstream& out, const std::vector<SessionSummary>& 
 
 void change_kind_table(std::ostringstream& out, const std::vector<SessionSummary>& sessions,
                        const StartCounts& starts) {
-    out << "<div class=\"table-box\" role=\"region\" aria-label=\"바뀐 곳에 따른 측정값\" tabindex=\"0\">\n"
-           "<table class=\"change-kinds\">\n<thead><tr><th>시작 시각</th><th>바뀐 곳</th>";
+    out << "<div class=\"table-box\" role=\"region\" aria-label=\"" << page_text(PageText::ChangeKindsHeading)
+        << "\" tabindex=\"0\">\n<table class=\"change-kinds\">\n<thead><tr><th>" << page_text(PageText::StartColumn)
+        << "</th><th>" << page_text(PageText::ChangeKindColumn) << "</th>";
     measure_headers(out, MeasureTable::ChangeKinds);
     out << "</tr></thead>\n<tbody>\n";
     for (auto it = sessions.rbegin(); it != sessions.rend() - static_cast<std::ptrdiff_t>(table_start(sessions)); ++it) {
-        for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, "단계 안에서"},
-                                         std::pair{ChangeKind::LevelStart, "단계가 시작할 때"}}) {
-            out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << name << "</td>";
+        for (const auto& [kind, name] : {std::pair{ChangeKind::InsideLevel, PageText::InsideLevel},
+                                         std::pair{ChangeKind::LevelStart, PageText::LevelStart}}) {
+            out << "<tr><td>" << escape(session_label(starts, *it)) << "</td><td>" << page_text(name) << "</td>";
             measure_cells(out, MeasureTable::ChangeKinds, it->measures, it->measures.of(kind));
             out << "</tr>\n";
         }
@@ -81,9 +85,11 @@ void older_months_table(std::ostringstream& out, const std::vector<SessionSummar
         m.correct += s.measures.all.correct;
         m.perseverative += s.measures.all.perseverative_errors;
     }
-    out << "<h2>그 앞의 " << older << "회차, 달마다</h2>\n"
-        << "<table class=\"months\">\n<thead><tr><th>달</th><th>회차<br>(끝까지 함)</th><th>센 카드</th><th>정답률</th>"
-           "<th>보속 오류</th></tr></thead>\n<tbody>\n";
+    out << "<h2>" << page_text(PageText::OlderMonthsHeading, {std::to_string(older)}) << "</h2>\n"
+        << "<table class=\"months\">\n<thead><tr><th>" << page_text(PageText::MonthColumn) << "</th><th>"
+        << page_text(PageText::SessionsCompletedColumn) << "</th><th>" << page_text(PageText::CardsColumn)
+        << "</th><th>" << page_text(PageText::AccuracyColumn) << "</th><th>" << page_text(PageText::PerseverativeColumn)
+        << "</th></tr></thead>\n<tbody>\n";
     for (auto it = months.rbegin(); it != months.rend(); ++it) {
         out << "<tr><td>" << escape(it->name) << "</td><td>" << it->sessions << " (" << it->completed << ")</td><td>"
             << it->trials << "</td><td>"

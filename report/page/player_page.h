@@ -7,9 +7,6 @@
 #include "report/page/player_reports.h"
 #include "report/report_logs.h"
 
-// The title of the report and of its page of all.
-inline constexpr const char* REPORT_TITLE = "트리베인 기록 보고서";
-
 // Writes the page's body: every section for the whole of the logs, or for one player's page only
 // what a family reads (no devices, files or damaged lines).
 void report_body(std::ostringstream& out, const ReportData& data, const std::string& title, bool whole);

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "report/page/headline_table.h"
+#include "report/page/page_texts.h"
 #include "report/report_charts.h"
 
-// The simulated players' means, worked out once: the same seeds give the same page.
 const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references() {
     static const auto means = [] {
         std::vector<std::pair<ReferencePlayer, ReferenceMeans>> all;
@@ -16,10 +16,19 @@ const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references() {
     return means;
 }
 
-// The players drawn as dashed lines on the charts; the others are in the reference table only.
 bool charted(ReferencePlayer player) {
     return player == ReferencePlayer::Random || player == ReferencePlayer::FeedbackIdeal ||
            player == ReferencePlayer::ScheduleKnowing;
+}
+
+const char* reference_player_name(ReferencePlayer player) {
+    switch (player) {
+    case ReferencePlayer::Random: return page_text(PageText::ReferenceRandom);
+    case ReferencePlayer::FeedbackIdeal: return page_text(PageText::ReferenceFeedbackIdeal);
+    case ReferencePlayer::ScheduleKnowing: return page_text(PageText::ReferenceScheduleKnowing);
+    case ReferencePlayer::Perseverating: return page_text(PageText::ReferencePerseverating);
+    default: return page_text(PageText::ReferenceOneAttribute);
+    }
 }
 
 const char* reference_color(ReferencePlayer player) {
@@ -30,14 +39,12 @@ const char* reference_color(ReferencePlayer player) {
     }
 }
 
-// Every simulated player's mean of each headline measure over its games.
 void reference_table(std::ostringstream& out) {
-    out << "<h2>비교용 모의 풀이의 평균(한 판)</h2>\n<p>컴퓨터가 이 게임의 실제 카드 배치로 " << REPORT_REFERENCE_GAMES
-        << "판씩 흉내 낸 풀이의 평균입니다. 사람의 규준이 아닙니다. 틀려도 세 장째까지 고집하는 풀이는 알림만 보고 "
-           "바꾸는 풀이와 같지만, 틀린 뒤에도 같은 기준을 두 장 더 따른 다음에 바꿉니다. 한 가지 기준만 따르는 풀이는 "
-           "한 판 내내 한 기준으로만 놓습니다.</p>\n"
-           "<div class=\"table-box\" role=\"region\" aria-label=\"비교용 모의 풀이의 평균\" tabindex=\"0\">\n"
-           "<table class=\"references\">\n<thead><tr><th>풀이</th>";
+    out << "<h2>" << page_text(PageText::ReferenceHeading) << "</h2>\n<p>"
+        << page_text(PageText::ReferenceTableNote, {std::to_string(REPORT_REFERENCE_GAMES)})
+        << "</p>\n<div class=\"table-box\" role=\"region\" aria-label=\"" << page_text(PageText::ReferenceTableLabel)
+        << "\" tabindex=\"0\">\n<table class=\"references\">\n<thead><tr><th>"
+        << page_text(PageText::ReferencePlayerColumn) << "</th>";
     for (Headline measure : HEADLINES) out << "<th>" << headline_name(measure) << "</th>";
     out << "</tr></thead>\n<tbody>\n";
     for (const auto& [player, means] : references()) {

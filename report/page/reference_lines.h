@@ -16,6 +16,9 @@ const std::vector<std::pair<ReferencePlayer, ReferenceMeans>>& references();
 // The players drawn as dashed lines on the charts; the others are in the reference table only.
 bool charted(ReferencePlayer player);
 
+// The player's name as the page shows it.
+const char* reference_player_name(ReferencePlayer player);
+
 // A simulated player's colour on the charts.
 const char* reference_color(ReferencePlayer player);
 

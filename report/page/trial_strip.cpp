@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "report/page/page_texts.h"
 #include "report/report_charts.h"
 
 const char* attribute_color(const std::string& match) {
@@ -14,10 +15,10 @@ const char* attribute_color(const std::string& match) {
 }
 
 const char* attribute_name(const std::string& match) {
-    if (match == "color") return "색";
-    if (match == "shape") return "모양";
-    if (match == "count") return "개수";
-    return "아무것도 아님";
+    if (match == "color") return page_text(PageText::AttributeColor);
+    if (match == "shape") return page_text(PageText::AttributeShape);
+    if (match == "count") return page_text(PageText::AttributeCount);
+    return page_text(PageText::AttributeNone);
 }
 
 void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials) {
@@ -28,8 +29,9 @@ void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials
     const double rule_y = 34, rule_h = 18, mark_y = 64, mark_h = 96, miss_y = 168, level_y = 232;
 
     out << "<svg class=\"trial-strip\" viewBox=\"0 0 " << width << ' ' << height
-        << "\" role=\"img\" aria-label=\"가장 최근 회차의 카드별 선택\">\n";
-    out << "<text class=\"axis small\" x=\"" << left << "\" y=\"" << rule_y - 8 << "\">규칙</text>\n";
+        << "\" role=\"img\" aria-label=\"" << page_text(PageText::StripLabel) << "\">\n";
+    out << "<text class=\"axis small\" x=\"" << left << "\" y=\"" << rule_y - 8 << "\">" << page_text(PageText::StripRule)
+        << "</text>\n";
     int last_level = 0;
     for (std::size_t i = 0; i < trials.size(); ++i) {
         const TrialRecord& t = trials[i];
@@ -40,9 +42,12 @@ void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials
         out << "<rect class=\"mark-trial\" data-match=\"" << escape(t.chosen_match) << "\" data-correct=\""
             << (t.correct ? 1 : 0) << "\" x=\"" << fixed(mx, 2) << "\" y=\"" << mark_y << "\" width=\""
             << fixed(mark_w, 2) << "\" height=\"" << mark_h << "\" fill=\"" << attribute_color(t.chosen_match)
-            << "\"><title>" << t.trial << "번째 · " << t.level << "단계 " << t.question << "번 · 규칙 "
-            << attribute_name(t.rule) << " · 고른 더미: " << attribute_name(t.chosen_match) << " 같음 · "
-            << (t.correct ? "맞음" : "틀림") << "</title></rect>";
+            << "\"><title>"
+            << page_text(PageText::StripMark,
+                         {std::to_string(t.trial), std::to_string(t.level), std::to_string(t.question),
+                          attribute_name(t.rule), attribute_name(t.chosen_match),
+                          page_text(t.correct ? PageText::Right : PageText::Wrong)})
+            << "</title></rect>";
         if (!t.correct) {
             out << "<rect class=\"miss\" x=\"" << fixed(mx, 2) << "\" y=\"" << miss_y << "\" width=\""
                 << fixed(mark_w, 2) << "\" height=\"14\" fill=\"#30323e\"/>";
@@ -64,6 +69,6 @@ void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials
         out << '\n';
     }
     out << "<text class=\"axis small\" x=\"" << width - right << "\" y=\"" << level_y + 16
-        << "\" text-anchor=\"end\">단계</text>\n";
+        << "\" text-anchor=\"end\">" << page_text(PageText::StripLevel) << "</text>\n";
     out << "</svg>\n";
 }
