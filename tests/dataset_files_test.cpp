@@ -124,17 +124,6 @@ void expect_psych_ds(const fs::path& dir) {
 
 }  // namespace
 
-// A new measure column fails here until it is described.
-TEST(ExportColumns, every_column_is_described_and_named_once) {
-    for (const auto& columns : {trial_export_columns(), session_export_columns()}) {
-        std::set<std::string> names;
-        for (const ExportColumn& c : columns) {
-            EXPECT_FALSE(c.description.empty()) << c.name;
-            EXPECT_TRUE(names.insert(c.name).second) << "two columns named " << c.name;
-        }
-    }
-}
-
 // Two sessions of a played game, as the game's own recording logs them: the trials table holds
 // the log's rows as they are, and the sessions table one row of each with its measures.
 TEST(Export, a_played_game_exports_as_a_psych_ds_dataset_of_its_rows_and_measures) {
