@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <random>
 #include <string>
@@ -10,54 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "report/page/reference_lines.h"
-#include "report/reference_players.h"
-#include "report/report_charts.h"
 #include "report/report_logs.h"
-#include "report/page/index_page.h"
-#include "report/page/player_page.h"
 #include "report/report_page.h"
 #include "support/game_fixture.h"
+#include "support/report_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string TRIAL_HEADER =
-    "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
-    "chosen,chosen_match,correct,error_type,rt_ms,input\r\n";
-const std::string SESSION_HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,"
-    "hints_used,restarts,score\r\n";
-
-const std::string A = "2024-03-05T09:30:05,1,";
-const std::string B = "2024-03-06T10:00:00,1,";
-
-// Session A: six answers, the rule changes on the sixth. Session B: three answers, the rule
-// changes on the third.
-const std::vector<std::string> GOOD_TRIALS{
-    A + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n",
-    A + "2,1,2,color,,,파랑,별,3개,2,none,0,unique,1200,mouse\r\n",
-    A + "3,1,3,color,,,노랑,네모,1개,1,color,1,,700,keyboard\r\n",
-    A + "4,1,4,color,,,초록,동그라미,4개,3,color,1,,650,touch\r\n",
-    A + "5,1,5,color,,,초록,별,1개,2,color,1,,600,touch\r\n",
-    A + "6,1,6,shape,color,0,빨강,별,2개,0,color,0,perseverative,2100,mouse\r\n",
-    B + "1,1,1,count,,,빨강,세모,2개,1,count,1,,900,mouse\r\n",
-    B + "2,1,2,count,,,파랑,별,3개,3,shape,0,other,,mouse\r\n",
-    B + "3,1,3,shape,count,0,노랑,네모,1개,0,count,0,perseverative,1800,keyboard\r\n",
-};
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line;
-    return text;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -312,16 +271,6 @@ TEST(Report, numbered_files_are_read_and_a_trial_logs_version_comes_from_its_nam
     EXPECT_NE(html.find("끝까지 함"), std::string::npos);
 }
 
-TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
-    for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {
-        const std::string html = build_report_html(sessions, trials);
-        EXPECT_NE(html.find("건너뛴 줄: 0줄"), std::string::npos);
-        EXPECT_NE(html.find("아직 보여 드릴 카드 기록이 없습니다"), std::string::npos);
-        EXPECT_EQ(count_of(html, "mark-"), 0u);
-    }
-}
-
 TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
     TempDir dir;
     const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS) + "2024-03-06T10:00:00,1,4,1,4,sh";
@@ -399,50 +348,6 @@ TEST(Report, mangled_logs_never_crash_and_never_add_rows) {
         EXPECT_LE(read.rows.size(), GOOD_TRIALS.size()) << text;
         const std::string html = build_report_html(text, text);
         EXPECT_NE(html.find("</html>"), std::string::npos);
-    }
-}
-
-TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_players) {
-    const std::string html = build_report_html("", joined(GOOD_TRIALS));
-    EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
-    EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
-    for (ReferencePlayer player : REFERENCE_PLAYERS) {
-        EXPECT_NE(html.find(std::string("<tr><th scope=\"row\">") + reference_player_name(player) + "</th>"),
-                  std::string::npos)
-            << reference_player_name(player);
-    }
-    EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
-    EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
-}
-
-// The newest session's headline measures come with their precision, and against the newest whole
-// session before it a change within measurement error reads as none. A: four cards all right; B:
-// four all on the pile that shares nothing.
-TEST(Report, the_newest_whole_session_is_compared_within_measurement_error) {
-    std::string trials = TRIAL_HEADER;
-    for (int i = 1; i <= 4; ++i) {
-        const std::string n = std::to_string(i);
-        trials += A + n + ",1," + n + ",color,,,빨강,세모,2개,0,color,1,,800,mouse\r\n";
-        trials += B + n + ",1," + n + ",color,,,빨강,세모,2개,3,none,0,unique,800,mouse\r\n";
-    }
-    struct Case {
-        const char *a_status, *b_status;
-        const char* says;
-    };
-    for (const Case& c : {Case{"completed", "completed", "<td class=\"headline-change\">100%p 낮아짐</td>"},
-                          Case{"completed", "stopped", "끝까지 하지 않아 앞선 회차와 견주지 않습니다"},
-                          Case{"stopped", "completed", "끝까지 한 앞선 회차가 없어 견주지 않습니다"}}) {
-        SCOPED_TRACE(c.says);
-        const std::string sessions =
-            SESSION_HEADER + "zemmik_69_trivane," + c.a_status + ",2024-03-05T09:30:05,2024-03-05T09:40:05,600,ko,1,4,0,0,0,4\r\n" +
-            "zemmik_69_trivane," + c.b_status + ",2024-03-06T10:00:00,2024-03-06T10:10:00,600,ko,1,0,4,0,0,0\r\n";
-        const std::string html = build_report_html(sessions, trials);
-        EXPECT_NE(html.find(c.says), std::string::npos);
-        // B's accuracy with its precision; its error counts are within error of A's zero only when compared.
-        EXPECT_NE(html.find("<td class=\"headline-value\">0% ± " + percent(headline_precision(Headline::Accuracy).sd)),
-                  std::string::npos);
-        const bool compared = std::string(c.a_status) == "completed" && std::string(c.b_status) == "completed";
-        EXPECT_EQ(count_of(html, "변화 없음 (측정 오차 이내)"), compared ? 2u : 0u);  // Nelson's and the persisted principle's 0
     }
 }
 
@@ -550,46 +455,3 @@ TEST(Report, a_very_long_line_or_an_impossible_date_is_one_damaged_line) {
     EXPECT_EQ(sessions.skipped, 2);
 }
 
-TEST(Report, weeks_start_on_monday) {
-    for (const auto& [iso, monday] : std::vector<std::pair<std::string, std::string>>{
-             {"2024-03-05T09:30:05", "2024-03-04"}, {"2024-03-04T00:00:00", "2024-03-04"},
-             {"2024-03-03T23:59:59", "2024-02-26"}, {"2021-01-01T10:00:00", "2020-12-28"},
-             {"2024-02-29T10:00:00", "2024-02-26"}}) {
-        EXPECT_EQ(week_start(iso), monday) << iso;
-    }
-}
-
-// Many sessions: the charts show a point per week, or per month when the weeks are too many; the
-// tables show the newest sessions one by one and sum the older ones by month.
-TEST(Report, many_sessions_are_charted_by_week_or_month_and_the_older_ones_summed_by_month) {
-    // 70 sessions of two right answers, `step` days apart from Monday 2024-01-01.
-    const auto sessions_every = [](int step) {
-        std::string text = TRIAL_HEADER;
-        for (int i = 0; i < 70; ++i) {
-            char start[64];
-            std::tm day{};
-            day.tm_year = 124;
-            day.tm_mday = 1 + i * step;
-            day.tm_hour = 12;
-            std::mktime(&day);
-            std::snprintf(start, sizeof start, "%04d-%02d-%02dT10:00:00,1,", day.tm_year + 1900, day.tm_mon + 1,
-                          day.tm_mday);
-            text += std::string(start) + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n" + start +
-                    "2,1,2,color,,,파랑,별,3개,1,color,1,,700,mouse\r\n";
-        }
-        return text;
-    };
-    // Daily: ten weeks. Weekly: 70 weeks, 2024-01 to 2025-04, so 16 months.
-    for (const auto& [step, points] : std::vector<std::pair<int, std::size_t>>{{1, 10}, {7, 16}}) {
-        SCOPED_TRACE(step);
-        const std::string html = build_report_html("", sessions_every(step));
-        EXPECT_EQ(count_of(html, "class=\"mark-period\""), points);
-        EXPECT_EQ(count_of(html, "class=\"mark-completed\"") + count_of(html, "class=\"mark-stopped\""), 0u);
-        EXPECT_NE(html.find("회차 70개, 카드 140장"), std::string::npos);
-    }
-    // The 20 oldest daily sessions fall in January: one month row after 50 rows and 100 rows.
-    const std::string daily = build_report_html("", sessions_every(1));
-    EXPECT_EQ(count_of(daily, "<tr><td>"), 50u + 100u + 1u);
-    EXPECT_NE(daily.find("<tr><td>2024-01</td><td>20 (0)</td><td>40</td><td>100% (40)</td><td>0</td></tr>"),
-              std::string::npos);
-}
