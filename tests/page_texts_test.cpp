@@ -38,10 +38,12 @@ TEST(PageTexts, every_key_has_one_text_with_the_places_its_row_names) {
 // Filling a text puts each value in its place, in order, and leaves no place open.
 TEST(PageTexts, values_fill_the_places_in_order) {
     for (const PageTextRow& row : page_text_rows()) {
-        const std::vector<std::string> values{"\x01" "a", "\x01" "b", "\x01" "c", "\x01" "d", "\x01" "e", "\x01" "f"};
-        ASSERT_LE(row.places, static_cast<int>(values.size()));
+        // One value more than any text takes, which must be left out.
+        const std::vector<std::string> values{"\x01" "a", "\x01" "b", "\x01" "c", "\x01" "d",
+                                              "\x01" "e", "\x01" "f", "\x01" "g"};
+        ASSERT_LT(row.places, static_cast<int>(values.size()));
         const std::string filled =
-            page_text(row.key, {values[0], values[1], values[2], values[3], values[4], values[5]});
+            page_text(row.key, {values[0], values[1], values[2], values[3], values[4], values[5], values[6]});
         EXPECT_EQ(places_in(filled), 0u) << row.text;
         std::size_t from = 0;
         for (int i = 0; i < row.places; ++i) {
