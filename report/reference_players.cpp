@@ -1,3 +1,4 @@
+// Simulated players on the real level generator, whose games give the report its reference points.
 #include "report/reference_players.h"
 
 #include <algorithm>

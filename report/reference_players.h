@@ -1,3 +1,4 @@
+// Simulated players on the real level generator, whose games give the report its reference points.
 #pragma once
 
 #include <array>

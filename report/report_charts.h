@@ -1,3 +1,4 @@
+// The page's charts drawn as inline SVG: a share per session (or per week or month) and the recovery curve.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// JSON text written piece by piece: strings, numbers, arrays and objects, for the browser's
+// payload and the dataset's description.
 #include "shared/json_text.h"
 
 #include <cmath>
