@@ -26,6 +26,7 @@ constexpr std::string_view SESSION_IDENTITY[] = {"session_id", "session_started_
                                                  "platform",   "card_mode",          "player",      "mode",
                                                  "plan_seed",  "schedule_version"};
 
+// A session column as the export describes it.
 ExportColumn exported(const ColumnDescription& d) {
     return {std::string(d.name), std::string(d.description), std::string(d.unit), d.min_value, d.max_value};
 }
