@@ -1,3 +1,4 @@
+// Simulated players on the real level generator, whose games give the report its reference points.
 #include "report/reference_players.h"
 
 #include <algorithm>
@@ -71,16 +72,6 @@ private:
 };
 
 }  // namespace
-
-const char* reference_player_name(ReferencePlayer player) {
-    switch (player) {
-    case ReferencePlayer::Random: return "무작위";
-    case ReferencePlayer::FeedbackIdeal: return "알림만 보고 바로 바꾸는 풀이";
-    case ReferencePlayer::ScheduleKnowing: return "일정까지 아는 풀이";
-    case ReferencePlayer::Perseverating: return "틀려도 세 장째까지 고집하는 풀이";
-    default: return "한 가지 기준만 따르는 풀이";
-    }
-}
 
 std::vector<TrialRecord> play_reference_game(ReferencePlayer player, std::uint64_t plan_seed,
                                              std::uint64_t player_seed) {

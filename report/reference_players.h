@@ -1,3 +1,4 @@
+// Simulated players on the real level generator, whose games give the report its reference points.
 #pragma once
 
 #include <array>
@@ -24,9 +25,6 @@ inline constexpr ReferencePlayer REFERENCE_PLAYERS[] = {
 // How many wrong answers in a row the perseverating player gives on its attribute before it
 // changes: after a change the rule before is kept on the change's card and the two after it.
 inline constexpr int PERSEVERATING_CARDS = 3;
-
-// The player's name as the report shows it.
-const char* reference_player_name(ReferencePlayer player);
 
 // The rows of one whole game (every level) played by `player` on the real level generator:
 // the plans come from `plan_seed`, the player's own random choices from `player_seed`. Every

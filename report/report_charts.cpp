@@ -1,3 +1,4 @@
+// The page's charts drawn as inline SVG: a share per session (or per week or month) and the recovery curve.
 #include "report/report_charts.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <cstdio>
 
 #include "report/card_sorting_measures.h"
+#include "report/page/page_texts.h"
 
 std::string escape(std::string_view text) {
     std::string out;
@@ -22,14 +24,6 @@ std::string escape(std::string_view text) {
     }
     return out;
 }
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string percent(double fraction) { return fixed(std::round(fraction * 100.0), 0) + "%"; }
 
 namespace {
 
@@ -127,7 +121,7 @@ void period_share_chart(std::ostringstream& out, const std::vector<SessionSummar
         const double x = LEFT + slot * (static_cast<double>(i) + 0.5);
         if (i % label_every == 0 || i + 1 == periods.size()) {
             out << "<text class=\"axis\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 32
-                << "\" text-anchor=\"middle\">" << escape(by_week ? p.name.substr(5, 5) : p.name.substr(5, 2) + "월")
+                << "\" text-anchor=\"middle\">" << escape(by_week ? p.name.substr(5, 5) : page_text(PageText::MonthAxis, {p.name.substr(5, 2)}))
                 << "</text><text class=\"axis small\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 60
                 << "\" text-anchor=\"middle\">" << escape(p.name.substr(0, 4)) << "</text>\n";
         }
@@ -135,8 +129,11 @@ void period_share_chart(std::ostringstream& out, const std::vector<SessionSummar
         const double mean = p.sum / p.valued;
         points += fixed(x, 1) + "," + fixed(y_of(mean), 1) + " ";
         marks += "<circle class=\"mark-period\" cx=\"" + fixed(x, 1) + "\" cy=\"" + fixed(y_of(mean), 1) +
-                 "\" r=\"9\" fill=\"#30323e\"><title>" + escape(p.name) + (by_week ? "부터 한 주" : "") + " · 회차 " +
-                 std::to_string(p.sessions) + "개 · " + escape(label) + " 평균 " + percent(mean) + "</title></circle>\n";
+                 "\" r=\"9\" fill=\"#30323e\"><title>" +
+                 page_text(PageText::PeriodPoint,
+                           {by_week ? page_text(PageText::WeekFrom, {escape(p.name)}) : escape(p.name),
+                            std::to_string(p.sessions), escape(label), percent(mean)}) +
+                 "</title></circle>\n";
     }
     out << "<polyline class=\"session-line\" points=\"" << points
         << "\" fill=\"none\" stroke=\"#30323e\" stroke-width=\"3\"/>\n"
@@ -194,7 +191,7 @@ void session_share_chart(std::ostringstream& out, const std::vector<SessionSumma
         out << "<circle class=\"" << (stopped ? "mark-stopped" : "mark-completed") << "\" cx=\"" << fixed(x, 1)
             << "\" cy=\"" << fixed(y_of(*values[i]), 1) << "\" r=\"9\" fill=\"" << (stopped ? "#ffffff" : "#30323e")
             << "\" stroke=\"#30323e\" stroke-width=\"3\"><title>" << escape(sessions[i].started_at.substr(0, 16))
-            << " · " << escape(label) << ' ' << percent(*values[i]) << (stopped ? " · 끝까지 하지 않은 회차" : "")
+            << " · " << escape(label) << ' ' << percent(*values[i]) << (stopped ? std::string(" · ") + page_text(PageText::StoppedSession) : "")
             << "</title></circle>\n";
     }
     out << "</svg>\n";
@@ -203,12 +200,13 @@ void session_share_chart(std::ostringstream& out, const std::vector<SessionSumma
 void recovery_chart(std::ostringstream& out, const std::vector<RecoveryCurve>& curves) {
     const double slot = PLOT_W / RECOVERY_POSITIONS;
     out << "<svg class=\"recovery-chart\" viewBox=\"0 0 " << WIDTH << ' ' << HEIGHT
-        << "\" role=\"img\" aria-label=\"규칙이 바뀐 뒤 몇 번째 카드인지에 따른 정답률\">\n";
+        << "\" role=\"img\" aria-label=\"" << page_text(PageText::RecoveryChartLabel) << "\">\n";
     percent_grid(out);
     for (int p = 0; p < RECOVERY_POSITIONS; ++p) {
         const double x = LEFT + slot * (p + 0.5);
         out << "<text class=\"axis\" x=\"" << fixed(x, 1) << "\" y=\"" << TOP + PLOT_H + 32
-            << "\" text-anchor=\"middle\">" << (p + 1) << (p + 1 == RECOVERY_POSITIONS ? "번째~" : "번째")
+            << "\" text-anchor=\"middle\">" << page_text(p + 1 == RECOVERY_POSITIONS ? PageText::RecoveryPositionAndLater : PageText::RecoveryPosition,
+                         {std::to_string(p + 1)})
             << "</text>\n";
     }
     for (const RecoveryCurve& c : curves) {

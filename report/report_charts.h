@@ -1,3 +1,4 @@
+// The page's charts drawn as inline SVG: a share per session (or per week or month) and the recovery curve.
 #pragma once
 
 #include <optional>
@@ -7,13 +8,10 @@
 #include <vector>
 
 #include "report/logs/report_data.h"
+#include "report/measures/measure_text.h"
 
 // Text safe inside HTML: markup characters escaped, control bytes dropped.
 std::string escape(std::string_view text);
-// The value with the given number of decimals.
-std::string fixed(double value, int decimals);
-// "42%" from 0.42.
-std::string percent(double fraction);
 
 // A horizontal line across a chart at a value, for a simulated player.
 struct ReferenceLine {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "game/platform/platform_utils.h"
+#include "report/export/dataset_files.h"
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
-#include "report/report_export.h"
 #include "report/report_page.h"
 #ifdef TRIVANE_HAVE_LIBZIP
 #include "report/report_zips.h"

@@ -6,7 +6,7 @@
 
 #include <emscripten.h>
 
-#include "report/report_export.h"
+#include "report/export/dataset_files.h"
 #include "report/report_page.h"
 
 // Both logs of `folder` as the results page, or null when it could not be made; the text stays

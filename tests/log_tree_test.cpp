@@ -11,6 +11,7 @@
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
 #include "report/logs/row_readers.h"
+#include "report/page/player_page.h"
 #include "report/report_page.h"
 #include "shared/device_id.h"
 #include "support/game_fixture.h"

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/content/constants.h"
+#include "report/page/reference_lines.h"
 #include "report/reference_players.h"
 
 // The simulated players on the real level generator, 150 games each with fixed seeds. Where a

@@ -6,6 +6,7 @@
 
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
+#include "report/page/player_page.h"
 #include "report/report_page.h"
 #include "support/game_fixture.h"
 #include "support/log_texts.h"

@@ -19,16 +19,6 @@
 
 namespace fs = std::filesystem;
 
-TEST(Report, empty_and_missing_files_give_a_page_without_marks) {
-    for (const auto& [sessions, trials] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {SESSION_HEADER, TRIAL_HEADER}, {"\r\n\r\n", "\xEF\xBB\xBF"}}) {
-        const std::string html = build_report_html(sessions, trials);
-        EXPECT_NE(html.find("건너뛴 줄: 0줄"), std::string::npos);
-        EXPECT_NE(html.find("아직 보여 드릴 카드 기록이 없습니다"), std::string::npos);
-        EXPECT_EQ(count_of(html, "mark-"), 0u);
-    }
-}
-
 TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
     TempDir dir;
     const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS) + "2024-03-06T10:00:00,1,4,1,4,sh";
@@ -85,94 +75,6 @@ TEST(Report, the_page_from_a_directory_is_the_page_of_its_two_files) {
         ASSERT_TRUE(written);
         EXPECT_EQ(read_file(*written), page);
     }
-}
-
-TEST(Report, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_players) {
-    const std::string html = build_report_html("", joined(GOOD_TRIALS));
-    EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
-    EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
-    for (ReferencePlayer player : REFERENCE_PLAYERS) {
-        EXPECT_NE(html.find(std::string("<tr><th scope=\"row\">") + reference_player_name(player) + "</th>"),
-                  std::string::npos)
-            << reference_player_name(player);
-    }
-    EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
-    EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
-}
-
-// The newest session's headline measures come with their precision, and against the newest whole
-// session before it a change within measurement error reads as none. A: four cards all right; B:
-// four all on the pile that shares nothing.
-TEST(Report, the_newest_whole_session_is_compared_within_measurement_error) {
-    std::string trials = TRIAL_HEADER;
-    for (int i = 1; i <= 4; ++i) {
-        const std::string n = std::to_string(i);
-        trials += A + n + ",1," + n + ",color,,,빨강,세모,2개,0,color,1,,800,mouse\r\n";
-        trials += B + n + ",1," + n + ",color,,,빨강,세모,2개,3,none,0,unique,800,mouse\r\n";
-    }
-    struct Case {
-        const char *a_status, *b_status;
-        const char* says;
-    };
-    for (const Case& c : {Case{"completed", "completed", "<td class=\"headline-change\">100%p 낮아짐</td>"},
-                          Case{"completed", "stopped", "끝까지 하지 않아 앞선 회차와 견주지 않습니다"},
-                          Case{"stopped", "completed", "끝까지 한 앞선 회차가 없어 견주지 않습니다"}}) {
-        SCOPED_TRACE(c.says);
-        const std::string sessions =
-            SESSION_HEADER + "zemmik_69_trivane," + c.a_status + ",2024-03-05T09:30:05,2024-03-05T09:40:05,600,ko,1,4,0,0,0,4\r\n" +
-            "zemmik_69_trivane," + c.b_status + ",2024-03-06T10:00:00,2024-03-06T10:10:00,600,ko,1,0,4,0,0,0\r\n";
-        const std::string html = build_report_html(sessions, trials);
-        EXPECT_NE(html.find(c.says), std::string::npos);
-        // B's accuracy with its precision; its error counts are within error of A's zero only when compared.
-        EXPECT_NE(html.find("<td class=\"headline-value\">0% ± " + percent(headline_precision(Headline::Accuracy).sd)),
-                  std::string::npos);
-        const bool compared = std::string(c.a_status) == "completed" && std::string(c.b_status) == "completed";
-        EXPECT_EQ(count_of(html, "변화 없음 (측정 오차 이내)"), compared ? 2u : 0u);  // Nelson's and the persisted principle's 0
-    }
-}
-
-TEST(Report, weeks_start_on_monday) {
-    for (const auto& [iso, monday] : std::vector<std::pair<std::string, std::string>>{
-             {"2024-03-05T09:30:05", "2024-03-04"}, {"2024-03-04T00:00:00", "2024-03-04"},
-             {"2024-03-03T23:59:59", "2024-02-26"}, {"2021-01-01T10:00:00", "2020-12-28"},
-             {"2024-02-29T10:00:00", "2024-02-26"}}) {
-        EXPECT_EQ(week_start(iso), monday) << iso;
-    }
-}
-
-// Many sessions: the charts show a point per week, or per month when the weeks are too many; the
-// tables show the newest sessions one by one and sum the older ones by month.
-TEST(Report, many_sessions_are_charted_by_week_or_month_and_the_older_ones_summed_by_month) {
-    // 70 sessions of two right answers, `step` days apart from Monday 2024-01-01.
-    const auto sessions_every = [](int step) {
-        std::string text = TRIAL_HEADER;
-        for (int i = 0; i < 70; ++i) {
-            char start[64];
-            std::tm day{};
-            day.tm_year = 124;
-            day.tm_mday = 1 + i * step;
-            day.tm_hour = 12;
-            std::mktime(&day);
-            std::snprintf(start, sizeof start, "%04d-%02d-%02dT10:00:00,1,", day.tm_year + 1900, day.tm_mon + 1,
-                          day.tm_mday);
-            text += std::string(start) + "1,1,1,color,,,빨강,세모,2개,0,color,1,,850,mouse\r\n" + start +
-                    "2,1,2,color,,,파랑,별,3개,1,color,1,,700,mouse\r\n";
-        }
-        return text;
-    };
-    // Daily: ten weeks. Weekly: 70 weeks, 2024-01 to 2025-04, so 16 months.
-    for (const auto& [step, points] : std::vector<std::pair<int, std::size_t>>{{1, 10}, {7, 16}}) {
-        SCOPED_TRACE(step);
-        const std::string html = build_report_html("", sessions_every(step));
-        EXPECT_EQ(count_of(html, "class=\"mark-period\""), points);
-        EXPECT_EQ(count_of(html, "class=\"mark-completed\"") + count_of(html, "class=\"mark-stopped\""), 0u);
-        EXPECT_NE(html.find("회차 70개, 카드 140장"), std::string::npos);
-    }
-    // The 20 oldest daily sessions fall in January: one month row after 50 rows and 100 rows.
-    const std::string daily = build_report_html("", sessions_every(1));
-    EXPECT_EQ(count_of(daily, "<tr><td>"), 50u + 100u + 1u);
-    EXPECT_NE(daily.find("<tr><td>2024-01</td><td>20 (0)</td><td>40</td><td>100% (40)</td><td>0</td></tr>"),
-              std::string::npos);
 }
 
 // A session chart's dates carry the year when its sessions span more than one calendar year.

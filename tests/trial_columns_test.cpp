@@ -2,6 +2,7 @@
 // as it was recorded.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/log_format/trial_columns.h"
@@ -81,4 +82,20 @@ TEST(TrialColumns, a_recorded_answer_reads_back_as_it_was_recorded) {
     EXPECT_EQ(rows.rows[1].change_at_level_start, std::nullopt);
     EXPECT_EQ(rows.rows[2].rt_ms, std::nullopt);
     EXPECT_EQ(trial_log_fields(rows.rows[2]), trial_log_fields(record));
+}
+
+// A new column fails here until the export can tell a researcher what it holds.
+TEST(TrialColumns, every_column_is_described_for_the_export_and_named_once) {
+    std::set<std::string_view> names;
+    for (const TrialColumn& column : trial_columns()) {
+        EXPECT_FALSE(column.description.empty()) << "the trial-log column " << column.name << " has no description";
+        EXPECT_TRUE(names.insert(column.name).second) << "two columns named " << column.name;
+        if (column.range != nullptr) {
+            const ValueRange range = column.range();
+            EXPECT_TRUE(range.min_value || range.max_value) << column.name;
+            if (range.min_value && range.max_value) {
+                EXPECT_LT(*range.min_value, *range.max_value) << column.name;
+            }
+        }
+    }
 }

@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/browser/json_text.h"
 #include "game/content/constants.h"
 #include "game/log_format/trial_record.h"
 #include "game/screens/content_blocks.h"
+#include "shared/json_text.h"
 #include "shared/log_files.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/browser/json_text.h"
 #include "game/engine/choice_engine.h"
 #include "game/platform/host_page.h"
 #include "game/screens/ui.h"
+#include "shared/json_text.h"
 
 // The lines of the frame's top bar.
 struct HudRecord {

@@ -21,6 +21,13 @@ int trials_in_level(int level_index) {
     return config.runs * config.run_length;
 }
 
+// The most questions of one level.
+int questions_in_longest_level() {
+    int longest = 0;
+    for (int level = 0; level < TOTAL_LEVELS; ++level) longest = std::max(longest, trials_in_level(level));
+    return longest;
+}
+
 // The most answers a session can hold: every trial of every level.
 int trials_in_game() {
     static const int total = [] {
@@ -81,31 +88,40 @@ bool read_number_or_empty(std::string_view text, long long low, long long high, 
 constexpr long long DAY_MS = 24LL * 60 * 60 * 1000;
 
 // The trial log's columns, version by version. A new column is one more row at the end with the
-// version that adds it, which TRIAL_LOG_VERSION then names.
+// version that adds it, which TRIAL_LOG_VERSION then names, and what the export says of it.
 constexpr TrialColumn COLUMNS[] = {
     // The logger's three, which lead every row.
     {"session_started_at", 1, nullptr,
      [](std::string_view t, TrialRecord& r) {
          return read_text(t, same_as_checked(t, r.session_started_at) || is_local_date_time(t), r.session_started_at);
      },
-     nullptr},
+     nullptr,
+     "Local time the session started, YYYY-MM-DDTHH:MM:SS; with session_seq and session_id it names the session."},
     {"session_seq", 1, nullptr,
-     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, 1'000'000'000, r.session_seq); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, 1'000'000'000, r.session_seq); }, nullptr,
+     "The session's number within one run of the program, from 1 each time it starts; tells apart sessions "
+     "started in the same second.", "", [] { return ValueRange{1, {}}; }},
     {"trial", 1, nullptr, [](std::string_view t, TrialRecord& r) { return read_number(t, 1, trials_in_game(), r.trial); },
-     nullptr},
+     nullptr,
+     "The answer's number within the session, from 1.", "", [] { return ValueRange{1, trials_in_game()}; }},
     // The first version's game columns.
     {"level", 1, [](const TrialRecord& r) { return number(r.level); },
-     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, TOTAL_LEVELS, r.level); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, TOTAL_LEVELS, r.level); }, nullptr,
+     "The level, from 1.", "", [] { return ValueRange{1, TOTAL_LEVELS}; }},
     {"question", 1, [](const TrialRecord& r) { return number(r.question); },
      [](std::string_view t, TrialRecord& r) { return read_number(t, 1, trials_in_game(), r.question); },
      // No further than the level's own length.
-     [](const TrialRecord& r) { return r.question <= trials_in_level(r.level - 1); }},
+     [](const TrialRecord& r) { return r.question <= trials_in_level(r.level - 1); },
+     "The card's number within its level, from 1.", "", [] { return ValueRange{1, questions_in_longest_level()}; }},
     {"rule", 1, [](const TrialRecord& r) { return r.rule; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t), r.rule); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t), r.rule); }, nullptr,
+     "The hidden rule that decided the right pile: color, shape or count."},
     {"previous_rule", 1, [](const TrialRecord& r) { return r.previous_rule; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || is_rule(t), r.previous_rule); },
      // A change is to another rule.
-     [](const TrialRecord& r) { return r.previous_rule != r.rule; }},
+     [](const TrialRecord& r) { return r.previous_rule != r.rule; },
+     "The rule in force before the session's latest rule change (color, shape or count); empty before the "
+     "session's first change."},
     {"trials_since_switch", 1, [](const TrialRecord& r) { return number_or_empty(r.trials_since_switch); },
      [](std::string_view t, TrialRecord& r) {
          return read_number_or_empty(t, 0, trials_in_game() - 1, r.trials_since_switch);
@@ -114,19 +130,26 @@ constexpr TrialColumn COLUMNS[] = {
      [](const TrialRecord& r) {
          return r.previous_rule.empty() != r.trials_since_switch.has_value() &&
                 (!r.trials_since_switch || *r.trials_since_switch < r.trial);
-     }},
+     },
+     "Cards since the latest rule change: 0 on the card where the rule changed; empty before the session's first "
+     "change.", "cards", [] { return ValueRange{0, trials_in_game() - 1}; }},
     {"color", 1, [](const TrialRecord& r) { return r.card.color; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, COLORS_NAMES), r.card.color); },
-     nullptr},
+     nullptr,
+     "The card's color as the screen named it in Korean: 빨강 red, 파랑 blue, 노랑 yellow, 초록 green."},
     {"shape", 1, [](const TrialRecord& r) { return r.card.shape; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, SHAPES), r.card.shape); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, SHAPES), r.card.shape); }, nullptr,
+     "The card's shape as the screen named it in Korean: 동그라미 circle, 세모 triangle, 네모 square, 별 star."},
     {"count", 1, [](const TrialRecord& r) { return r.card.count; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, COUNTS), r.card.count); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_text(t, is_one_of(t, COUNTS), r.card.count); }, nullptr,
+     "The card's number of figures as the screen named it in Korean: 1개 to 4개 (one to four)."},
     {"chosen", 1, [](const TrialRecord& r) { return number(r.chosen); },
-     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.chosen); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.chosen); }, nullptr,
+     "The pile chosen, 0 for the top one.", "", [] { return ValueRange{0, OPTION_COUNT - 1}; }},
     {"chosen_match", 1, [](const TrialRecord& r) { return r.chosen_match; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, is_rule(t) || t == "none", r.chosen_match); },
-     nullptr},
+     nullptr,
+     "The one attribute the chosen pile shares with the card: color, shape, count, or none."},
     {"correct", 1, [](const TrialRecord& r) { return flag(r.correct); },
      [](std::string_view t, TrialRecord& r) {
          if (t != "0" && t != "1") return false;
@@ -134,34 +157,48 @@ constexpr TrialColumn COLUMNS[] = {
          return true;
      },
      // In this game an answer is right exactly when the pile shares the rule's attribute.
-     [](const TrialRecord& r) { return r.correct == (r.chosen_match == r.rule); }},
+     [](const TrialRecord& r) { return r.correct == (r.chosen_match == r.rule); },
+     "1 when the chosen pile was the right one, else 0.", "", [] { return ValueRange{0, 1}; }},
     {"error_type", 1, [](const TrialRecord& r) { return r.error_type; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, true, r.error_type); },
      // The class that the match and the rules give.
-     [](const TrialRecord& r) { return r.error_type == error_type_of(r.correct, r.chosen_match, r.previous_rule); }},
+     [](const TrialRecord& r) { return r.error_type == error_type_of(r.correct, r.chosen_match, r.previous_rule); },
+     "Empty when right; perseverative when the chosen pile follows previous_rule, unique when it shares nothing "
+     "with the card, other otherwise."},
     {"rt_ms", 1, [](const TrialRecord& r) { return number_or_empty(r.rt_ms); },
-     [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 0, DAY_MS, r.rt_ms); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 0, DAY_MS, r.rt_ms); }, nullptr,
+     "Milliseconds from the card first being on the screen to the press; empty when the press came before the "
+     "card was shown.", "ms", [] { return ValueRange{0, {}}; }},
     {"input", 1, [](const TrialRecord& r) { return r.input; },
      [](std::string_view t, TrialRecord& r) {
          return read_text(t, t.empty() || t == "keyboard" || t == "mouse" || t == "touch", r.input);
      },
-     nullptr},
+     nullptr,
+     "How the answer was given: keyboard, mouse or touch."},
     // The second version's: the session's identity and timing, the right pile, where a change came.
     {"session_id", 2, [](const TrialRecord& r) { return r.session_id; },
      [](std::string_view t, TrialRecord& r) {
          return read_text(t, same_as_checked(t, r.session_id) || is_uuid_v4(t), r.session_id);
      },
-     nullptr},
+     nullptr,
+     "A random identifier (UUID version 4) of the session; empty in rows logged before the second log version."},
     {"app_version", 2, [](const TrialRecord& r) { return r.app_version; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.app_version); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.app_version); }, nullptr,
+     "The program's version; empty in rows logged before the second log version."},
     {"platform", 2, [](const TrialRecord& r) { return r.platform; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.platform); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_text(t, !t.empty(), r.platform); }, nullptr,
+     "The operating system (linux, win32, darwin, ...) or web for the browser; empty in rows logged before the "
+     "second log version."},
     {"elapsed_ms", 2, [](const TrialRecord& r) { return number_or_empty(r.elapsed_ms); },
-     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, 366 * DAY_MS, r.elapsed_ms); }, nullptr},
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 0, 366 * DAY_MS, r.elapsed_ms); }, nullptr,
+     "Milliseconds from the session's start to the answer, on a clock that never goes back; empty in rows logged "
+     "before the second log version.", "ms", [] { return ValueRange{0, {}}; }},
     {"correct_pile", 2, [](const TrialRecord& r) { return number_or_empty(r.correct_pile); },
      [](std::string_view t, TrialRecord& r) { return read_number(t, 0, OPTION_COUNT - 1, r.correct_pile); },
      // Right exactly when the chosen pile is the right one.
-     [](const TrialRecord& r) { return r.correct == (r.chosen == *r.correct_pile); }},
+     [](const TrialRecord& r) { return r.correct == (r.chosen == *r.correct_pile); },
+     "The right pile, 0 for the top one; empty in rows logged before the second log version.", "",
+     [] { return ValueRange{0, OPTION_COUNT - 1}; }},
     {"change_at_level_start", 2,
      [](const TrialRecord& r) { return r.change_at_level_start ? flag(*r.change_at_level_start) : std::string(); },
      [](std::string_view t, TrialRecord& r) {
@@ -177,26 +214,40 @@ constexpr TrialColumn COLUMNS[] = {
      [](const TrialRecord& r) {
          return r.trials_since_switch == 0 ? r.change_at_level_start == (r.question == 1)
                                            : !r.change_at_level_start.has_value();
-     }},
+     },
+     "On the card where the rule changed: 1 when the change came on a level's first card, 0 when inside a level; "
+     "empty on other cards and in rows logged before the second log version.", "", [] { return ValueRange{0, 1}; }},
     // The third version's: words or pictures.
     {"card_mode", 3, [](const TrialRecord& r) { return r.card_mode; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t == "words" || t == "pictures", r.card_mode); },
-     nullptr},
+     nullptr,
+     "How the session showed the cards: words, or pictures with small words; empty in rows logged before the "
+     "third log version, which showed words only."},
     // The fourth version's: whose session it was and how its plans were made.
     {"player", 4, [](const TrialRecord& r) { return r.player; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || player_code(t) == t, r.player); },
-     nullptr},
+     nullptr,
+     "The player's pseudonymous code (1 to 12 capital letters and digits, never a name); empty when none was "
+     "given and in rows logged before the fourth log version."},
     {"mode", 4, [](const TrialRecord& r) { return r.mode; },
      [](std::string_view t, TrialRecord& r) { return read_text(t, t == "training" || t == "assessment", r.mode); },
-     nullptr},
+     nullptr,
+     "training (the game's fixed run lengths, question number shown) or assessment (run lengths drawn per "
+     "session, question number hidden); empty in rows logged before the fourth log version, which were all "
+     "training."},
     {"plan_seed", 4, [](const TrialRecord& r) { return number_or_empty(r.plan_seed); },
      [](std::string_view t, TrialRecord& r) {
          return read_number_or_empty(t, 0, static_cast<long long>(MAX_PLAN_SEED), r.plan_seed);
      },
-     nullptr},
+     nullptr,
+     "The seed of the session's cards, pile orders and rule plan: the same seed and schedule_version give the "
+     "same plans (parallel forms); empty where no seeded plan was made and in rows logged before the fourth log "
+     "version.", "", [] { return ValueRange{0, static_cast<double>(MAX_PLAN_SEED)}; }},
     {"schedule_version", 4, [](const TrialRecord& r) { return number_or_empty(r.schedule_version); },
      [](std::string_view t, TrialRecord& r) { return read_number_or_empty(t, 1, 1000, r.schedule_version); },
-     nullptr},
+     nullptr,
+     "The version of the plan-making rules; empty in rows logged before the fourth log version.", "",
+     [] { return ValueRange{1, {}}; }},
 };
 
 // The logger's columns lead, each version's follow the earlier ones, and the newest is the one written.

@@ -11,9 +11,9 @@
 
 #include "game/log_format/trial_record.h"
 #include "shared/csv.h"
+#include "shared/csv_appender.h"
 #include "shared/device_id.h"
 #include "shared/log_files.h"
-#include "shared/shared_session_logger.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 
 #include "game/log_format/trial_columns.h"
 #include "game/log_format/trial_record.h"
-#include "report/report_export.h"
+#include "report/export/data_dictionary.h"
+#include "report/export/dataset_files.h"
 #include "shared/csv.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"
@@ -122,30 +123,6 @@ void expect_psych_ds(const fs::path& dir) {
 }
 
 }  // namespace
-
-// A new trial-log column or measure column fails here until it is described.
-TEST(ExportColumns, every_trial_log_column_is_described_and_every_column_named_once) {
-    std::set<std::string_view> described;
-    for (const ColumnDescription& d : trial_column_descriptions()) {
-        EXPECT_FALSE(d.description.empty()) << d.name;
-        EXPECT_TRUE(described.insert(d.name).second) << "described twice: " << d.name;
-    }
-    std::set<std::string_view> logged;
-    for (const TrialColumn& column : trial_columns()) {
-        logged.insert(column.name);
-        EXPECT_TRUE(described.count(column.name)) << "the trial-log column " << column.name << " has no description";
-    }
-    for (const std::string_view name : described) {
-        EXPECT_TRUE(logged.count(name)) << "a description of no trial-log column: " << name;
-    }
-    for (const auto& columns : {trial_export_columns(), session_export_columns()}) {
-        std::set<std::string> names;
-        for (const ExportColumn& c : columns) {
-            EXPECT_FALSE(c.description.empty()) << c.name;
-            EXPECT_TRUE(names.insert(c.name).second) << "two columns named " << c.name;
-        }
-    }
-}
 
 // Two sessions of a played game, as the game's own recording logs them: the trials table holds
 // the log's rows as they are, and the sessions table one row of each with its measures.

@@ -1,4 +1,6 @@
-#include "game/browser/json_text.h"
+// JSON text written piece by piece: strings, numbers, arrays and objects, for the browser's
+// payload and the dataset's description.
+#include "shared/json_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +18,7 @@ void append_unit_escape(std::string& out, char32_t unit) {
 
 }  // namespace
 
-std::string json_string(const std::string& utf8) {
+std::string json_string(std::string_view utf8, JsonCharacters characters) {
     std::string out = "\"";
     out.reserve(utf8.size() + 2);
     std::size_t at = 0;
@@ -33,6 +35,8 @@ std::string json_string(const std::string& utf8) {
         default:
             if (code >= 0x20 && code <= 0x7E) {
                 out += static_cast<char>(code);
+            } else if (code > 0x7F && characters == JsonCharacters::Utf8) {
+                append_utf8(out, code);
             } else if (code > 0xFFFF) {
                 const char32_t offset = code - 0x10000;
                 append_unit_escape(out, 0xD800 + (offset >> 10));
@@ -80,7 +84,7 @@ std::string json_string_array(const std::vector<std::string>& items) {
 
 JsonObject& JsonObject::add(std::string_view name, const std::string& value_json) {
     text_ += text_.size() > 1 ? ", " : "";
-    text_ += json_string(std::string(name));
+    text_ += json_string(name);
     text_ += ": ";
     text_ += value_json;
     return *this;

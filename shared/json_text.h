@@ -1,3 +1,5 @@
+// JSON text written piece by piece: strings, numbers, arrays and objects, for the browser's
+// payload and the dataset's description.
 #pragma once
 
 #include <string>
@@ -7,9 +9,15 @@
 // JSON as the page reads it: members and elements parted by a comma and one space, a colon and
 // one space after a name, nothing else between them.
 
-// JSON text of a string: ASCII only, lower-case \uXXXX escapes, surrogate pairs for astral
-// characters; bytes that are not UTF-8 stand for U+FFFD.
-std::string json_string(const std::string& utf8);
+// How a JSON string writes the characters past ASCII.
+enum class JsonCharacters {
+    Ascii, // as lower-case \uXXXX escapes, surrogate pairs for astral characters (the page's payload)
+    Utf8,  // as their own UTF-8 bytes, for a file that people read
+};
+
+// JSON text of a string: quotes, backslashes and control characters escaped, the rest as
+// `characters` says; bytes that are not UTF-8 stand for U+FFFD.
+std::string json_string(std::string_view utf8, JsonCharacters characters = JsonCharacters::Ascii);
 // JSON text of a number: whole numbers plainly, fractions in the shortest round-trip form.
 std::string json_number(double value);
 // JSON text of a boolean.

@@ -1,15 +1,18 @@
+// The dataset's data dictionary: every column of its two tables with what it holds, and the
+// dataset's description that names them.
 #pragma once
 
-#include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/content/constants.h"
+#include "game/log_format/trial_columns.h"
 #include "report/logs/report_data.h"
+
+// The dataset's name; an existing description that names it marks a folder as an earlier export.
+inline constexpr std::string_view DATASET_NAME = "Trivane card-sorting sessions";
 
 // What a researcher is told of one column of an exported data file.
 struct ColumnDescription {
@@ -33,21 +36,25 @@ struct SessionColumn {
     std::string (*value)(const SessionSummary& session);
 };
 
-// One measure of a kind of change, written once for all cards and once more for each kind of
-// change under that kind's prefix.
-struct ChangeColumn {
-    // The measure's name without a prefix and what it holds over all cards.
-    ColumnDescription info;
-    // The measure's value as the file writes it; empty when it has none.
-    std::string (*value)(const ChangeMeasures& measures);
-};
-
-// A description for every trial-log column, by the column's name.
-std::span<const ColumnDescription> trial_column_descriptions();
 // The sessions table's own columns after those that repeat the trial rows' session identity.
 std::span<const SessionColumn> session_columns();
-// The measures written for all cards and for each kind of change.
-std::span<const ChangeColumn> change_columns();
+
+// Each kind of change, with the prefix of its measures' columns and what its cards are.
+struct KindPrefix {
+    // The changes whose cards the measures cover.
+    ChangeKind kind;
+    // The prefix of the measures' column names.
+    std::string_view prefix;
+    // Which cards the measures are over, as the column descriptions add it.
+    std::string_view cards;
+};
+
+// The kinds of change whose measures the sessions table holds, all cards first.
+std::span<const KindPrefix> kind_prefixes();
+
+// The trial-log columns that are the same on every row of a session, which the sessions table
+// repeats from the session's first row.
+std::vector<const TrialColumn*> session_identity();
 
 // A column of a data file as it is written: its full name and what it holds.
 struct ExportColumn {
@@ -68,29 +75,5 @@ std::vector<ExportColumn> trial_export_columns();
 // The sessions table's columns: the session's identity, its session-file facts and every measure.
 std::vector<ExportColumn> session_export_columns();
 
-// The trials table's path inside an export.
-inline constexpr std::string_view EXPORT_TRIALS_FILE = "data/study-trivane_table-trials_data.csv";
-// The sessions table's path inside an export.
-inline constexpr std::string_view EXPORT_SESSIONS_FILE = "data/study-trivane_table-sessions_data.csv";
-// The dataset's description inside an export.
-inline constexpr std::string_view EXPORT_DESCRIPTION_FILE = "dataset_description.json";
-
 // The dataset's description: JSON-LD of schema.org's Dataset naming every column of both tables.
 std::string dataset_description_json();
-
-// What an export wrote, or why it wrote nothing.
-struct ExportResult {
-    // Why nothing was written; empty when the export was written.
-    std::string error;
-    // Sessions written to the sessions table.
-    std::size_t sessions = 0;
-    // Rows written to the trials table.
-    std::size_t trial_rows = 0;
-    // Trial lines left out: damaged, or a trial number the session already had.
-    int skipped_trial_lines = 0;
-};
-
-// Writes the logs in log_dir as a Psych-DS dataset into out_dir, which is created; an existing
-// out_dir must be empty or an earlier export, whose files are replaced and no other file touched.
-ExportResult export_dataset(const std::filesystem::path& log_dir, const std::filesystem::path& out_dir,
-                            std::string_view game_key = GAME_KEY);
