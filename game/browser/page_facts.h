@@ -1,15 +1,13 @@
 #pragma once
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "game/content/constants.h"
 
-// How long (ms) the right/wrong message shows in the browser, where its frames are capped at
-// one second of the loop.
-inline constexpr int WEB_MESSAGE_MS = std::min(FEEDBACK_DURATION, FPS) * 1000 / FPS;
+// How long (ms) the right/wrong message shows in the browser.
+inline constexpr int WEB_MESSAGE_MS = WEB_FEEDBACK_DURATION * 1000 / FPS;
 
 // The game's facts that the host page needs, as one JSON object: the surface size, the game key,
 // the log folder and the names of its files (every trial-log version with its header, the

@@ -30,6 +30,8 @@ inline constexpr bool IS_WEB_PLATFORM = false;
 
 // Frames that the right/wrong message stays up natively.
 inline constexpr int FEEDBACK_DURATION = 72;
+// Frames that it stays up in the browser, where it is capped at one second of the loop.
+inline constexpr int WEB_FEEDBACK_DURATION = FEEDBACK_DURATION < FPS ? FEEDBACK_DURATION : FPS;
 
 // A pointer press this soon (ms) after a pointer press or a page button changed the screen is
 // taken as the second half of a double click or double tap, meant for the screen before.

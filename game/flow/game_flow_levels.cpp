@@ -109,7 +109,7 @@ void GameFlow::set_feedback(const std::string& message_key, Color color) {
     f_.feedback_text = language_.get_text(message_key);
     f_.feedback_key = message_key;
     f_.feedback_color = color;
-    f_.feedback_timer = is_web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    f_.feedback_timer = is_web_ ? WEB_FEEDBACK_DURATION : FEEDBACK_DURATION;
 }
 
 void GameFlow::advance_after_feedback() {
