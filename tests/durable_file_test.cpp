@@ -122,3 +122,15 @@ TEST(DurableFile, a_failed_replacement_leaves_no_temporary_file) {
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"page.html"});
     EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
+
+TEST(DurableFile, a_file_is_read_whole_or_up_to_its_limit_and_a_missing_one_not_at_all) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "log.csv";
+    EXPECT_FALSE(read_file_bytes(file));
+    { std::ofstream(file, std::ios::binary); }
+    EXPECT_EQ(read_file_bytes(file), "");
+    const std::string bytes = "a,b\r\n" + std::string(20000, 'x') + "\r";
+    { std::ofstream(file, std::ios::binary) << bytes; }
+    EXPECT_EQ(read_file_bytes(file), bytes);
+    EXPECT_EQ(read_file_bytes(file, 9000), bytes.substr(0, 9000));
+}

@@ -1,3 +1,5 @@
+// The platform's name, the surface's size for the display, SDL's set-up, the banner, the
+// resource directory and the game's font: candidate files, the installed family, the built-in one.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -19,10 +22,97 @@
 #include "game/content/language.h"
 #include "game/platform/default_font.h"
 #include "game/platform/platform_utils.h"
+#include "shared/program_dir.h"
 #include "shared/utf8.h"
 #include "support/surface_fixture.h"
 
 namespace fs = std::filesystem;
+
+TEST(PlatformUtils, names_by_identifier_prefix) {
+    struct Case {
+        std::string identifier;
+        std::string name;
+    };
+    for (const Case& c : {Case{"win32", "Windows"}, Case{"windows", "Windows"}, Case{"darwin", "macOS"},
+                          Case{"linux", "Linux"}, Case{"linux2", "Linux"}, Case{"emscripten", "emscripten"},
+                          Case{"cygwin", "cygwin"}, Case{"Linux", "Linux"}, Case{"", ""}}) {
+        EXPECT_EQ(platform_name_for(c.identifier), c.name) << "[" << c.identifier << "]";
+    }
+    EXPECT_EQ(get_platform(), "Linux");
+    EXPECT_TRUE(is_linux());
+    EXPECT_FALSE(is_windows());
+    EXPECT_FALSE(is_macos());
+}
+
+TEST(PlatformUtils, screen_size_for_display_sizes) {
+    struct Case {
+        int display_w, display_h, width, height;
+    };
+    for (const Case& c : {Case{800, 600, 1100, 740}, Case{1440, 900, 1380, 810}, Case{3000, 2000, 1440, 900},
+                          Case{1500, 990, 1440, 900}, Case{1499, 989, 1439, 899}, Case{1160, 830, 1100, 740},
+                          Case{1161, 831, 1101, 741}, Case{1920, 800, 1440, 740}, Case{0, 0, 1100, 740}}) {
+        EXPECT_EQ(screen_size_for_display(c.display_w, c.display_h), std::pair(c.width, c.height))
+            << c.display_w << " x " << c.display_h;
+    }
+    const auto [width, height] = get_optimal_screen_size();
+    EXPECT_GE(width, 1100);
+    EXPECT_LE(width, 1440);
+    EXPECT_GE(height, 740);
+    EXPECT_LE(height, 900);
+}
+
+TEST(PlatformUtils, banner_is_five_lines) {
+    const std::string rule(60, '=');
+    const std::string expected = rule + "\nTrivane\n맞다\xC2\xB7틀리다 알림만 보고 숨은 규칙을 알아내 보세요.\n" + rule +
+                                 "\n현재 플랫폼: Linux\n";
+    EXPECT_EQ(banner_text(), expected);
+    ::testing::internal::CaptureStdout();
+    print_banner();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+}
+
+class PlatformUtilsAudioDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("SDL_AUDIODRIVER")) saved = value;
+    }
+    void TearDown() override {
+        if (saved) {
+            setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    std::optional<std::string> saved;
+};
+
+TEST_F(PlatformUtilsAudioDriver, pulseaudio_only_when_unset) {
+    unsetenv("SDL_AUDIODRIVER");
+    setup_sdl_environment();
+    ASSERT_NE(std::getenv("SDL_AUDIODRIVER"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
+
+    for (const char* existing : {"alsa", ""}) {
+        setenv("SDL_AUDIODRIVER", existing, 1);
+        setup_sdl_environment();
+        EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), existing);
+    }
+}
+
+TEST(PlatformUtils, the_resource_base_is_the_program_directory_whatever_the_working_directory) {
+    const fs::path program = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    const fs::path base = resource_base_directory();
+    const fs::path font = get_resource_path(fs::path("assets") / "fonts" / "malgun.ttf");
+    const fs::path dir = program_directory();
+    fs::current_path(previous);
+
+    EXPECT_TRUE(base.is_absolute());
+    EXPECT_EQ(fs::weakly_canonical(base), program);
+    EXPECT_EQ(fs::weakly_canonical(dir), program);
+    EXPECT_EQ(fs::weakly_canonical(font), program / "assets" / "fonts" / "malgun.ttf");
+}
 
 namespace {
 
@@ -64,7 +154,7 @@ bool has_glyph(const UiFont& font, Uint32 point) {
 // What a candidate path holds in a test case.
 enum class Entry { none, readable, damaged, empty_file, directory };
 
-class FontLoaderTest : public ::testing::Test {
+class PlatformUtilsFontFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device device;
@@ -104,7 +194,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FontLoaderTest, first_existing_candidate_path_in_order) {
+TEST_F(PlatformUtilsFontFiles, first_existing_candidate_path_in_order) {
     struct Case {
         Entry first, second, third;
         std::optional<fs::path> expected;
@@ -129,7 +219,7 @@ TEST_F(FontLoaderTest, first_existing_candidate_path_in_order) {
     EXPECT_EQ(get_font_path(base), std::nullopt);
 }
 
-TEST_F(FontLoaderTest, readable_first_candidate_serves_every_size) {
+TEST_F(PlatformUtilsFontFiles, readable_first_candidate_serves_every_size) {
     place_all(Entry::readable, Entry::damaged, Entry::damaged);
     int previous_height = 0;
     for (int size : {28, 40, 55, 67}) {
@@ -144,7 +234,7 @@ TEST_F(FontLoaderTest, readable_first_candidate_serves_every_size) {
     }
 }
 
-TEST_F(FontLoaderTest, a_candidate_that_fails_to_open_leads_to_the_installed_family) {
+TEST_F(PlatformUtilsFontFiles, a_candidate_that_fails_to_open_leads_to_the_installed_family) {
     ASSERT_TRUE(find_installed_font("notosanscjkkr").has_value()) << "fonts-noto-cjk is needed";
     struct Case {
         Entry first, second, third;
@@ -164,7 +254,7 @@ TEST_F(FontLoaderTest, a_candidate_that_fails_to_open_leads_to_the_installed_fam
     }
 }
 
-TEST(FontLookup, installed_families_by_name) {
+TEST(PlatformUtils, installed_families_by_name) {
     const auto noto = find_installed_font("notosanscjkkr");
     ASSERT_TRUE(noto.has_value());
     EXPECT_TRUE(fs::is_regular_file(noto->file));
@@ -178,14 +268,14 @@ TEST(FontLookup, installed_families_by_name) {
     EXPECT_EQ(get_font_name(), "notosanscjkkr");
 }
 
-TEST(FontLookup, load_ui_font_always_gives_a_usable_font) {
+TEST(PlatformUtils, load_ui_font_always_gives_a_usable_font) {
     auto font = load_ui_font(30);
     ASSERT_NE(font, nullptr);
     ASSERT_NE(font->handle(), nullptr);
     EXPECT_GT(font->width("맞았습니다."), 0);
 }
 
-TEST(DefaultFont, covers_every_character_the_game_shows) {
+TEST(PlatformUtils, the_default_font_covers_every_character_the_game_shows) {
     if (TTF_WasInit() == 0) {
         ASSERT_EQ(TTF_Init(), 0);
     }
@@ -223,7 +313,7 @@ TEST(DefaultFont, covers_every_character_the_game_shows) {
     EXPECT_GT(inked, 50);
 }
 
-TEST(DefaultFontDeathTest, opens_before_the_text_layer_is_initialised) {
+TEST(PlatformUtilsDeathTest, the_default_font_opens_before_the_text_layer_is_initialised) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

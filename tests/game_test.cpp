@@ -1,13 +1,18 @@
+// The game's start: the device id beside the logs, and the options from the command line.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "game/game.h"
 #include "shared/device_id.h"
 #include "support/game_fixture.h"
 
@@ -44,7 +49,7 @@ int play_once(const fs::path& log_dir) {
 }  // namespace
 
 // The first start writes the id beside the logs, and later starts keep it: one file, no other.
-TEST(StartUpDeviceId, is_written_once_beside_the_logs_and_kept_by_the_next_start) {
+TEST(Game, the_device_id_is_written_once_beside_the_logs_and_kept_by_the_next_start) {
     TempDir root;
     const fs::path logs = root.path() / "session_logs";
     EXPECT_GT(play_once(logs), 0);
@@ -61,7 +66,7 @@ TEST(StartUpDeviceId, is_written_once_beside_the_logs_and_kept_by_the_next_start
 
 // A log folder that takes no new file (read-only; for root, whom mode bits do not stop, a path
 // below a file) gives no id, and the game still runs and ends as asked.
-TEST(StartUpDeviceId, a_folder_that_takes_no_file_still_starts_the_game) {
+TEST(Game, a_log_folder_that_takes_no_device_id_still_starts_the_game) {
     TempDir root;
     fs::path logs = root.path() / "session_logs";
     if (::geteuid() != 0) {
@@ -74,4 +79,26 @@ TEST(StartUpDeviceId, a_folder_that_takes_no_file_still_starts_the_game) {
     EXPECT_GT(play_once(logs), 0);
     EXPECT_FALSE(fs::exists(logs / DEVICE_ID_FILE_NAME));
     if (::geteuid() != 0) fs::permissions(logs, fs::perms::owner_all);
+}
+
+// A carer's shortcut: the options with their values, and values that are not valid left out.
+TEST(Game, the_command_line_gives_the_player_the_assessment_and_the_seed) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string player;
+        bool assessment;
+        std::optional<std::uint64_t> seed;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42},
+        {{"trivane", "--player", "Kim Minsu", "--seed", "-3"}, "", false, std::nullopt},
+        {{"trivane", "--seed"}, "", false, std::nullopt},
+        {{"trivane", "--fullscreen", "--player", "B2"}, "B2", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(options.player, c.player) << c.args[1];
+        EXPECT_EQ(options.assessment, c.assessment) << c.args[1];
+        EXPECT_EQ(options.seed, c.seed) << c.args[1];
+    }
 }

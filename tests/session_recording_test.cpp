@@ -1,8 +1,8 @@
+// What a played game leaves in the trial log and the session file, row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@
 #include "report/logs/row_readers.h"
 #include "report/report_page.h"
 #include "shared/log_files.h"
-#include "shared/trial_logger.h"
+#include "support/fixed_levels.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -168,7 +168,7 @@ std::vector<std::vector<std::string>> trial_rows(const fs::path& file) { return 
 
 // Three levels: the rule changes inside level 1, stays the same across the first boundary,
 // changes inside level 2 and changes again across the second boundary.
-TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
+TEST(SessionRecording, scripted_game_gives_the_expected_rows_and_measures) {
     auto levels = std::make_unique<ScriptedLevels>(std::vector<std::vector<std::string>>{
         {"color", "color", "color", "color", "color", "color", "shape", "shape", "shape"},
         {"shape", "shape", "count", "count", "count"},
@@ -344,7 +344,7 @@ TEST(TrialLog, scripted_game_gives_the_expected_rows_and_measures) {
     EXPECT_EQ(all[script.size() + 1][13], "1");
 }
 
-TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
+TEST(SessionRecording, real_levels_log_the_card_and_the_pile_that_was_chosen) {
     GameHarness h;
     push_key(SDLK_SPACE);
     h.frames();
@@ -384,7 +384,7 @@ TEST(TrialLog, real_levels_log_the_card_and_the_pile_that_was_chosen) {
 }
 
 // Each session's rows say how it showed the cards; the session file stays as it always was.
-TEST(TrialLog, each_session_logs_its_card_mode_and_the_report_names_it) {
+TEST(SessionRecording, each_session_logs_its_card_mode_and_the_report_names_it) {
     GameHarness h({.overlay = true});
     for (const auto& [mode, answers] : {std::pair{"pictures", 2}, std::pair{"words", 1}}) {
         h.page().chosen_card_mode = mode;
@@ -418,7 +418,7 @@ TEST(TrialLog, each_session_logs_its_card_mode_and_the_report_names_it) {
     }
 }
 
-TEST(TrialLog, a_press_before_the_trial_was_shown_has_no_response_time) {
+TEST(SessionRecording, a_press_before_the_trial_was_shown_has_no_response_time) {
     // Two Spaces in one frame on the menu: the game starts and its first trial is answered
     // before any frame has shown it.
     GameHarness h;
@@ -433,37 +433,10 @@ TEST(TrialLog, a_press_before_the_trial_was_shown_has_no_response_time) {
     EXPECT_EQ(rows[0][16], "keyboard");
 }
 
-TEST(TrialLog, logger_numbers_sessions_and_keeps_rows_it_could_not_write) {
-    TempDir root;
-    const fs::path blocker = root.path() / "blocker";
-    { std::ofstream(blocker) << "x"; }
-    const fs::path dir = blocker / "logs";
-    {
-        TrialLogger logger("game", dir, {"a", "b"});
-        logger.log({"lost", "before any session"});
-        logger.start_session(LocalDateTime{2024, 3, 5, 9, 30, 5});
-        logger.log({"1", "x,y"});
-        logger.log({"2"});
-        EXPECT_EQ(logger.pending(), 2u);
-        fs::remove(blocker);
-        logger.end_session();
-        logger.log({"lost", "after the end"});
-        logger.start_session(LocalDateTime{2024, 3, 5, 9, 30, 5});
-        logger.log({"3", "z", "extra"});
-        EXPECT_EQ(logger.pending(), 0u);
-        EXPECT_EQ(logger.session_seq(), 2);
-    }
-    EXPECT_EQ(read_file(dir / "game_trials.csv"),
-              "session_started_at,session_seq,trial,a,b\r\n"
-              "2024-03-05T09:30:05,1,1,1,\"x,y\"\r\n"
-              "2024-03-05T09:30:05,1,2,2,\r\n"
-              "2024-03-05T09:30:05,2,1,3,z\r\n");
-}
-
 // The page's choices reach every row of their session: a valid player code in capitals, the
 // assessment and its seed; the same seed brings the same cards, an assessment hides the question
 // number, and what is not a code or a seed is left out.
-TEST(TrialLog, each_session_logs_its_player_and_how_its_plans_were_made) {
+TEST(SessionRecording, each_session_logs_its_player_and_how_its_plans_were_made) {
     // The program's own level manager, which seeds each session's plans.
     GameHarness h({.levels = std::make_unique<LevelManager>(), .overlay = true});
     const std::vector<PageSessionChoice> choices{
@@ -503,24 +476,20 @@ TEST(TrialLog, each_session_logs_its_player_and_how_its_plans_were_made) {
     EXPECT_EQ(read_trial_log(read_file(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION))).skipped, 0);
 }
 
-// A carer's shortcut: the options with their values, and values that are not valid left out.
-TEST(TrialLog, the_command_line_gives_the_player_the_assessment_and_the_seed) {
-    struct Case {
-        std::vector<const char*> args;
-        std::string player;
-        bool assessment;
-        std::optional<std::uint64_t> seed;
-    };
-    const std::vector<Case> cases{
-        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42},
-        {{"trivane", "--player", "Kim Minsu", "--seed", "-3"}, "", false, std::nullopt},
-        {{"trivane", "--seed"}, "", false, std::nullopt},
-        {{"trivane", "--fullscreen", "--player", "B2"}, "B2", false, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
-        EXPECT_EQ(options.player, c.player) << c.args[1];
-        EXPECT_EQ(options.assessment, c.assessment) << c.args[1];
-        EXPECT_EQ(options.seed, c.seed) << c.args[1];
-    }
+// The browser keeps the logs in a storage of its own, asked to save them after every row.
+TEST(SessionRecording, the_storage_saves_the_logs_after_each_answer_and_each_session_row) {
+    Trial trial;
+    trial.prompt = "빨강  동그라미  1개";
+    trial.options = {"빨강 세모 2개", "파랑 동그라미 3개", "노랑 네모 1개", "초록 별 4개"};
+    trial.correct_index = 0;
+    GameHarness w({.levels = std::make_unique<FixedLevels>(trial, 2), .overlay = true});
+    w.frames();
+    w.act("start");
+    w.click_option(0);
+    w.wait_out_feedback();
+    ASSERT_EQ(w.game().state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(w.storage().saves, 1);
+    w.act("menu");
+    EXPECT_EQ(w.storage().saves, 2);
+    ASSERT_EQ(w.session_rows().size(), 1u);
 }

@@ -1,3 +1,4 @@
+// The frames paced to the clock natively and in the browser, and the rest between quiet frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +43,7 @@ double message_length_ms(double hz) {
 
 }  // namespace
 
-TEST(FramePacing, the_browser_message_lasts_its_second_at_every_refresh_rate) {
+TEST(FrameClock, the_browser_message_lasts_its_second_at_every_refresh_rate) {
     const double at_60 = message_length_ms(60.0);
     EXPECT_NEAR(at_60, 59 * 1000.0 / 60.0, 1.0);
     for (const double hz : {75.0, 90.0, 120.0, 144.0, 165.0}) {
@@ -52,7 +53,7 @@ TEST(FramePacing, the_browser_message_lasts_its_second_at_every_refresh_rate) {
     }
 }
 
-TEST(FramePacing, steps_follow_the_time_that_passed) {
+TEST(FrameClock, steps_follow_the_time_that_passed) {
     FramePacer pacer;
     EXPECT_EQ(pacer.steps_due(1000.0, 60), 1);  // the first callback draws at once
     // A 60 Hz display with a millisecond of jitter either way: one step each, none lost.
@@ -64,7 +65,7 @@ TEST(FramePacing, steps_follow_the_time_that_passed) {
     EXPECT_EQ(pacer.steps_due(21000.0 + 1000.0 / 60.0, 60), 1);
 }
 
-TEST(FramePacing, native_frames_start_exactly_sixty_times_a_second) {
+TEST(FrameClock, native_frames_start_exactly_sixty_times_a_second) {
     // Frames that take 1 to 9 ms of work, and waits that SDL_Delay rounds up to whole ms plus a
     // little oversleep: the schedule still starts 600 frames in 10 seconds.
     FrameSchedule schedule;
@@ -88,7 +89,7 @@ TEST(FramePacing, native_frames_start_exactly_sixty_times_a_second) {
     EXPECT_NEAR(static_cast<double>(schedule.wait_ns(now + 1'000'000, FPS)), 1e9 / 60 - 1e6, 1.0);
 }
 
-TEST(FrameRest, rests_after_a_run_of_quiet_frames_and_wakes_on_input_or_change) {
+TEST(FrameClock, rests_after_a_run_of_quiet_frames_and_wakes_on_input_or_change) {
     using Change = FrameRest::Change;
     FrameRest rest;
     for (int k = 1; k < FrameRest::QUIET_FRAMES; ++k) ASSERT_EQ(rest.after_frame(true), Change::Stay) << k;

@@ -1,7 +1,7 @@
+// The browser overlay: the page's actions taken into the game, and the payload of texts sent back.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,16 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/browser/canvas_presenter.h"
 #include "game/browser/web_dom_overlay.h"
 #include "game/content/constants.h"
 #include "game/content/levels.h"
 #include "game/game.h"
-#include "game/platform/pointer_position.h"
 #include "support/fake_host_page.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
-#include "support/surface_fixture.h"
 
 namespace {
 
@@ -118,7 +115,7 @@ void reach(GameHarness& w, std::string_view state) {
 
 }  // namespace
 
-TEST(WebBridge, consume_action_turns_page_values_into_action_texts) {
+TEST(WebDomOverlay, consume_action_turns_page_values_into_action_texts) {
     using K = PageValue::Kind;
     const std::vector<std::pair<PageValue, std::optional<std::string>>> cases{
         {{K::Undefined, "", false, 0}, std::nullopt},
@@ -151,7 +148,7 @@ TEST(WebBridge, consume_action_turns_page_values_into_action_texts) {
     EXPECT_EQ(BrowserOverlayBridge(nullptr).consume_action(), std::nullopt);
 }
 
-TEST(WebBridge, sync_sends_changed_texts_once_and_swallows_failures) {
+TEST(WebDomOverlay, sync_sends_changed_texts_once_and_swallows_failures) {
     FakeHostPage page;
     BrowserOverlayBridge bridge(&page);
 
@@ -181,7 +178,7 @@ TEST(WebBridge, sync_sends_changed_texts_once_and_swallows_failures) {
     EXPECT_EQ(page.focus_calls, 1);
 }
 
-TEST(WebOverlay, natively_the_game_comes_back_untouched) {
+TEST(WebDomOverlay, natively_the_game_comes_back_untouched) {
     GameHarness h;
     UIRenderer* renderer = h.game().ui_renderer.get();
     EXPECT_EQ(&apply_web_dom_overlay(h.game()), &h.game());
@@ -189,7 +186,7 @@ TEST(WebOverlay, natively_the_game_comes_back_untouched) {
     EXPECT_EQ(h.game().frame_wrapper, nullptr);
 }
 
-TEST(WebOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_only_on_change) {
+TEST(WebDomOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_only_on_change) {
     GameHarness w(web_game());
     w.page().game_ui = false;
     w.frames(2);
@@ -214,7 +211,7 @@ TEST(WebOverlay, menu_payload_is_sent_on_the_first_frame_with_a_host_object_and_
     EXPECT_EQ(member(w.payload(), "toastText"), "\"\"");
 }
 
-TEST(WebOverlay, an_unchanged_frame_draws_builds_and_sends_nothing_and_a_change_is_sent) {
+TEST(WebDomOverlay, an_unchanged_frame_draws_builds_and_sends_nothing_and_a_change_is_sent) {
     GameHarness w(web_game());
     w.act("start");
     w.frames();
@@ -245,7 +242,7 @@ TEST(WebOverlay, an_unchanged_frame_draws_builds_and_sends_nothing_and_a_change_
     EXPECT_FALSE(w.game().frame_quiet());
 }
 
-TEST(WebOverlay, a_payload_the_page_could_not_take_keeps_the_loop_awake_until_it_is_taken) {
+TEST(WebDomOverlay, a_payload_the_page_could_not_take_keeps_the_loop_awake_until_it_is_taken) {
     GameHarness w(web_game());
     w.page().game_ui = false;
     w.frames(3);
@@ -257,7 +254,7 @@ TEST(WebOverlay, a_payload_the_page_could_not_take_keeps_the_loop_awake_until_it
     EXPECT_TRUE(w.game().frame_quiet());
 }
 
-TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
+TEST(WebDomOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
     GameHarness w(web_game());
     w.frames();
     using K = PageValue::Kind;
@@ -274,7 +271,7 @@ TEST(WebOverlay, page_values_that_are_no_action_or_unknown_change_nothing) {
     EXPECT_EQ(w.page().states.size(), 1u);
 }
 
-TEST(WebOverlay, every_action_in_every_state) {
+TEST(WebDomOverlay, every_action_in_every_state) {
     const std::vector<std::string_view> states{GAME_STATES::MENU,           GAME_STATES::PLAYING,
                                                GAME_STATES::FEEDBACK,       GAME_STATES::LEVEL_COMPLETE,
                                                GAME_STATES::GAME_COMPLETE,  GAME_STATES::LICENSE};
@@ -342,7 +339,7 @@ TEST(WebOverlay, every_action_in_every_state) {
     }
 }
 
-TEST(WebOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_the_screen_before) {
+TEST(WebDomOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_the_screen_before) {
     GameHarness w(web_game());
     reach(w, GAME_STATES::PLAYING);
     w.act("leave");
@@ -355,7 +352,7 @@ TEST(WebOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_the_
     EXPECT_EQ(w.session_rows().back().at(1), "stopped");
 }
 
-TEST(WebOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
+TEST(WebDomOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
     // Esc leaves the guide's offset as it was, and both ways in show it there again.
     for (const bool by_page : {false, true}) {
         SCOPED_TRACE(by_page ? "page action" : "I key");
@@ -377,7 +374,7 @@ TEST(WebOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
     }
 }
 
-TEST(WebOverlay, queued_actions_are_taken_one_per_frame) {
+TEST(WebDomOverlay, queued_actions_are_taken_one_per_frame) {
     GameHarness w(web_game());
     reach(w, GAME_STATES::LICENSE);
     w.page().push_action("menu");
@@ -390,7 +387,7 @@ TEST(WebOverlay, queued_actions_are_taken_one_per_frame) {
     EXPECT_EQ(w.page().focus_calls, 2);
 }
 
-TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
+TEST(WebDomOverlay, start_after_a_finished_game_counts_only_the_new_game) {
     GameHarness w(web_game());
     w.frames();
     w.act("start");
@@ -418,7 +415,7 @@ TEST(WebOverlay, start_after_a_finished_game_counts_only_the_new_game) {
     EXPECT_EQ(rows[1].at(1), "completed");
 }
 
-TEST(WebOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks) {
+TEST(WebDomOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks) {
     GameHarness w(web_game(std::make_unique<LevelManager>(std::make_shared<EngineRandomSource>(7))));
     w.frames();
     w.act("start");
@@ -454,7 +451,7 @@ TEST(WebOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blocks
     EXPECT_EQ(member(w.payload(), "rightLines"), json_lines({"점수 " + std::to_string(w.game().total_score)}));
 }
 
-TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
+TEST(WebDomOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
     GameHarness w(web_game(std::make_unique<FixedLevels>(card_trial("첫 줄\n둘째 줄", {"별 \xF0\x9F\x83\x8F", "", "네모", "세모"}))));
     w.frames();
     w.act("start");
@@ -470,7 +467,7 @@ TEST(WebOverlay, texts_with_line_feeds_and_astral_characters_stay_ascii) {
     EXPECT_EQ(w.game()._web_content_blocks[2].rect.y, 328 + 2 * 139);
 }
 
-TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
+TEST(WebDomOverlay, dialogs_and_member_order_in_every_state) {
     // The guide dialog lists the guide's own lines, without the blank ones between its parts.
     std::vector<std::string> guide_lines;
     for (const std::string& line : split_lines(LanguageManager().get_license_text())) {
@@ -529,7 +526,7 @@ TEST(WebOverlay, dialogs_and_member_order_in_every_state) {
                                   "menu", "메인으로"}));
 }
 
-TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
+TEST(WebDomOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
     GameHarness w(web_game());
     reach(w, GAME_STATES::LEVEL_COMPLETE);
     w.game().content_blocks.add(Rect{1, 2, 3, 4}, "stale", {});
@@ -546,16 +543,7 @@ TEST(WebOverlay, dialog_states_send_no_toast_or_blocks_whatever_was_captured) {
     EXPECT_EQ(member(payload, "modalVisible"), "false");
 }
 
-TEST(WebOverlay, the_storage_saves_the_logs_after_each_answer_and_each_session_row) {
-    GameHarness w(web_game());
-    reach(w, GAME_STATES::LEVEL_COMPLETE);
-    EXPECT_EQ(w.storage().saves, 1);
-    w.act("menu");
-    EXPECT_EQ(w.storage().saves, 2);
-    ASSERT_EQ(w.session_rows().size(), 1u);
-}
-
-TEST(WebOverlay, the_message_kind_is_told_once_per_change_ahead_of_the_payload_showing_it) {
+TEST(WebDomOverlay, the_message_kind_is_told_once_per_change_ahead_of_the_payload_showing_it) {
     GameHarness w(web_game());
     w.frames();
     w.act("start");
@@ -580,86 +568,7 @@ TEST(WebOverlay, the_message_kind_is_told_once_per_change_ahead_of_the_payload_s
     EXPECT_EQ(kinds, (std::vector<std::string>{"right", "", "wrong", ""}));
 }
 
-TEST(WebPointer, presses_map_through_the_canvas_metrics) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_XRGB8888);
-    ASSERT_NE(surface, nullptr);
-    CanvasMetrics canvas;
-    canvas.left = 100;
-    canvas.top = 50;
-    canvas.width = 720;
-    canvas.height = 450;
-    const auto with = [&canvas](std::optional<double> x, std::optional<double> y, double vw = 0, double vh = 0) {
-        CanvasMetrics m = canvas;
-        m.clientX = x;
-        m.clientY = y;
-        if (vw != 0 || vh != 0) {
-            m.viewportWidth = vw;
-            m.viewportHeight = vh;
-        }
-        return std::optional<CanvasMetrics>(m);
-    };
-    auto origin = with(0.0, 0.0);
-    origin->left = 0;
-    origin->top = 0;
-    auto flat = with(460.0, 275.0, 800, 600);
-    flat->width = 0;
-    auto no_left = with(460.0, 275.0, 800, 600);
-    no_left->left.reset();
-    auto no_viewport_width = with(std::nullopt, std::nullopt, 0, 600);
-
-    enum class Press { Mouse, Finger, Key };
-    struct Case {
-        const char* name;
-        bool browser;
-        std::optional<CanvasMetrics> metrics;
-        Press press;
-        float x, y;
-        std::optional<SurfacePos> expected;
-    };
-    const std::vector<Case> cases{
-        {"centre", true, with(460.0, 275.0), Press::Finger, 0.9f, 0.9f, SurfacePos{720, 450}},
-        {"above left", true, with(90.0, 40.0), Press::Finger, 0.5f, 0.5f, SurfacePos{0, 0}},
-        {"right bottom edges", true, with(820.0, 500.0), Press::Finger, 0.5f, 0.5f, SurfacePos{1440, 900}},
-        {"just inside", true, with(819.9, 499.9), Press::Finger, 0.5f, 0.5f, SurfacePos{1439, 899}},
-        {"finger over viewport", true, with(std::nullopt, std::nullopt, 800, 600), Press::Finger, 0.25f, 0.5f,
-         SurfacePos{200, 500}},
-        {"no metrics", true, std::nullopt, Press::Finger, 0.5f, 0.999f, SurfacePos{720, 899}},
-        {"no metrics, clamped", true, std::nullopt, Press::Finger, -0.2f, 1.3f, SurfacePos{0, 900}},
-        {"mouse keeps its own position", true, with(460.0, 275.0, 800, 600), Press::Mouse, 30, 40,
-         SurfacePos{30, 40}},
-        {"client 0 is a position", true, origin, Press::Finger, 0.5f, 0.5f, SurfacePos{0, 0}},
-        {"width 0 maps nothing", true, flat, Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
-        {"missing left maps nothing", true, no_left, Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
-        {"viewport width 0 skips the viewport", true, no_viewport_width, Press::Finger, 0.25f, 0.5f,
-         SurfacePos{360, 450}},
-        {"only client Y", true, with(std::nullopt, 275.0), Press::Finger, 0.25f, 0.5f, SurfacePos{360, 450}},
-        {"key press takes the page pointer", true, with(460.0, 275.0), Press::Key, 0, 0, SurfacePos{720, 450}},
-        {"key press without a mapping", true, flat, Press::Key, 0, 0, std::nullopt},
-        {"native finger at the right edge", false, with(460.0, 275.0), Press::Finger, 1.0f, 0.5f,
-         SurfacePos{1440, 450}},
-        {"native key press", false, with(460.0, 275.0), Press::Key, 0, 0, std::nullopt},
-    };
-    FakeHostPage page;
-    for (const Case& c : cases) {
-        page.metrics = c.metrics;
-        SDL_Event event{};
-        if (c.press == Press::Mouse) {
-            event.type = SDL_MOUSEBUTTONDOWN;
-            event.button.x = static_cast<Sint32>(c.x);
-            event.button.y = static_cast<Sint32>(c.y);
-        } else if (c.press == Press::Finger) {
-            event.type = SDL_FINGERDOWN;
-            event.tfinger.x = c.x;
-            event.tfinger.y = c.y;
-        } else {
-            event.type = SDL_KEYDOWN;
-        }
-        EXPECT_EQ(get_touch_pos(event, surface, c.browser ? &page : nullptr), c.expected) << c.name;
-    }
-    SDL_FreeSurface(surface);
-}
-
-TEST(WebOverlay, the_page_hears_the_pile_the_keyboard_moves_to_once_per_move) {
+TEST(WebDomOverlay, the_page_hears_the_pile_the_keyboard_moves_to_once_per_move) {
     GameHarness h(web_game());
     h.frames();
     h.act("start");
@@ -669,78 +578,4 @@ TEST(WebOverlay, the_page_hears_the_pile_the_keyboard_moves_to_once_per_move) {
     }
     // Left has no pile that way: no move, nothing said.
     EXPECT_EQ(h.page().focused_piles, (std::vector<int>{1, 2, 1}));
-}
-
-namespace {
-
-void set_pixel(SDL_Surface& surface, int x, int y, std::uint32_t value) {
-    static_cast<std::uint32_t*>(surface.pixels)[y * surface.pitch / 4 + x] = value;
-}
-
-}  // namespace
-
-TEST(WebCanvas, a_frame_of_one_colour_shows_that_colour_and_any_other_goes_up_in_bands_of_opaque_rgba_rows) {
-    const auto shared_page = std::make_shared<FakeHostPage>();
-    FakeHostPage& page = *shared_page;
-    CanvasPresenter presenter(shared_page);
-    const Color page_colour{0xFA, 0xF7, 0xFA};
-    const test_support::SurfacePtr plain = test_support::make_surface(1440, 100, page_colour);
-    set_pixel(*plain, 0, 0, 0xFFFAF7FA);  // bits outside the colour channels do not count
-    presenter.present(*plain);
-    presenter.present(*plain);
-    EXPECT_EQ(page.canvas_colours, std::vector<std::uint32_t>{0xFAF7FA}) << "an unchanged colour is shown once";
-    EXPECT_TRUE(page.canvas_rows.empty());
-
-    // One pixel apart, the last one: the whole surface goes up, 45 rows of 1440 pixels a band.
-    const test_support::SurfacePtr drawn = test_support::make_surface(1440, 100, page_colour);
-    set_pixel(*drawn, 1439, 99, 0x123456);
-    presenter.present(*drawn);
-    ASSERT_EQ(page.canvas_rows.size(), 3U);
-    std::vector<std::pair<int, int>> bands;
-    for (const auto& rows : page.canvas_rows) bands.emplace_back(rows.top, rows.height);
-    EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 45}, {45, 45}, {90, 10}}));
-    const auto& last = page.canvas_rows.back();
-    const std::size_t at = (static_cast<std::size_t>(9) * 1440 + 1439) * 4;
-    EXPECT_EQ(std::vector<std::uint8_t>(last.bytes.begin() + at, last.bytes.begin() + at + 4),
-              (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0xFF}));
-    EXPECT_EQ(std::vector<std::uint8_t>(last.bytes.begin(), last.bytes.begin() + 4),
-              (std::vector<std::uint8_t>{0xFA, 0xF7, 0xFA, 0xFF}));
-
-    // Back to the one colour after a drawn frame: the canvas is shown in it again.
-    presenter.present(*plain);
-    EXPECT_EQ(page.canvas_colours, (std::vector<std::uint32_t>{0xFAF7FA, 0xFAF7FA}));
-    EXPECT_EQ(page.canvas_rows.size(), 3U);
-}
-
-TEST(WebCanvas, the_start_screen_leaves_the_surface_and_the_canvas_unpainted_and_the_trial_screen_paints_both_whole) {
-    GameHarness w(web_game());
-    w.game().game_window.presenter = std::make_shared<CanvasPresenter>(w.shared_page());
-    SDL_Surface* screen = w.game().screen;
-    const Uint32 mark = SDL_MapRGB(screen->format, 1, 2, 3);
-    SDL_FillRect(screen, nullptr, mark);
-    w.frames(2);
-    const Color& background = COLORS.BACKGROUND;
-    EXPECT_EQ(w.page().canvas_colours,
-              std::vector<std::uint32_t>{(std::uint32_t{background.r} << 16) | (background.g << 8) | background.b});
-    EXPECT_TRUE(w.page().canvas_rows.empty());
-    EXPECT_EQ(test_support::count_color(screen, Rect{0, 0, screen->w, screen->h}, Color{1, 2, 3}),
-              screen->w * screen->h)
-        << "the menu is the page's: not a pixel of the surface is written for it";
-
-    w.act("start");
-    EXPECT_EQ(test_support::count_color(screen, Rect{0, 0, screen->w, screen->h}, Color{1, 2, 3}), 0);
-    ASSERT_FALSE(w.page().canvas_rows.empty());
-    int rows = 0;
-    for (const auto& band : w.page().canvas_rows) {
-        EXPECT_EQ(band.top, rows % SCREEN_HEIGHT);
-        rows += band.height;
-    }
-    EXPECT_EQ(rows % SCREEN_HEIGHT, 0) << "each frame goes up whole";
-
-    // The end of the level is the page's dialog again: the canvas shows the background alone.
-    const std::size_t colours = w.page().canvas_colours.size();
-    w.click_option(0);
-    w.wait_out_feedback();
-    ASSERT_EQ(w.game().state, GAME_STATES::LEVEL_COMPLETE);
-    EXPECT_EQ(w.page().canvas_colours.size(), colours + 1);
 }

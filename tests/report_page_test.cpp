@@ -1,3 +1,4 @@
+// The results page written beside the logs, from a directory and from the two files, and a page per player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
+TEST(ReportPage, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
     TempDir dir;
     const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS) + "2024-03-06T10:00:00,1,4,1,4,sh";
     const std::string sessions =
@@ -52,7 +53,7 @@ TEST(Report, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) 
     EXPECT_FALSE(write_report(blocker / "logs"));
 }
 
-TEST(Report, the_page_from_a_directory_is_the_page_of_its_two_files) {
+TEST(ReportPage, the_page_from_a_directory_is_the_page_of_its_two_files) {
     const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS);
     const std::string sessions =
         SESSION_HEADER + "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n";
@@ -78,7 +79,7 @@ TEST(Report, the_page_from_a_directory_is_the_page_of_its_two_files) {
 }
 
 // A session chart's dates carry the year when its sessions span more than one calendar year.
-TEST(Report, a_chart_across_years_dates_its_sessions_with_the_year) {
+TEST(ReportPage, a_chart_across_years_dates_its_sessions_with_the_year) {
     for (const auto& [second, labels] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"2025-12-30T10:00:00", {">12-29<", ">12-30<"}},
              {"2026-01-02T10:00:00", {">25.12.29<", ">26.01.02<"}}}) {
@@ -108,7 +109,7 @@ std::string file_text(const std::filesystem::path& file) {
 // Sessions that name players give an index and a page per player, each page holding only that
 // player's sessions and the newest one's answers card by card, also when it is not the newest
 // of all; the browser's one page holds the index and every player's part.
-TEST(ReportPlayers, each_player_gets_a_page_of_their_own_sessions_linked_from_an_index) {
+TEST(ReportPage, each_player_gets_a_page_of_their_own_sessions_linked_from_an_index) {
     GameHarness h({.overlay = true});
     for (const auto& [player, answers] : {std::pair{"P1", 3}, std::pair{"P2", 2}, std::pair{"P1", 2}}) {
         h.page().session = PageSessionChoice{player, "", ""};
