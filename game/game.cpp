@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -74,34 +73,6 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
         if (!host_page) return flow.fields().player ? flow.fields().player->code : player;
         return player_code(host_page->session_choice().player).value_or(player);
     };
-}
-
-LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
-    LaunchOptions options;
-    options.card_mode = card_mode_from_args(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) continue;
-        const std::string_view arg(argv[i]);
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--choose-player") {
-            options.choose_player = true;
-        } else if (arg == "--assessment") {
-            options.assessment = true;
-        } else if (arg == "--player" || arg == "--seed") {
-            ++i;
-            if (arg == "--player") {
-                const auto code = player_code(value != nullptr ? value : "");
-                if (code) options.player = *code;
-                else std::fprintf(stderr, "trivane: --player takes 1 to %zu letters and digits; no player is logged\n", MAX_PLAYER_CODE_LENGTH);
-            } else {
-                options.seed = plan_seed_from_text(value != nullptr ? value : "");
-                if (!options.seed) std::fprintf(stderr, "trivane: --seed takes a whole number from 0 to %llu; each session draws its own\n", static_cast<unsigned long long>(MAX_PLAN_SEED));
-            }
-        }
-    }
-    return options;
 }
 
 int run_native_game(GameServices services, LaunchOptions options) {

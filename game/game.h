@@ -1,28 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "game/content/card_mode.h"
 #include "game/engine/choice_engine.h"
-
-// What a carer chose on the command line.
-struct LaunchOptions {
-    // --picture-cards: cards drawn as pictures.
-    CardMode card_mode = CardMode::Words;
-    // --fullscreen: the window starts filling the screen.
-    bool fullscreen = false;
-    // --player CODE: the player's code (see player_code), written in every trial row.
-    std::string player;
-    // --assessment: run lengths drawn per session and the question number hidden.
-    bool assessment = false;
-    // --seed N: the seed of every session's plans, for the same cards and changes each time.
-    std::optional<std::uint64_t> seed;
-    // --choose-player: the player chooser shows before the start screen (without --player).
-    bool choose_player = false;
-};
+#include "game/launch_options.h"
 
 // Trivane: the four-choice engine with this game's caption, session key and one column, and its
 // card pictures.
@@ -52,10 +35,6 @@ private:
 // Whether the player chooser shows natively: --choose-player or the setting file in the log
 // folder, and no --player given.
 bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir);
-
-// The command line's choices; arguments that are not options of the game are ignored, and an
-// option whose value is not valid is told on standard error and left out.
-LaunchOptions launch_options_from_args(int argc, const char* const* argv);
 
 // Builds the game and runs the native frame loop until the window closes, holding the log
 // folder's lock all the while; when another copy holds it, shows only the already-open screen

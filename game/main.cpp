@@ -1,24 +1,41 @@
-// Trivane's native entry: fix the screen size, print the banner, run the game as an ordinary
-// process (main_web.cpp is the browser's entry).
+// Trivane's native entry: read the command line, fix the screen size, print the banner, run the
+// game as an ordinary process (main_web.cpp is the browser's entry).
 
 // SDL.h renames main where SDL supplies the platform's own entry point (WinMain on Windows).
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "game/content/constants.h"
 #include "game/game.h"
+#include "game/launch_options.h"
 #include "game/platform/platform_utils.h"
 
 int main(int argc, char** argv) {
-    // 1. The surface size is fixed before anything else, from the desktop's size.
+    // 1. The command line first: the help, the version and a refused argument are answered
+    // before SDL starts, so they open no window and write nothing.
+    const LaunchCommand command = launch_command_from_args(argc, argv);
+    switch (command.action) {
+        case LaunchCommand::Action::Help:
+            std::fputs(launch_help_text().c_str(), stdout);
+            return 0;
+        case LaunchCommand::Action::Version:
+            std::printf("trivane %s\n", app_version().c_str());
+            return 0;
+        case LaunchCommand::Action::Refuse:
+            std::fprintf(stderr, "trivane: %s\n%s", command.error.c_str(), launch_usage_line().c_str());
+            return 2;
+        case LaunchCommand::Action::Play:
+            break;
+    }
+
+    // 2. The surface size is fixed before anything else, from the desktop's size.
     const auto [width, height] = get_optimal_screen_size();
     load_screen_constants(width, height);
     print_banner();
 
-    // 2. The loop; a failure inside it ends the run in order, and the exit status is 0. A carer
-    // asks for picture cards with --picture-cards and a full screen with --fullscreen; other
-    // arguments are ignored.
-    const int status = run_native_game({}, launch_options_from_args(argc, argv));
+    // 3. The loop; a failure inside it ends the run in order, and the exit status is 0.
+    const int status = run_native_game({}, command.options);
     release_media_library();
     return status;
 }
-

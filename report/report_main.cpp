@@ -1,16 +1,17 @@
 // trivane-report: reads the session and trial logs in a folder and every folder and zip below it
 // (one device's logs each) and writes the results page in that folder, or with --export a
-// Psych-DS dataset of them into DIR.
-// Usage: trivane-report [LOG_DIRECTORY]
-//        trivane-report --export DIR [LOG_DIRECTORY]   (default: session_logs beside the program)
+// Psych-DS dataset of them into DIR; --open then opens what it wrote in the web browser.
+// Usage: trivane-report [--export DIR] [--open] [LOG_DIRECTORY]   (default: the game's log folder)
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
+#include <string>
 
 #include "game/platform/platform_utils.h"
 #include "report/export/dataset_files.h"
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
+#include "report/page_opener.h"
+#include "report/report_command_line.h"
 #include "report/report_page.h"
 #ifdef TRIVANE_HAVE_LIBZIP
 #include "report/report_zips.h"
@@ -19,13 +20,19 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: trivane-report [LOG_DIRECTORY]\n"
-                         "       trivane-report --export DIR [LOG_DIRECTORY]\n");
-    return 2;
+// The folder given, else the game's own, chosen only when asked for: choosing it may create it.
+std::filesystem::path logs_of(const ReportCommand& command) {
+    return command.log_dir ? *command.log_dir : game_log_dir();
 }
 
-int export_to(const std::filesystem::path& out_dir, const std::filesystem::path& log_dir) {
+// Opens what was written when asked; a page that cannot be opened is still written (status 1).
+int opened(const std::filesystem::path& written, bool open) {
+    if (!open || open_in_browser(written)) return 0;
+    std::fprintf(stderr, "trivane-report: wrote %s but could not open it in a web browser\n", written.string().c_str());
+    return 1;
+}
+
+int export_to(const std::filesystem::path& out_dir, const std::filesystem::path& log_dir, bool open) {
     const ExportResult result = export_dataset(log_dir, out_dir);
     if (!result.error.empty()) {
         std::fprintf(stderr, "trivane-report: %s\n", result.error.c_str());
@@ -33,17 +40,11 @@ int export_to(const std::filesystem::path& out_dir, const std::filesystem::path&
     }
     std::printf("%s\n%zu sessions, %zu trial rows, %d trial lines skipped\n", out_dir.string().c_str(),
                 result.sessions, result.trial_rows, result.skipped_trial_lines);
-    return 0;
+    std::fflush(stdout);
+    return opened(out_dir, open);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--export") {
-        if (argc < 3 || argc > 4) return usage();
-        return export_to(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : game_log_dir());
-    }
-    const std::filesystem::path log_dir = argc > 1 ? std::filesystem::path(argv[1]) : game_log_dir();
+int write_page(const std::filesystem::path& log_dir, bool open) {
     LogTree tree = find_log_tree(log_dir);
 #ifdef TRIVANE_HAVE_LIBZIP
     // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
@@ -56,5 +57,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n%s\n", written->string().c_str(), read_summary_line(data).c_str());
-    return 0;
+    std::fflush(stdout);
+    return opened(*written, open);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line is answered before the log folder is chosen, which may create it.
+    const ReportCommand command = report_command_from_args(argc, argv);
+    switch (command.action) {
+        case ReportCommand::Action::Help:
+            std::fputs(report_help_text().c_str(), stdout);
+            return 0;
+        case ReportCommand::Action::Version:
+            std::printf("trivane-report %s\n", app_version().c_str());
+            return 0;
+        case ReportCommand::Action::Refuse:
+            std::fprintf(stderr, "trivane-report: %s\n%s", command.error.c_str(), report_usage_line().c_str());
+            return 2;
+        case ReportCommand::Action::Export:
+            return export_to(command.export_dir, logs_of(command), command.open);
+        case ReportCommand::Action::Page:
+            break;
+    }
+    return write_page(logs_of(command), command.open);
 }

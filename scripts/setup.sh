@@ -18,7 +18,7 @@ case "$mode" in
   package)
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing
                mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
-               lintian appstream nsis) ;;
+               lintian appstream nsis locales) ;;
   *) echo "usage: scripts/setup.sh [native|test|web|package]" >&2; exit 2 ;;
 esac
 

@@ -128,18 +128,7 @@ TEST(CardPictures, every_card_has_a_name_that_leads_back_to_it_and_other_names_a
     }
 }
 
-TEST(CardPictures, the_command_line_asks_for_pictures_only_by_its_own_option) {
-    const std::vector<std::pair<std::vector<const char*>, CardMode>> cases{
-        {{"trivane"}, CardMode::Words},
-        {{"trivane", "--picture-cards"}, CardMode::Pictures},
-        {{"trivane", "-psn_0_123", "--picture-cards", "extra"}, CardMode::Pictures},
-        {{"trivane", "--picture-cards=no", "--picture", "picture-cards"}, CardMode::Words},
-        {{"--picture-cards"}, CardMode::Words},  // the program's own name is no option
-    };
-    for (const auto& [args, mode] : cases) {
-        EXPECT_EQ(card_mode_from_args(static_cast<int>(args.size()), args.data()), mode) << args.back();
-    }
-    EXPECT_EQ(card_mode_from_args(0, nullptr), CardMode::Words);
+TEST(CardPictures, only_the_name_pictures_gives_picture_cards) {
     for (const auto& [name, mode] : {std::pair{"pictures", CardMode::Pictures}, std::pair{"words", CardMode::Words},
                                      std::pair{"", CardMode::Words}, std::pair{"Pictures", CardMode::Words}}) {
         EXPECT_EQ(card_mode_from_name(name), mode) << name;

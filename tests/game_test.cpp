@@ -80,25 +80,3 @@ TEST(Game, a_log_folder_that_takes_no_device_id_still_starts_the_game) {
     EXPECT_FALSE(fs::exists(logs / DEVICE_ID_FILE_NAME));
     if (::geteuid() != 0) fs::permissions(logs, fs::perms::owner_all);
 }
-
-// A carer's shortcut: the options with their values, and values that are not valid left out.
-TEST(Game, the_command_line_gives_the_player_the_assessment_and_the_seed) {
-    struct Case {
-        std::vector<const char*> args;
-        std::string player;
-        bool assessment;
-        std::optional<std::uint64_t> seed;
-    };
-    const std::vector<Case> cases{
-        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42},
-        {{"trivane", "--player", "Kim Minsu", "--seed", "-3"}, "", false, std::nullopt},
-        {{"trivane", "--seed"}, "", false, std::nullopt},
-        {{"trivane", "--fullscreen", "--player", "B2"}, "B2", false, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
-        EXPECT_EQ(options.player, c.player) << c.args[1];
-        EXPECT_EQ(options.assessment, c.assessment) << c.args[1];
-        EXPECT_EQ(options.seed, c.seed) << c.args[1];
-    }
-}

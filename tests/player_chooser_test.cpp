@@ -132,7 +132,7 @@ TEST(PlayerChooser, turned_on_by_the_option_or_the_setting_file_and_skipped_for_
         {{"trivane", "--player", "b2"}, with_file, false},
     };
     for (const Case& c : cases) {
-        const LaunchOptions options = launch_options_from_args(static_cast<int>(c.args.size()), c.args.data());
+        const LaunchOptions options = launch_command_from_args(static_cast<int>(c.args.size()), c.args.data()).options;
         EXPECT_EQ(chooser_turned_on(options, c.logs.path()), c.on) << c.args.back();
     }
 }

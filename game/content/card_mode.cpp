@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "game/content/constants.h"
 
@@ -25,13 +24,6 @@ std::string_view card_mode_name(CardMode mode) { return mode == CardMode::Pictur
 
 CardMode card_mode_from_name(std::string_view name) {
     return name == "pictures" ? CardMode::Pictures : CardMode::Words;
-}
-
-CardMode card_mode_from_args(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && std::strcmp(argv[i], "--picture-cards") == 0) return CardMode::Pictures;
-    }
-    return CardMode::Words;
 }
 
 std::optional<CardIndices> card_indices(const Card& card) {

@@ -17,8 +17,6 @@ enum class CardMode { Words, Pictures };
 std::string_view card_mode_name(CardMode mode);
 // The mode named "pictures" is Pictures; any other text, also an empty one, is Words.
 CardMode card_mode_from_name(std::string_view name);
-// Pictures when the command line has --picture-cards; other arguments are ignored.
-CardMode card_mode_from_args(int argc, const char* const* argv);
 
 // Where a card's colour, shape and count stand in COLORS_NAMES, SHAPES and COUNTS.
 struct CardIndices {

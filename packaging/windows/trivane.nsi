@@ -45,6 +45,11 @@ Section "Trivane"
   File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Trivane.lnk" "$INSTDIR\trivane.exe" "" "$INSTDIR\trivane.exe" 0
+  ; The results: trivane-report finds the game's log folder as the game does (beside the two
+  ; programs, else in the user's data folder), writes the page and opens it in the browser.
+  ; Its console window stays minimised.
+  CreateShortcut "$SMPROGRAMS\Trivane 결과 보기.lnk" "$INSTDIR\trivane-report.exe" "--open" \
+    "$INSTDIR\trivane.exe" 0 SW_SHOWMINIMIZED "" "Trivane 결과 보기"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Trivane"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -60,6 +65,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Trivane.lnk"
+  Delete "$SMPROGRAMS\Trivane 결과 보기.lnk"
   !include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   ; Without /r: the folder stays while the records are in it.

@@ -11,8 +11,12 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 BUILD_DIR = os.path.abspath(sys.argv.pop(1))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+with open(os.path.join(SOURCE_DIR, "CMakeLists.txt"), encoding="utf-8") as f:
+    VERSION = re.search(r"project\(Trivane VERSION ([0-9.]+)", f.read()).group(1)
 BANNER = ("=" * 60 + "\nTrivane\n맞다·틀리다 알림만 보고 숨은 규칙을 알아내 보세요.\n" + "=" * 60 +
           "\n현재 플랫폼: Linux\n").encode("utf-8")
 HEADER = (b"game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
@@ -65,6 +69,82 @@ class HeadlessProgram(unittest.TestCase):
             self.assertEqual(os.listdir(elsewhere), [])
 
 
+def tree(directory):
+    """Every path below the directory, relative to it."""
+    return sorted(os.path.relpath(os.path.join(path, name), directory)
+                  for path, dirs, files in os.walk(directory) for name in dirs + files)
+
+
+class CommandLine(unittest.TestCase):
+    """Both programs answer --help, --version and a refused argument as a command line does, with
+    no display and nothing created: not beside the program, in the working directory or the
+    user's folders."""
+
+    CASES = (
+        ("trivane", ("--help",), 0, "usage: trivane ["),
+        ("trivane", ("-h",), 0, "usage: trivane ["),
+        ("trivane", ("--fullscreen", "--version"), 0, f"trivane {VERSION}\n"),
+        ("trivane", ("--unknown",), 2, "trivane: unknown option --unknown\n"),
+        ("trivane", ("--picture-cards", "extra"), 2, "trivane: unexpected argument extra\n"),
+        ("trivane", ("--seed", "abc"), 2, "trivane: --seed takes a whole number"),
+        ("trivane", ("--player", "김철수"), 2, "trivane: --player takes 1 to 12 letters and digits\n"),
+        ("trivane", ("--player",), 2, "trivane: --player needs a value\n"),
+        ("trivane-report", ("--help",), 0, "usage: trivane-report ["),
+        ("trivane-report", ("--version",), 0, f"trivane-report {VERSION}\n"),
+        ("trivane-report", ("--bogus",), 2, "trivane-report: unknown option --bogus\n"),
+        ("trivane-report", ("--export",), 2, "trivane-report: --export needs a folder\n"),
+        ("trivane-report", ("logs", "more"), 2, "trivane-report: one folder of logs at most: more\n"),
+    )
+
+    def test_help_version_and_refusals_write_nothing_and_need_no_display(self):
+        for name, args, status, start in self.CASES:
+            with self.subTest(program=name, args=args), tempfile.TemporaryDirectory() as tmp:
+                program_dir, cwd, user = (os.path.join(tmp, part) for part in ("program", "cwd", "user"))
+                for folder in (program_dir, cwd, user):
+                    os.mkdir(folder)
+                program = os.path.join(program_dir, name)
+                shutil.copy2(os.path.join(BUILD_DIR, name), program)
+                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": user,
+                       "XDG_DATA_HOME": os.path.join(user, "data"), "XDG_CONFIG_HOME": os.path.join(user, "config"),
+                       "XDG_CACHE_HOME": os.path.join(user, "cache")}
+                before = tree(tmp)
+                result = subprocess.run([program, *args], cwd=cwd, env=env, capture_output=True, timeout=30)
+                out, err = result.stdout.decode(), result.stderr.decode()
+                self.assertEqual(result.returncode, status, err)
+                if status == 0:
+                    self.assertTrue(out.startswith(start), out)
+                    self.assertEqual(err, "")
+                else:
+                    self.assertEqual(out, "")
+                    self.assertTrue(err.startswith(start), err)
+                    # The reason, then the one line of usage.
+                    self.assertEqual(len(err.splitlines()), 2, err)
+                    self.assertTrue(err.splitlines()[1].startswith(f"usage: {name} ["), err)
+                self.assertEqual(tree(tmp), before)
+
+
+class ReportOpen(unittest.TestCase):
+    def test_open_gives_the_written_page_to_the_opener_the_environment_names(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            program_dir = os.path.join(tmp, "내 게임")
+            os.mkdir(program_dir)
+            program = os.path.join(program_dir, "trivane-report")
+            shutil.copy2(os.path.join(BUILD_DIR, "trivane-report"), program)
+            opener = os.path.join(tmp, "opener.sh")
+            record = os.path.join(tmp, "opened.txt")
+            with open(opener, "w", encoding="utf-8") as f:
+                f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{record}'\n")
+            os.chmod(opener, 0o755)
+            env = dict(os.environ, HOME=tmp, XDG_DATA_HOME=os.path.join(tmp, "data"), TRIVANE_OPENER=opener)
+            result = subprocess.run([program, "--open"], cwd=tmp, env=env, capture_output=True, timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            page = result.stdout.decode().splitlines()[0]
+            self.assertEqual(page, os.path.join(program_dir, "session_logs", "zemmik_69_trivane_report.html"))
+            self.assertTrue(os.path.isfile(page))
+            with open(record, encoding="utf-8") as f:
+                self.assertEqual(f.read(), "file://" + urllib.parse.quote(page, safe="/:"))
+
+
 @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowedProgram(unittest.TestCase):
     def xdotool(self, *args):
@@ -96,8 +176,8 @@ class WindowedProgram(unittest.TestCase):
                 proc.kill()
             proc.communicate()
 
-    def test_picture_cards_are_asked_for_on_the_command_line_and_other_arguments_are_ignored(self):
-        for args, mode in (((), b"words"), (("--unknown", "--picture-cards", "extra"), b"pictures")):
+    def test_picture_cards_are_asked_for_on_the_command_line(self):
+        for args, mode in (((), b"words"), (("--picture-cards",), b"pictures")):
             with self.subTest(args=args), tempfile.TemporaryDirectory() as home, \
                     tempfile.TemporaryDirectory() as elsewhere:
                 with self.running(home, elsewhere, *args) as (proc, window):

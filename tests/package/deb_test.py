@@ -4,8 +4,10 @@ directory under /usr. Usage: deb_test.py DIST_DEB
 
 Installs the package on this machine (root only) and purges it afterwards unless it was
 installed before."""
+import configparser
 import os
 import pwd
+import shlex
 import shutil
 import signal
 import subprocess
@@ -31,6 +33,15 @@ def skip_reason():
     if missing:
         return f"needs {', '.join(missing)} (scripts/setup.sh package)"
     return None
+
+
+def desktop_entry():
+    """The installed desktop file's groups, each a dict of its keys."""
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    with open(DESKTOP_FILE, encoding="utf-8") as f:
+        parser.read_string(f.read())
+    return {name: dict(parser[name]) for name in parser.sections()}
 
 
 def installed():
@@ -83,13 +94,18 @@ class InstalledDeb(unittest.TestCase):
                                  check=True).stdout
         for library in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libfontconfig1"):
             self.assertIn(library, depends)
-        with open(DESKTOP_FILE, encoding="utf-8") as f:
-            entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        groups = desktop_entry()
+        entry = groups["Desktop Entry"]
         self.assertEqual(entry["Name"], "Trivane")
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Categories"], "Game;Education;")
         self.assertEqual(entry["Exec"], "/usr/games/trivane")
         self.assertEqual(os.path.realpath(entry["Exec"]), os.path.join(INSTALL_DIR, "trivane"))
+        # The menu's second entry opens the results page.
+        self.assertEqual(entry["Actions"], "results;")
+        results = groups["Desktop Action results"]
+        self.assertEqual(results["Name[ko]"], "결과 보기")
+        self.assertEqual(results["Exec"], "/usr/games/trivane-report --open")
         for size in ("48x48", "64x64", "128x128", "256x256"):
             self.assertTrue(os.path.isfile(f"/usr/share/icons/hicolor/{size}/apps/{entry['Icon']}.png"), size)
         subprocess.run(["desktop-file-validate", DESKTOP_FILE], check=True)
@@ -140,10 +156,21 @@ class InstalledDeb(unittest.TestCase):
                     proc.kill()
                 proc.communicate()
         self.assertFalse(os.path.exists(os.path.join(INSTALL_DIR, "session_logs")))
-        # The results page reads the logs from the same place and is written beside them.
-        report = subprocess.run(self.as_user(["trivane-report"]), cwd=self.home, capture_output=True, timeout=60)
+        # The menu's "결과 보기" reads the logs from the same place, writes the page beside them and
+        # gives its address to the browser (here a stand-in that records it).
+        opener = os.path.join(self.home, "opener.sh")
+        record = os.path.join(self.home, "opened.txt")
+        with open(opener, "w", encoding="utf-8") as f:
+            f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{record}'\n")
+        os.chmod(opener, 0o755)
+        action = shlex.split(desktop_entry()["Desktop Action results"]["Exec"])
+        report = subprocess.run(self.as_user(action, TRIVANE_OPENER=opener), cwd=self.home, capture_output=True,
+                                timeout=60)
         self.assertEqual(report.returncode, 0, report.stderr)
-        self.assertTrue(os.path.isfile(self.data_file(os.path.join("session_logs", "zemmik_69_trivane_report.html"))))
+        page = self.data_file(os.path.join("session_logs", "zemmik_69_trivane_report.html"))
+        self.assertTrue(os.path.isfile(page))
+        with open(record, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "file://" + page)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,34 @@
+#pragma once
+
+// trivane-report's command line: the page or the dataset, the folder of logs, --open, and
+// --help, --version and a refused argument, which the program answers without reading a log.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line asks trivane-report to do.
+struct ReportCommand {
+    // Write the results page or the dataset, print the help or the version, or refuse.
+    enum class Action { Page, Export, Help, Version, Refuse };
+    // What to do.
+    Action action = Action::Page;
+    // The folder of logs given; nothing for the game's own (game_log_dir).
+    std::optional<std::filesystem::path> log_dir;
+    // Where the dataset goes (Export only).
+    std::filesystem::path export_dir;
+    // --open: what was written is opened in the system's web browser.
+    bool open = false;
+    // Why the command line was refused, one line without the program's name (Refuse only).
+    std::string error;
+};
+
+// The command line read in order: --help or -h and --version answer at once; --export takes the
+// next argument (or the text after "=") as its folder; one folder of logs may stand anywhere;
+// the first unknown option or second folder refuses it.
+ReportCommand report_command_from_args(int argc, const char* const* argv);
+
+// The one line of usage, ended by a line break.
+std::string report_usage_line();
+// The usage and a line for each option and argument, as --help prints them.
+std::string report_help_text();

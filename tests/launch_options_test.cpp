@@ -1,0 +1,99 @@
+// The game's command line: the carer's options, the help and the version, and what is refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/launch_options.h"
+
+namespace {
+
+using Action = LaunchCommand::Action;
+
+LaunchCommand read(const std::vector<const char*>& args) {
+    return launch_command_from_args(static_cast<int>(args.size()), args.data());
+}
+
+}  // namespace
+
+// A carer's shortcut: every option with its value, however the value is given.
+TEST(LaunchOptions, the_options_give_the_player_the_mode_the_seed_and_the_window) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string player;
+        bool assessment;
+        std::optional<std::uint64_t> seed;
+        CardMode card_mode;
+        bool fullscreen;
+        bool choose_player;
+    };
+    const std::vector<Case> cases{
+        {{"trivane"}, "", false, std::nullopt, CardMode::Words, false, false},
+        {{"--picture-cards"}, "", false, std::nullopt, CardMode::Words, false, false},  // the program's own name
+        {{"trivane", "--player", "r12", "--assessment", "--seed", "42"}, "R12", true, 42, CardMode::Words, false, false},
+        {{"trivane", "--player=b2", "--seed=0"}, "B2", false, 0, CardMode::Words, false, false},
+        {{"trivane", "--fullscreen", "--picture-cards", "--choose-player"}, "", false, std::nullopt, CardMode::Pictures,
+         true, true},
+        {{"trivane", "-psn_0_123", "--picture-cards"}, "", false, std::nullopt, CardMode::Pictures, false, false},
+    };
+    for (const Case& c : cases) {
+        const LaunchCommand command = read(c.args);
+        ASSERT_EQ(command.action, Action::Play) << c.args.back() << ": " << command.error;
+        EXPECT_EQ(command.options.player, c.player) << c.args.back();
+        EXPECT_EQ(command.options.assessment, c.assessment) << c.args.back();
+        EXPECT_EQ(command.options.seed, c.seed) << c.args.back();
+        EXPECT_EQ(command.options.card_mode, c.card_mode) << c.args.back();
+        EXPECT_EQ(command.options.fullscreen, c.fullscreen) << c.args.back();
+        EXPECT_EQ(command.options.choose_player, c.choose_player) << c.args.back();
+    }
+    EXPECT_EQ(launch_command_from_args(0, nullptr).action, Action::Play);
+}
+
+// The help and the version answer wherever they stand, unless an argument before them is refused.
+TEST(LaunchOptions, help_and_version_are_answered_and_a_bad_argument_is_refused_with_its_reason) {
+    struct Case {
+        std::vector<const char*> args;
+        Action action;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--help"}, Action::Help, ""},
+        {{"trivane", "-h"}, Action::Help, ""},
+        {{"trivane", "--fullscreen", "--version"}, Action::Version, ""},
+        {{"trivane", "--unknown", "--help"}, Action::Refuse, "unknown option --unknown"},
+        {{"trivane", "-x"}, Action::Refuse, "unknown option -x"},
+        {{"trivane", "--picture"}, Action::Refuse, "unknown option --picture"},
+        {{"trivane", "extra"}, Action::Refuse, "unexpected argument extra"},
+        {{"trivane", "--picture-cards=no"}, Action::Refuse, "--picture-cards takes no value"},
+        {{"trivane", "--help=me"}, Action::Refuse, "--help takes no value"},
+        {{"trivane", "--player", "김철수"}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
+        {{"trivane", "--player", "Kim Minsu"}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
+        {{"trivane", "--player="}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
+        {{"trivane", "--player"}, Action::Refuse, "--player needs a value"},
+        {{"trivane", "--seed", "abc"}, Action::Refuse, "--seed takes a whole number from 0 to 9007199254740991"},
+        {{"trivane", "--seed", "-3"}, Action::Refuse, "--seed takes a whole number from 0 to 9007199254740991"},
+        {{"trivane", "--seed", "9007199254740992"}, Action::Refuse,
+         "--seed takes a whole number from 0 to 9007199254740991"},
+        {{"trivane", "--seed"}, Action::Refuse, "--seed needs a value"},
+        {{"trivane", "--seed", "--fullscreen"}, Action::Refuse, "--seed takes a whole number from 0 to 9007199254740991"},
+    };
+    for (const Case& c : cases) {
+        const LaunchCommand command = read(c.args);
+        EXPECT_EQ(command.action, c.action) << c.args.back();
+        EXPECT_EQ(command.error, c.error) << c.args.back();
+    }
+}
+
+// The usage is one line, and the help names every option the program takes.
+TEST(LaunchOptions, the_usage_is_one_line_and_the_help_names_every_option) {
+    const std::string usage = launch_usage_line();
+    EXPECT_EQ(usage.find('\n'), usage.size() - 1);
+    const std::string help = launch_help_text();
+    EXPECT_TRUE(help.starts_with(usage));
+    for (const char* option : {"--picture-cards", "--fullscreen", "--player CODE", "--assessment", "--choose-player",
+                               "--seed N", "-h, --help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}

@@ -1,0 +1,84 @@
+// trivane-report's command line: the page, the dataset, --open, and what is answered or refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/report_command_line.h"
+
+namespace {
+
+using Action = ReportCommand::Action;
+
+ReportCommand read(const std::vector<const char*>& args) {
+    return report_command_from_args(static_cast<int>(args.size()), args.data());
+}
+
+}  // namespace
+
+// Every form the program takes: the folder of logs and --open in any order, the export's folder
+// after its option or its "=".
+TEST(ReportCommandLine, the_folder_the_export_and_open_are_read_in_any_order) {
+    struct Case {
+        std::vector<const char*> args;
+        Action action;
+        std::optional<std::filesystem::path> log_dir;
+        std::filesystem::path export_dir;
+        bool open;
+    };
+    const std::vector<Case> cases{
+        {{"trivane-report"}, Action::Page, std::nullopt, "", false},
+        {{"trivane-report", "logs"}, Action::Page, "logs", "", false},
+        {{"trivane-report", "--open"}, Action::Page, std::nullopt, "", true},
+        {{"trivane-report", "logs", "--open"}, Action::Page, "logs", "", true},
+        {{"trivane-report", "--export", "out"}, Action::Export, std::nullopt, "out", false},
+        {{"trivane-report", "--export", "out", "logs"}, Action::Export, "logs", "out", false},
+        {{"trivane-report", "logs", "--export=out", "--open"}, Action::Export, "logs", "out", true},
+    };
+    for (const Case& c : cases) {
+        const ReportCommand command = read(c.args);
+        ASSERT_EQ(command.action, c.action) << c.args.back() << ": " << command.error;
+        EXPECT_EQ(command.log_dir, c.log_dir) << c.args.back();
+        EXPECT_EQ(command.export_dir, c.export_dir) << c.args.back();
+        EXPECT_EQ(command.open, c.open) << c.args.back();
+    }
+}
+
+// The help and the version answer at once; an unknown option, a missing folder or a second
+// folder of logs is refused with its reason, never taken for a folder to write into.
+TEST(ReportCommandLine, help_and_version_are_answered_and_a_bad_argument_is_refused) {
+    struct Case {
+        std::vector<const char*> args;
+        Action action;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"trivane-report", "--help"}, Action::Help, ""},
+        {{"trivane-report", "-h"}, Action::Help, ""},
+        {{"trivane-report", "logs", "--version"}, Action::Version, ""},
+        {{"trivane-report", "--bogus", "--help"}, Action::Refuse, "unknown option --bogus"},
+        {{"trivane-report", "-"}, Action::Refuse, "unknown option -"},
+        {{"trivane-report", "--export"}, Action::Refuse, "--export needs a folder"},
+        {{"trivane-report", "--export="}, Action::Refuse, "--export needs a folder"},
+        {{"trivane-report", "--export", "--open"}, Action::Refuse, "--export needs a folder"},
+        {{"trivane-report", "logs", "more"}, Action::Refuse, "one folder of logs at most: more"},
+    };
+    for (const Case& c : cases) {
+        const ReportCommand command = read(c.args);
+        EXPECT_EQ(command.action, c.action) << c.args.back();
+        EXPECT_EQ(command.error, c.error) << c.args.back();
+    }
+}
+
+// The usage is one line, and the help names every option and the folder.
+TEST(ReportCommandLine, the_usage_is_one_line_and_the_help_names_every_option) {
+    const std::string usage = report_usage_line();
+    EXPECT_EQ(usage.find('\n'), usage.size() - 1);
+    const std::string help = report_help_text();
+    EXPECT_TRUE(help.starts_with(usage));
+    for (const char* option : {"LOG_DIRECTORY", "--export DIR", "--open", "-h, --help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
