@@ -53,6 +53,11 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
                                               std::string(name.begin(), name.end()).c_str());
                              });
     }
+    if (!options.player.empty()) flow.set_given_player(options.player);
+    // Shown cleaned (no control characters, cut short) since it is whatever the shortcut holds.
+    if (options.rejected_player) {
+        flow.set_player_notice(fill_text(fixed_text("player_code_refused"), {clean_nickname(*options.rejected_player)}));
+    }
     pictures.painter = paint_named_card_picture;
     // The choices are read when a session opens, so a change on the page applies from the next one.
     if (auto* levels = dynamic_cast<LevelManager*>(level_manager.get())) {
@@ -93,8 +98,12 @@ LaunchOptions launch_options_from_args(int argc, const char* const* argv) {
             ++i;
             if (arg == "--player") {
                 const auto code = player_code(value != nullptr ? value : "");
-                if (code) options.player = *code;
-                else std::fprintf(stderr, "trivane: --player takes 1 to %zu letters and digits; no player is logged\n", MAX_PLAYER_CODE_LENGTH);
+                if (code) {
+                    options.player = *code;
+                } else {
+                    if (value != nullptr) options.rejected_player = value;
+                    std::fprintf(stderr, "trivane: --player takes 1 to %zu letters and digits; no player is logged\n", MAX_PLAYER_CODE_LENGTH);
+                }
             } else {
                 options.seed = plan_seed_from_text(value != nullptr ? value : "");
                 if (!options.seed) std::fprintf(stderr, "trivane: --seed takes a whole number from 0 to %llu; each session draws its own\n", static_cast<unsigned long long>(MAX_PLAN_SEED));

@@ -16,6 +16,9 @@ struct LaunchOptions {
     bool fullscreen = false;
     // --player CODE: the player's code (see player_code), written in every trial row.
     std::string player;
+    // --player with a text that is no code: the text as given, which the start screen shows
+    // the carer; the run then has no player.
+    std::optional<std::string> rejected_player;
     // --assessment: run lengths drawn per session and the question number hidden.
     bool assessment = false;
     // --seed N: the seed of every session's plans, for the same cards and changes each time.
@@ -54,7 +57,8 @@ private:
 bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir);
 
 // The command line's choices; arguments that are not options of the game are ignored, and an
-// option whose value is not valid is told on standard error and left out.
+// option whose value is not valid is told on standard error and left out (a refused player's
+// text is kept in rejected_player).
 LaunchOptions launch_options_from_args(int argc, const char* const* argv);
 
 // Builds the game and runs the native frame loop until the window closes, holding the log
