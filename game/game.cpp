@@ -52,6 +52,11 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
                                               std::string(name.begin(), name.end()).c_str());
                              });
     }
+    if (!options.player.empty()) flow.set_given_player(options.player);
+    // Shown cleaned (no control characters, cut short) since it is whatever the shortcut holds.
+    if (options.rejected_player) {
+        flow.set_player_notice(fill_text(fixed_text("player_code_refused"), {clean_nickname(*options.rejected_player)}));
+    }
     pictures.painter = paint_named_card_picture;
     // The choices are read when a session opens, so a change on the page applies from the next one.
     if (auto* levels = dynamic_cast<LevelManager*>(level_manager.get())) {

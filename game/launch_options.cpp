@@ -26,8 +26,13 @@ constexpr Switch SWITCHES[] = {
 std::string take_value(LaunchOptions& options, std::string_view name, std::string_view value) {
     if (name == "--player") {
         const auto code = player_code(value);
-        if (!code) return "--player takes 1 to " + std::to_string(MAX_PLAYER_CODE_LENGTH) + " letters and digits";
-        options.player = *code;
+        if (code) {
+            options.player = *code;
+            options.rejected_player.reset();
+        } else {
+            options.player.clear();
+            options.rejected_player = std::string(value);
+        }
     } else {
         options.seed = plan_seed_from_text(value);
         if (!options.seed) return "--seed takes a whole number from 0 to " + std::to_string(MAX_PLAN_SEED);

@@ -17,6 +17,9 @@ struct LaunchOptions {
     bool fullscreen = false;
     // --player CODE: the player's code (see player_code), written in every trial row.
     std::string player;
+    // --player with a text that is no code: the text as given, which the start screen shows the
+    // carer (a shortcut has no terminal); the run then has no player.
+    std::optional<std::string> rejected_player;
     // --assessment: run lengths drawn per session and the question number hidden.
     bool assessment = false;
     // --seed N: the seed of every session's plans, for the same cards and changes each time.
@@ -38,7 +41,8 @@ struct LaunchCommand {
 };
 
 // The command line read in order: --help or -h and --version answer at once, the first unknown
-// option, stray argument or bad value refuses it; a value follows its option or comes after "=".
+// option, stray argument or bad value refuses it, but for a player's code that is none, which the
+// start screen tells; a value follows its option or comes after "=".
 LaunchCommand launch_command_from_args(int argc, const char* const* argv);
 
 // The one line of usage, ended by a line break.

@@ -23,7 +23,9 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 
 std::filesystem::path player_report_path(const std::filesystem::path& log_dir, std::string_view game_key,
                                          const std::string& code) {
-    return log_dir / (std::string(game_key) + "_report_" + (code.empty() ? std::string("none") : code) + ".html");
+    // Codes are capitals and digits alone: a name with a hyphen is one that no code takes, even
+    // on a disk that does not tell capitals from small letters.
+    return log_dir / (std::string(game_key) + "_report_" + (code.empty() ? std::string("no-code") : code) + ".html");
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {

@@ -51,6 +51,28 @@ TEST(LaunchOptions, the_options_give_the_player_the_mode_the_seed_and_the_window
     EXPECT_EQ(launch_command_from_args(0, nullptr).action, Action::Play);
 }
 
+// A shortcut's player text that is no code starts the game with no player, the text kept for the
+// start screen to show (a shortcut has no terminal to read a refusal on); a later valid code wins.
+TEST(LaunchOptions, a_player_text_that_is_no_code_is_kept_for_the_start_screen) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string player;
+        std::optional<std::string> rejected;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--player", "김철수"}, "", "김철수"},
+        {{"trivane", "--player", "Kim Minsu"}, "", "Kim Minsu"},
+        {{"trivane", "--player="}, "", ""},
+        {{"trivane", "--player", "A7K2!", "--player", "a7k2"}, "A7K2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LaunchCommand command = read(c.args);
+        ASSERT_EQ(command.action, Action::Play) << c.args.back() << ": " << command.error;
+        EXPECT_EQ(command.options.player, c.player) << c.args.back();
+        EXPECT_EQ(command.options.rejected_player, c.rejected) << c.args.back();
+    }
+}
+
 // The help and the version answer wherever they stand, unless an argument before them is refused.
 TEST(LaunchOptions, help_and_version_are_answered_and_a_bad_argument_is_refused_with_its_reason) {
     struct Case {
@@ -68,9 +90,6 @@ TEST(LaunchOptions, help_and_version_are_answered_and_a_bad_argument_is_refused_
         {{"trivane", "extra"}, Action::Refuse, "unexpected argument extra"},
         {{"trivane", "--picture-cards=no"}, Action::Refuse, "--picture-cards takes no value"},
         {{"trivane", "--help=me"}, Action::Refuse, "--help takes no value"},
-        {{"trivane", "--player", "김철수"}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
-        {{"trivane", "--player", "Kim Minsu"}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
-        {{"trivane", "--player="}, Action::Refuse, "--player takes 1 to 12 letters and digits"},
         {{"trivane", "--player"}, Action::Refuse, "--player needs a value"},
         {{"trivane", "--seed", "abc"}, Action::Refuse, "--seed takes a whole number from 0 to 9007199254740991"},
         {{"trivane", "--seed", "-3"}, Action::Refuse, "--seed takes a whole number from 0 to 9007199254740991"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -105,6 +106,34 @@ std::string file_text(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+// The page of the player coded NONE and the page of the sessions without a code are two files
+// even on a disk that does not tell capitals from small letters, each linked from the index.
+TEST(ReportPlayers, the_page_of_sessions_without_a_code_is_never_a_codes_page) {
+    GameHarness h({.overlay = true});
+    for (const char* player : {"NONE", ""}) {
+        h.page().session = PageSessionChoice{player, "", ""};
+        h.act("start");
+        h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    ASSERT_TRUE(write_report(h.logs.path()));
+    const auto lower = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const std::filesystem::path coded = player_report_path(h.logs.path(), GAME_KEY, "NONE");
+    const std::filesystem::path no_code = player_report_path(h.logs.path(), GAME_KEY, "");
+    EXPECT_EQ(coded.filename(), "zemmik_69_trivane_report_NONE.html");
+    EXPECT_NE(lower(coded.filename().string()), lower(no_code.filename().string()));
+    const std::string index = file_text(report_path(h.logs.path(), GAME_KEY));
+    for (const auto& page : {coded, no_code}) {
+        EXPECT_NE(index.find("href=\"" + page.filename().string() + "\""), std::string::npos) << page;
+        EXPECT_NE(file_text(page).find("회차 1개, 카드 1장"), std::string::npos) << page;
+    }
+    EXPECT_NE(file_text(coded).find("이용자 NONE"), std::string::npos);
+}
 
 // Sessions that name players give an index and a page per player, each page holding only that
 // player's sessions and the newest one's answers card by card, also when it is not the newest

@@ -177,6 +177,43 @@ TEST(Screenshots, the_player_chooser_at_both_sizes) {
     }
 }
 
+// The start screen with a code given at the start, and with a text given that is no code (on
+// the start screen, and on the chooser where it comes first), at both sizes.
+TEST(Screenshots, the_given_player_and_a_refused_code_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::vector<PlayerEntry> players{{"A7K2", "김 할머니"}, {"M3QX", ""},     {"R9TC", "박 할아버지"},
+                                           {"H4WP", "이영자"},    {"K6DN", ""},     {"F7CE", "최 선생님"},
+                                           {"T3GA", ""}};
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        {
+            GameHarness h({.width = width, .height = height, .player = "A7K2"});
+            h.frames();
+            ASSERT_EQ(h.game().drawn_frame().menu_player, "A7K2");
+            screenshot(h.game(), *dir / ("start-screen-given-player-" + size + ".png"));
+        }
+        {
+            GameHarness h({.width = width, .height = height, .rejected_player = "김철수"});
+            h.frames();
+            ASSERT_FALSE(h.game().drawn_frame().menu_player_notice.empty());
+            screenshot(h.game(), *dir / ("start-screen-refused-code-" + size + ".png"));
+        }
+        {
+            GameHarness h({.width = width, .height = height, .choose_player = true, .players = players,
+                           .rejected_player = "A7K2!"});
+            h.frames();
+            ASSERT_TRUE(h.game().drawn_frame().chooser);
+            screenshot(h.game(), *dir / ("chooser-refused-code-" + size + ".png"));
+            push_key(SDLK_RIGHT);
+            push_key(SDLK_SPACE);
+            h.frames();
+            ASSERT_FALSE(h.game().drawn_frame().menu_player.empty());
+            screenshot(h.game(), *dir / ("chooser-refused-code-" + size + "-start-screen.png"));
+        }
+    }
+}
+
 // The window read back from the X server at two sizes of other shapes than the surface's (a
 // maximised window on 1920 x 1080, and one shrunk to 1000 x 600): the surface, scaled to fit
 // and centred, with the background colour around it.

@@ -10,11 +10,12 @@
 
 namespace {
 
-// Whether the frame is one of the shared screens alone: the start screen without the chooser or
-// a player's line, a level's or the game's end, the guide.
+// Whether the frame is one of the shared screens alone: the start screen without the chooser,
+// a player's line or a refused code's, a level's or the game's end, the guide.
 bool shared_screen_only(const FrameView& view) {
     switch (view.state) {
-    case GameState::Menu: return !view.chooser && view.menu_player.empty();
+    case GameState::Menu:
+        return !view.chooser && view.menu_player.empty() && !view.menu_change_player && view.menu_player_notice.empty();
     case GameState::Playing:
     case GameState::Feedback: return false;
     case GameState::LevelComplete:
@@ -46,7 +47,7 @@ bool ChoiceGame::draw() {
             draw_player_chooser(*ui_renderer, *shown.chooser);
         } else {
             ui_renderer->draw_menu(shown.menu_note);
-            if (!shown.menu_player.empty()) draw_menu_player(*ui_renderer, shown.menu_player);
+            if (!shared_screen_only(shown)) draw_menu_player(*ui_renderer, shown);
         }
         break;
     case GameState::Playing:

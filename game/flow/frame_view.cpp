@@ -44,7 +44,10 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
     case GameState::Menu:
         view.menu_note = f.start_note;
         view.chooser = flow.chooser_view();
-        if (!view.chooser && f.chooser_on && f.player) view.menu_player = player_label(*f.player);
+        if (view.chooser) break;
+        if (f.player) view.menu_player = player_label(*f.player);
+        view.menu_change_player = f.chooser_on;
+        view.menu_player_notice = f.player_notice;
         break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;

@@ -69,8 +69,12 @@ struct FrameView {
     std::string menu_note;
     // The player chooser, shown in place of the start screen.
     std::optional<ChooserView> chooser;
-    // Who plays, on the start screen with the chooser on ("A7K2 (김 할머니)"); empty otherwise.
+    // Who plays, on the start screen ("A7K2 (김 할머니)"), however the code came; empty for no one.
     std::string menu_player;
+    // The start screen offers 이용자 바꾸기 (the chooser is on).
+    bool menu_change_player = false;
+    // The carer's line on a player code given but refused, on the start screen; empty for none.
+    std::string menu_player_notice;
 
     bool operator==(const FrameView&) const = default;
 };

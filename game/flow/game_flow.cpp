@@ -55,7 +55,7 @@ void GameFlow::key(FlowKey key) {
         } else if (confirm) {
             start_new_game();
         } else if (key == FlowKey::Back && f_.chooser_on) {
-            f_.chooser_shown = true;
+            show_chooser();
         }
         break;
     case GameState::Playing:
@@ -85,11 +85,11 @@ void GameFlow::key(FlowKey key) {
         }
         break;
     case GameState::GameComplete:
-        if (confirm || key == FlowKey::Back) f_.state = GameState::Menu;
+        if (confirm || key == FlowKey::Back) return_to_menu();
         break;
     case GameState::License:
         switch (key) {
-        case FlowKey::Back: f_.state = GameState::Menu; break;
+        case FlowKey::Back: return_to_menu(); break;
         case FlowKey::Up: scroll_guide_to(f_.license_scroll_offset - 1LL); break;
         case FlowKey::Down: scroll_guide_to(f_.license_scroll_offset + 1LL); break;
         case FlowKey::PageUp: scroll_guide_to(f_.license_scroll_offset - 1LL * guide_extent().page_lines); break;
@@ -136,7 +136,7 @@ void GameFlow::handle_pointer(int x, int y) {
         if (f_.chooser_shown) {
             take_chooser_outcome(chooser_->press(x, y, SCREEN_WIDTH, SCREEN_HEIGHT));
         } else if (f_.chooser_on && change_player_button_rect(SCREEN_WIDTH).contains(x, y)) {
-            f_.chooser_shown = true;
+            show_chooser();
         } else {
             start_new_game();
         }
@@ -160,7 +160,7 @@ void GameFlow::handle_pointer(int x, int y) {
     case GameState::Feedback: break;
     case GameState::LevelComplete: go_next_level(); break;
     case GameState::GameComplete:
-    case GameState::License: f_.state = GameState::Menu; break;
+    case GameState::License: return_to_menu(); break;
     }
 }
 
@@ -243,12 +243,20 @@ void GameFlow::turn_on_chooser(std::vector<PlayerEntry> players, std::function<s
     chooser_.emplace(std::move(players), std::move(draw));
     keep_players_ = std::move(keep);
     f_.chooser_on = true;
+    show_chooser();
+}
+
+void GameFlow::show_chooser() {
+    chooser_->reset();
     f_.chooser_shown = true;
+    f_.player.reset();
 }
 
 std::optional<ChooserView> GameFlow::chooser_view() const {
     if (!f_.chooser_shown || !chooser_) return std::nullopt;
-    return chooser_->view(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ChooserView view = chooser_->view(SCREEN_WIDTH, SCREEN_HEIGHT);
+    view.notice = f_.player_notice;
+    return view;
 }
 
 void GameFlow::type_text(std::string_view text) {

@@ -76,8 +76,11 @@ struct FlowFields {
     // The carer turned the player chooser on; it shows in the menu state while chooser_shown.
     bool chooser_on = false;
     bool chooser_shown = false;
-    // The player chosen on this device, who plays the sessions that follow; none before a choice.
+    // Who plays the sessions that follow: the player chosen on this device or the code given at
+    // the start; none before a choice and without a code.
     std::optional<PlayerEntry> player;
+    // A line for the carer, for the whole run, about a player code given but refused; empty for none.
+    std::string player_notice;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -144,9 +147,14 @@ public:
     void show_leave_button() { f_.leave_button_shown = true; }
     // Shows a line for the carer on the start screen until a session opens.
     void set_start_note(std::string note) { f_.start_note = std::move(note); }
+    // The code given at the start plays every session; the start screen says so.
+    void set_given_player(std::string code) { f_.player = PlayerEntry{std::move(code), ""}; }
+    // Shows the carer's line on a refused code on the start screen and the chooser all run long.
+    void set_player_notice(std::string notice) { f_.player_notice = std::move(notice); }
     // Turns the player chooser on and shows it: it stands in place of the start screen until a
-    // player is chosen, and again from the start screen's 이용자 바꾸기 (or Esc there). `draw`
-    // gives the draws of suggested codes; `keep` is handed the list whenever a player joins.
+    // player is chosen, again from the start screen's 이용자 바꾸기 (or Esc there), and after every
+    // game, so the next resident is never taken for the last. `draw` gives the draws of suggested
+    // codes; `keep` is handed the list whenever a player joins.
     void turn_on_chooser(std::vector<PlayerEntry> players, std::function<std::uint32_t()> draw,
                          std::function<void(const std::vector<PlayerEntry>&)> keep);
     // The chooser's screen while it shows; nothing otherwise.
@@ -176,6 +184,10 @@ private:
     bool handle_page_action(std::string_view action);
     // Escape in a running level: the session ends as stopped and the menu shows.
     void leave_level();
+    // The start screen after a game or the guide; after a game the chooser, when it is on.
+    void return_to_menu();
+    // The chooser from its first page, no ring, and no one playing until a choice.
+    void show_chooser();
     // The I key or the page's guide button on the menu.
     void open_guide();
     // Takes the right/wrong message away, its text, its key and its timer together.

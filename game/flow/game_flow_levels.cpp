@@ -35,7 +35,14 @@ void GameFlow::go_menu() {
     f_.license_scroll_offset = 0;
     clear_message();
     f_.summary_lines.clear();
+    return_to_menu();
+}
+
+void GameFlow::return_to_menu() {
+    // The guide opens from the start screen alone; every other way back ends a game.
+    const bool after_game = f_.state != GameState::License && f_.state != GameState::Menu;
     f_.state = GameState::Menu;
+    if (after_game && f_.chooser_on) show_chooser();
 }
 
 void GameFlow::clear_message() {
@@ -46,7 +53,7 @@ void GameFlow::clear_message() {
 
 void GameFlow::leave_level() {
     finish_session("stopped");
-    f_.state = GameState::Menu;
+    return_to_menu();
 }
 
 void GameFlow::start_new_game() {

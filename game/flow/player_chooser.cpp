@@ -68,6 +68,7 @@ void PlayerChooser::reset() {
     code_.clear();
     // The first player's button comes first; with no player, 새 이용자 does.
     focus_ = 0;
+    ring_shown_ = false;
 }
 
 int PlayerChooser::page_count() const {
@@ -122,6 +123,8 @@ ChooserView PlayerChooser::view(int width, int height) const {
     view.adding = adding_;
     view.buttons = buttons(width, height);
     view.focus = std::clamp(focus_, 0, static_cast<int>(view.buttons.size()) - 1);
+    // The form was opened on purpose: its ring shows where Enter goes.
+    view.focus_shown = ring_shown_ || adding_;
     view.nickname = nickname_;
     if (adding_) {
         view.line = fill_text(fixed_text("new_player_code"), {code_});
@@ -145,6 +148,7 @@ void PlayerChooser::move_focus(ArrowKey key, int width, int height) {
     for (const ChooserButton& button : buttons(width, height)) rects.push_back(button.rect);
     // Left and right go through the buttons in reading order, so a row's neighbour always comes
     // before the bottom row; up and down go by where the buttons stand.
+    ring_shown_ = true;
     if (key == ArrowKey::Left || key == ArrowKey::Right) {
         focus_ = std::clamp(focus_ + (key == ArrowKey::Right ? 1 : -1), 0, static_cast<int>(rects.size()) - 1);
     } else {
@@ -155,7 +159,13 @@ void PlayerChooser::move_focus(ArrowKey key, int width, int height) {
 ChooserOutcome PlayerChooser::confirm(int width, int height) {
     const std::vector<ChooserButton> shown = buttons(width, height);
     if (shown.empty()) return {};
-    return take(shown[static_cast<std::size_t>(std::clamp(focus_, 0, static_cast<int>(shown.size()) - 1))]);
+    if (!adding_ && !ring_shown_) {
+        ring_shown_ = true;
+        return {};
+    }
+    const ChooserButton& focused = shown[static_cast<std::size_t>(std::clamp(focus_, 0, static_cast<int>(shown.size()) - 1))];
+    if (adding_ && focused.action == ChooserAction::Nickname) return take_code();
+    return take(focused);
 }
 
 ChooserOutcome PlayerChooser::press(int x, int y, int width, int height) {
@@ -163,7 +173,9 @@ ChooserOutcome PlayerChooser::press(int x, int y, int width, int height) {
     const auto hit = std::find_if(shown.begin(), shown.end(), [&](const ChooserButton& b) { return b.rect.contains(x, y); });
     if (hit == shown.end()) return {};
     focus_ = static_cast<int>(hit - shown.begin());
-    return take(*hit);
+    const ChooserOutcome outcome = take(*hit);
+    ring_shown_ = false;
+    return outcome;
 }
 
 ChooserOutcome PlayerChooser::take(const ChooserButton& button) {
@@ -183,19 +195,23 @@ ChooserOutcome PlayerChooser::take(const ChooserButton& button) {
         focus_on(ChooserAction::Accept, 0, 0);
         break;
     case ChooserAction::Nickname: break;
-    case ChooserAction::Accept: {
-        const PlayerEntry added{code_, clean_nickname(nickname_)};
-        players_.push_back(added);
-        reset();
-        return {added, true};
-    }
+    case ChooserAction::Accept: return take_code();
     case ChooserAction::Cancel: reset(); break;
     }
     return {};
 }
 
+ChooserOutcome PlayerChooser::take_code() {
+    const PlayerEntry added{code_, clean_nickname(nickname_)};
+    players_.push_back(added);
+    reset();
+    return {added, true};
+}
+
 void PlayerChooser::turn_page(int step) {
     if (adding_) return;
+    // Page Up and Down are keys used: the ring shows on the page turned to.
+    ring_shown_ = true;
     const int page = std::clamp(page_ + step, 0, page_count() - 1);
     if (page == page_) return;
     page_ = page;

@@ -67,8 +67,12 @@ struct ChooserView {
     // The buttons on show and the one that the focus ring is on.
     std::vector<ChooserButton> buttons;
     int focus = 0;
+    // Whether the ring shows: on the list only once a key is used, so none looks chosen.
+    bool focus_shown = false;
     // The nickname typed so far in the form.
     std::string nickname;
+    // A line for the carer about a code that was given but refused; empty for none.
+    std::string notice;
 
     bool operator==(const ChooserView&) const = default;
 };
@@ -96,16 +100,18 @@ public:
     // The screen as it shows now on a surface of this size.
     ChooserView view(int width, int height) const;
 
-    // Shows the list again from its first page, the first player's button in focus.
+    // Shows the list again from its first page, the first player's button in focus, no ring.
     void reset();
-    // An arrow key moves the focus ring: left and right to the button before or after, up and
-    // down to the nearest button that way.
+    // An arrow key moves the focus ring and shows it: left and right to the button before or
+    // after, up and down to the nearest button that way.
     void move_focus(ArrowKey key, int width, int height);
-    // Takes the button that the focus ring is on.
+    // Space or Enter: takes the button that the ring is on; on the list, before a key has shown
+    // the ring, it only shows it, so a key leaned on picks no one. In the form Enter takes the
+    // code with the nickname typed, wherever the ring is but on 돌아가기.
     ChooserOutcome confirm(int width, int height);
-    // A press at a surface point: the button under it is taken and gets the focus.
+    // A press at a surface point: the button under it is taken and gets the focus, no ring.
     ChooserOutcome press(int x, int y, int width, int height);
-    // Page Up/Down: the page before or after, when there is one.
+    // Page Up/Down: the page before or after, when there is one, with the ring shown.
     void turn_page(int step);
     // Esc: the form goes back to the list; on the list nothing happens.
     void back();
@@ -119,6 +125,8 @@ private:
     std::vector<ChooserButton> buttons(int width, int height) const;
     // Does what the button does.
     ChooserOutcome take(const ChooserButton& button);
+    // The form's code joins the list with the nickname typed, and is chosen.
+    ChooserOutcome take_code();
     // How many pages the list fills (at least one).
     int page_count() const;
     // The focus on the first button of the kind, or on the first button.
@@ -134,6 +142,7 @@ private:
     bool adding_ = false;
     std::string code_;
     std::string nickname_;
-    // The button that the focus ring is on, in the order of buttons().
+    // The button that the focus ring is on, in the order of buttons(), and whether it shows.
     int focus_ = 0;
+    bool ring_shown_ = false;
 };

@@ -26,8 +26,15 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
     const int cx = SCREEN_WIDTH / 2;
     const std::string_view title = view.adding ? fixed_text("new_player") : fixed_text("chooser_title");
     draw_text(screen, *renderer.font_large, std::string(title), COLORS.BLACK, Anchor::Center, cx, 100);
+    // A refused code's line comes first, under the heading; the page line then goes below it,
+    // both above the players' grid.
+    int line_y = view.notice.empty() ? 165 : 150;
+    if (!view.notice.empty()) {
+        draw_text(screen, *renderer.font_small, view.notice, COLORS.HEADER, Anchor::Center, cx, line_y);
+        line_y += renderer.font_small->line_size();
+    }
     if (!view.line.empty()) {
-        draw_text(screen, *renderer.font_small, view.line, COLORS.DARK_GRAY, Anchor::Center, cx, 165);
+        draw_text(screen, *renderer.font_small, view.line, COLORS.DARK_GRAY, Anchor::Center, cx, line_y);
     }
     for (const ChooserButton& button : view.buttons) {
         switch (button.action) {
@@ -46,7 +53,7 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
             break;
         }
     }
-    if (!view.buttons.empty()) {
+    if (!view.buttons.empty() && view.focus_shown) {
         draw_rect_focus(screen, view.buttons[static_cast<std::size_t>(view.focus)].rect, COLORS.ACCENT);
     }
     const std::string_view hint = view.adding ? fixed_text("new_player_keys") : fixed_text("chooser_keys");
@@ -54,11 +61,22 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
               SCREEN_HEIGHT - 45);
 }
 
-void draw_menu_player(UIRenderer& renderer, const std::string& label) {
+void draw_menu_player(UIRenderer& renderer, const FrameView& view) {
     SDL_Surface* screen = renderer.screen;
     const int cx = SCREEN_WIDTH / 2;
-    draw_text(screen, *renderer.font_medium, fill_text(fixed_text("menu_player"), {label}), COLORS.HEADER,
-              Anchor::Center, cx, 290);
-    draw_button(screen, change_player_button_rect(SCREEN_WIDTH), std::string(fixed_text("change_player")),
-                *renderer.font_small, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+    int notice_y = 290;
+    if (!view.menu_player.empty()) {
+        draw_text(screen, *renderer.font_medium, fill_text(fixed_text("menu_player"), {view.menu_player}),
+                  COLORS.HEADER, Anchor::Center, cx, notice_y);
+        notice_y += renderer.font_medium->line_size();
+    }
+    if (view.menu_change_player) {
+        const Rect button = change_player_button_rect(SCREEN_WIDTH);
+        draw_button(screen, button, std::string(fixed_text("change_player")), *renderer.font_small, COLORS.WHITE,
+                    COLORS.PANEL_BORDER, COLORS.BLACK);
+        notice_y = button.bottom() + renderer.font_small->line_size();
+    }
+    if (!view.menu_player_notice.empty()) {
+        draw_text(screen, *renderer.font_small, view.menu_player_notice, COLORS.HEADER, Anchor::Center, cx, notice_y);
+    }
 }

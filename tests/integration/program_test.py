@@ -87,7 +87,7 @@ class CommandLine(unittest.TestCase):
         ("trivane", ("--unknown",), 2, "trivane: unknown option --unknown\n"),
         ("trivane", ("--picture-cards", "extra"), 2, "trivane: unexpected argument extra\n"),
         ("trivane", ("--seed", "abc"), 2, "trivane: --seed takes a whole number"),
-        ("trivane", ("--player", "김철수"), 2, "trivane: --player takes 1 to 12 letters and digits\n"),
+        ("trivane", ("--player", "김철수", "--bogus"), 2, "trivane: unknown option --bogus\n"),
         ("trivane", ("--player",), 2, "trivane: --player needs a value\n"),
         ("trivane-report", ("--help",), 0, "usage: trivane-report ["),
         ("trivane-report", ("--version",), 0, f"trivane-report {VERSION}\n"),

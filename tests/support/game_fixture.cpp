@@ -146,6 +146,8 @@ GameServices test_services(const std::filesystem::path& log_dir, std::uint64_t s
 GameHarness::GameHarness(HarnessOptions options) {
     launch_.card_mode = options.card_mode;
     launch_.choose_player = options.choose_player;
+    launch_.player = options.player;
+    launch_.rejected_player = options.rejected_player;
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
     GameServices services = test_services(options.log_dir.value_or(logs.path()), options.seed);

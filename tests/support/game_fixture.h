@@ -104,6 +104,9 @@ struct HarnessOptions {
     bool choose_player = false;
     // The device's players, written to the players file before the game is built.
     std::vector<PlayerEntry> players = {};
+    // --player: the code given, or the text given that is no code (LaunchOptions).
+    std::string player = {};
+    std::optional<std::string> rejected_player = std::nullopt;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a

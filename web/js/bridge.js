@@ -6,7 +6,7 @@
 import {
   addressSessionChoice, initialCardMode, initialPlanMode, rememberCardMode, rememberPlanMode,
 } from "./choices.js";
-import { chosenPlayerCode } from "./chooser.js";
+import { addressPlayerCode, chosenPlayerCode } from "./chooser.js";
 import { canvas, ui } from "./ui.js";
 
 // The queued actions, each with whether a mouse or finger press gave it.
@@ -76,7 +76,7 @@ export function installBridge(page) {
     // Asked by the game as each session opens: its player, whether it is an assessment, its seed.
     sessionChoice() {
       const address = addressSessionChoice();
-      return {...address, player: address.player || chosenPlayerCode(), mode: planMode()};
+      return {...address, player: addressPlayerCode() || chosenPlayerCode(), mode: planMode()};
     },
   };
 }

@@ -1,6 +1,6 @@
 // The player chooser: on a tablet passed between residents, a carer turns it on (?choose-player=1
 // or the start screen's switch, remembered on this device) and each player picks their own
-// large button before the start screen, or joins with a suggested code. The game only learns
+// large button before the start screen, and again after every game, or joins with a suggested code. The game only learns
 // the code, through sessionChoice(); the list with its nicknames stays in this device's storage
 // (choices.js) and never reaches a log.
 import {
@@ -35,6 +35,11 @@ let suggested = "";
 let menuWanted = false;
 // When a mouse or finger press last changed the chooser's screen (event time, ms).
 let pressChangedAt = -Infinity;
+// The game has shown a game since its start screen last showed.
+let gameShown = false;
+// When the page last had a mouse or finger click anywhere (event time, ms): a chooser that
+// appears after one (a game left by 메인으로) drops the second press of that double tap.
+let lastPointerClickAt = -Infinity;
 
 // The nickname as it is kept: no control characters, at most NICKNAME_LENGTH characters, trimmed.
 function cleanNickname(text) {
@@ -69,6 +74,20 @@ export function chosenPlayerCode() {
   return chosen?.code ?? "";
 }
 
+// The address's ?player= when it is a code, in capitals; else empty.
+export function addressPlayerCode() {
+  const given = addressSessionChoice().player;
+  return CODE_PATTERN.test(given) ? given.toUpperCase() : "";
+}
+
+// The carer's line on an address's ?player= that is no code, shown as long as the page is open;
+// empty when there is none.
+function refusedCodeLine() {
+  const given = addressSessionChoice().player;
+  if (given === "" || CODE_PATTERN.test(given)) return "";
+  return `번호 '${Array.from(given).slice(0, NICKNAME_LENGTH).join("")}' 는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.`;
+}
+
 // Whether the chooser stands in place of the start screen now.
 export function chooserShown() {
   return !ui.chooser.hidden;
@@ -96,25 +115,42 @@ function showList() {
     : pages > 1 ? `${page + 1} / ${pages} 쪽` : "";
 }
 
-// The keyboard lands on the first player's button, or on 새 이용자 when there is none.
+// The keyboard lands on the chooser itself, with no ring: Space and Enter press no player until
+// Tab or an arrow key has brought the keyboard to one, so a key leaned on picks no one.
 export function focusList() {
-  (ui.chooserList.querySelector("button") ?? ui.chooserNew).focus({preventScroll: true});
+  ui.chooser.focus({preventScroll: true});
 }
 
 // The chooser over the start screen while the game shows it and no player is chosen; else the
-// start screen with who plays. `menuVisible` is the game's latest word on its start screen.
-export function placeChooser(menuVisible = menuWanted) {
+// start screen with who plays. `menuVisible` is the game's latest word on its start screen and
+// `inGame` whether it shows a game; the start screen after a game brings the chooser back, so
+// the next resident is never taken for the last.
+export function placeChooser(menuVisible = menuWanted, inGame = false) {
   readSwitch();
+  if (inGame) gameShown = true;
+  if (menuVisible && gameShown) {
+    gameShown = false;
+    if (on && addressPlayerCode() === "") {
+      choosing = true;
+      chosen = null;
+    }
+  }
   menuWanted = menuVisible;
   const showChooser = menuVisible && on && choosing;
   const appeared = showChooser && ui.chooser.hidden;
   ui.chooser.hidden = !showChooser;
   if (showChooser) ui.menu.hidden = true;
-  const playing = on && chosen !== null && addressSessionChoice().player === "";
-  ui.menuPlayer.hidden = !playing;
-  ui.menuPlayer.textContent = playing ? `이용자: ${label(chosen)}` : "";
+  const player = addressPlayerCode() || (on && chosen !== null ? label(chosen) : "");
+  ui.menuPlayer.hidden = player === "";
+  ui.menuPlayer.textContent = player === "" ? "" : `이용자: ${player}`;
+  const refused = refusedCodeLine();
+  for (const notice of [ui.menuPlayerNotice, ui.chooserNotice]) {
+    notice.hidden = refused === "";
+    notice.textContent = refused;
+  }
   ui.changePlayerButton.hidden = !on;
   if (appeared) {
+    pressChangedAt = Math.max(pressChangedAt, lastPointerClickAt);
     page = 0;
     showList();
     focusList();
@@ -186,7 +222,7 @@ function readSwitch() {
   if (switchRead) return;
   switchRead = true;
   on = initialChooserOn();
-  choosing = on && addressSessionChoice().player === "";
+  choosing = on && addressPlayerCode() === "";
   ui.chooserToggle.checked = on;
 }
 
@@ -204,10 +240,13 @@ export function connectChooser() {
     rememberChooserOn(on);
     chosen = null;
     // Turned on, the chooser comes at once, ready for the first player.
-    choosing = on && addressSessionChoice().player === "";
+    choosing = on && addressPlayerCode() === "";
     placeChooser();
   });
   for (const element of [ui.chooser, ui.menu]) element.addEventListener("click", dropDoubleTaps, true);
+  document.addEventListener("click", (e) => {
+    if (e.detail > 0) lastPointerClickAt = e.timeStamp;
+  }, true);
   onClick(ui.changePlayerButton, () => {
     choosing = true;
     placeChooser();
@@ -227,11 +266,15 @@ export function connectChooser() {
   // The accept button's click submits the form, which adds the player.
   ui.chooserAccept.addEventListener("click", notePress);
   ui.chooserForm.addEventListener("submit", addPlayer);
-  // Esc in the form goes back to the list; on the list it does nothing.
+  // Esc in the form goes back to the list; on the list it does nothing. An arrow key on the
+  // chooser itself brings the keyboard to its first button.
   ui.chooser.addEventListener("keydown", (e) => {
     if (e.code === "Escape" && !ui.chooserForm.hidden) {
       e.preventDefault();
       closeForm();
+    } else if (e.target === ui.chooser && e.key.startsWith("Arrow")) {
+      e.preventDefault();
+      (ui.chooserList.querySelector("button") ?? ui.chooserNew).focus({preventScroll: true});
     }
   });
   // The game gives its area the keyboard at times; under the chooser it goes to the list.

@@ -84,7 +84,7 @@ function showMenu(s) {
   const menuWasHidden = ui.menu.hidden;
   ui.menu.hidden = s.menuVisible !== true;
   // The player chooser, when a carer turned it on, stands in place of the start screen.
-  placeChooser(s.menuVisible === true);
+  placeChooser(s.menuVisible === true, s.hudVisible === true && s.menuVisible !== true);
   const active = document.activeElement;
   const menuAppeared = menuWasHidden && !ui.menu.hidden;
   if (menuAppeared && !ui.report.open && (active === canvas || keyboardLost(active))) {
