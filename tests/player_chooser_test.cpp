@@ -169,7 +169,7 @@ TEST(PlayerChooserGame, the_start_screen_says_who_plays_or_which_given_code_was_
         EXPECT_FALSE(h.game().drawn_frame().menu_change_player) << c.given;
         if (refused) {
             EXPECT_EQ(notice(), "번호 '" + std::string(c.given) +
-                                    "' 는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.");
+                                    "'는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.");
         } else {
             EXPECT_EQ(notice(), "") << c.given;
         }

@@ -74,7 +74,7 @@ inline constexpr auto TRANSLATIONS = std::to_array<std::pair<std::string_view, s
     {"new_player_keys", "Enter: 정하기   Esc: 돌아가기"},
     {"menu_player", "이용자: {}"},
     {"change_player", "이용자 바꾸기 (Esc)"},
-    {"player_code_refused", "번호 '{}' 는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다."},
+    {"player_code_refused", "번호 '{}'는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다."},
     {"guide_dialog_hint", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
     {"level_dialog_title", "단계를 마쳤습니다"},
     {"level_dialog_hint", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},

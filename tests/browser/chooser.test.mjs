@@ -147,7 +147,7 @@ test("?player= skips the chooser for that code", async () => {
   assert.equal(await shown(page, "#chooser"), false, "a code in the address plays on after a game");
 });
 
-const REFUSED = "번호 'A7K2!' 는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.";
+const REFUSED = "번호 'A7K2!'는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.";
 
 test("?player=A7K2! is refused on the start screen in one line, and the session has no code", async () => {
   const {page, game} = session;

@@ -85,7 +85,7 @@ export function addressPlayerCode() {
 function refusedCodeLine() {
   const given = addressSessionChoice().player;
   if (given === "" || CODE_PATTERN.test(given)) return "";
-  return `번호 '${Array.from(given).slice(0, NICKNAME_LENGTH).join("")}' 는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.`;
+  return `번호 '${Array.from(given).slice(0, NICKNAME_LENGTH).join("")}'는 쓸 수 없습니다. 번호는 영문자와 숫자 1~12자입니다.`;
 }
 
 // Whether the chooser stands in place of the start screen now.
