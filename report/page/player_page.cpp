@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "report/page/family_summary.h"
 #include "report/page/headline_table.h"
 #include "report/page/logs_read.h"
 #include "report/page/measure_tables.h"
@@ -20,6 +21,7 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     const StartCounts starts = start_counts(sessions);
 
     page_heading(out, title);
+    family_summary(out, sessions);
     if (whole) {
         what_was_read(out, data, trial_count);
     } else {
@@ -37,18 +39,23 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     }
 
     charts(out, sessions);
+    out << "<section class=\"chart-group\">\n";
     headline_table(out, sessions, starts);
+    out << "</section>\n";
 
     const SessionSummary& latest = sessions.back();
-    out << "<h2>" << page_text(PageText::LatestTrialsHeading) << "</h2>\n<p>"
-        << page_text(PageText::LatestTrialsNote, {escape(session_label(starts, latest)), card_mode_label(latest.card_mode),
-                                                  std::to_string(data.latest_trials.size())})
-        << "</p>\n<p class=\"legend\">";
-    for (const char* match : {"color", "shape", "count", "none"}) {
-        out << "<span class=\"item\">" << swatch(attribute_color(match)) << attribute_name(match) << "</span>";
+    if (!data.latest_trials.empty()) {
+        out << "<section class=\"chart-group\">\n<h2>" << page_text(PageText::LatestTrialsHeading) << "</h2>\n<p>"
+            << page_text(PageText::LatestTrialsNote, {escape(session_label(starts, latest)), card_mode_label(latest.card_mode),
+                                                      std::to_string(data.latest_trials.size())})
+            << "</p>\n<p class=\"legend\">";
+        for (const char* match : {"color", "shape", "count", "none"}) {
+            out << "<span class=\"item\">" << attribute_swatch(match) << attribute_name(match) << "</span>";
+        }
+        out << "</p>\n";
+        trial_strip(out, data.latest_trials);
+        out << "</section>\n";
     }
-    out << "</p>\n";
-    trial_strip(out, data.latest_trials);
 
     out << "<h2>" << page_text(PageText::SessionMeasuresHeading) << "</h2>\n";
     if (table_start(sessions) > 0) {
