@@ -9,7 +9,7 @@ h1 { font-size: 42px; color: #94689a; margin: 0 0 12px; }
 h2 { font-size: 32px; margin: 40px 0 12px; }
 .notice { background: #f4ecf6; border: 2px solid #c6a6ca; border-radius: 16px; padding: 14px 20px; }
 .skipped { font-weight: 700; }
-svg { width: 100%; height: auto; display: block; background: #ffffff; border: 2px solid #c6a6ca; border-radius: 16px; }
+svg { width: 100%; height: auto; display: block; box-sizing: border-box; background: #ffffff; border: 2px solid #c6a6ca; border-radius: 16px; }
 svg text { font-family: inherit; fill: #30323e; }
 .axis { font-size: 22px; } .axis.small { font-size: 18px; } .axis-title { font-size: 22px; font-weight: 700; }
 .grid { stroke: #eceef6; stroke-width: 2; }
@@ -44,6 +44,10 @@ dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
   body { max-width: none; padding: 0; background: #ffffff; font-size: 12pt; line-height: 1.45; }
   h1 { font-size: 20pt; } h2 { font-size: 15pt; margin: 18pt 0 6pt; break-after: avoid; }
   table { font-size: 10pt; } th { font-size: 9pt; }
+  /* The wide tables of every measure fit the paper's width in smaller type. */
+  table.measures, table.change-kinds, table.references { font-size: 7.5pt; }
+  table.measures th, table.change-kinds th, table.references th { font-size: 7pt; }
+  table.measures :is(th, td), table.change-kinds :is(th, td), table.references :is(th, td) { padding: 2px 2px; }
   svg, table, tr, .notice, .legend, .summary, .chart-group { break-inside: avoid; }
   .headline th[scope="row"] { font-size: 10pt; } .meaning { font-size: 9pt; }
   svg.line-sample { width: 40px; height: 12.5px; }

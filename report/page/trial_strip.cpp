@@ -82,7 +82,7 @@ void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials
         if (t.trials_since_switch == 0) {
             out << "<line class=\"mark-switch\" x1=\"" << fixed(x, 2) << "\" x2=\"" << fixed(x, 2) << "\" y1=\""
                 << lanes_y - 6 << "\" y2=\"" << miss_y + 20
-                << "\" stroke=\"#30323e\" stroke-width=\"3\" stroke-dasharray=\"6 4\"/>";
+                << "\" stroke=\"#30323e\" stroke-width=\"2\" stroke-dasharray=\"5 4\"/>";
         }
         if (t.level != last_level) {
             out << "<line class=\"level-tick\" x1=\"" << fixed(x, 2) << "\" x2=\"" << fixed(x, 2) << "\" y1=\""
