@@ -59,8 +59,9 @@ TEST(RowReaders, damaged_rows_are_skipped_and_counted_and_the_good_ones_kept) {
     // The strip shows the latest session, B: three trials and one rule change.
     EXPECT_EQ(count_of(html, "class=\"mark-trial\""), 3u);
     EXPECT_EQ(count_of(html, "class=\"mark-switch\""), 1u);
-    // One row per session in the measures, two (inside a level, at a level's start) in the split.
-    EXPECT_EQ(count_of(html, "<tr><td>"), 2u + 4u);
+    // One row per session in the measures; sessions short of a whole level are not split by where
+    // the change came.
+    EXPECT_EQ(count_of(html, "<tr><td>"), 2u);
     // Session A's measures from its six good rows: 4 of 6 right, no early press; the error on the
     // change's own card repeats the answer before, but no player can foresee that card, so it is
     // neither perseverative, nor Nelson's, nor on a persisted principle; one unique error; after a

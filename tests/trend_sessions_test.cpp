@@ -35,7 +35,8 @@ TEST(TrendSessions, a_session_of_fewer_cards_than_a_whole_level_is_listed_and_no
               std::string::npos);
 }
 
-// A player with only a few answers gets no empty chart: one line says why each is left out.
+// A player with only a few answers gets a short page with no empty chart: one line says why each
+// is left out.
 TEST(TrendSessions, a_player_with_a_few_answers_gets_no_empty_chart) {
     const std::string html = build_report_html("", TRIAL_HEADER + v1_rows("2024-03-03T10:00:00", 1, 5));
     for (const char* chart : {"session-chart", "perseveration-chart", "recovery-chart"}) {
@@ -44,4 +45,8 @@ TEST(TrendSessions, a_player_with_a_few_answers_gets_no_empty_chart) {
     EXPECT_NE(html.find("첫 단계(10장)를 마친 회차가 아직 없어"), std::string::npos);
     EXPECT_NE(html.find("규칙이 바뀐 카드가 아직 없어"), std::string::npos);
     EXPECT_EQ(count_of(html, "class=\"mark-trial\""), 5u);
+    // Nor the specialists' split by where the change came, nor the simulated players of no line.
+    EXPECT_EQ(html.find("<table class=\"change-kinds\">"), std::string::npos);
+    EXPECT_EQ(html.find("<table class=\"references\">"), std::string::npos);
+    EXPECT_NE(html.find("<table class=\"measures\">"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // One page of results: the whole of the logs, or one player's sessions as a family reads them.
 #include "report/page/player_page.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "report/page/family_summary.h"
@@ -11,6 +12,7 @@
 #include "report/page/page_texts.h"
 #include "report/page/reference_lines.h"
 #include "report/page/session_charts.h"
+#include "report/page/trend_sessions.h"
 #include "report/page/trial_strip.h"
 #include "report/report_charts.h"
 
@@ -65,13 +67,17 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     }
     measures_table(out, sessions, starts);
     older_months_table(out, sessions);
-    out << "<h2>" << page_text(PageText::ChangeKindsHeading) << "</h2>\n";
-    if (table_start(sessions) > 0) {
-        out << "<p class=\"newest-only\">" << page_text(PageText::NewestOnlyShort, {std::to_string(TABLE_SESSIONS)})
-            << "</p>\n";
+    // Sessions stopped before a whole level have too few changes to split, and with no chart drawn
+    // the simulated players have no line to explain: a player of a few answers gets a short page.
+    if (std::any_of(sessions.begin(), sessions.end(), [](const SessionSummary& s) { return !short_session(s); })) {
+        out << "<h2>" << page_text(PageText::ChangeKindsHeading) << "</h2>\n";
+        if (table_start(sessions) > 0) {
+            out << "<p class=\"newest-only\">" << page_text(PageText::NewestOnlyShort, {std::to_string(TABLE_SESSIONS)})
+                << "</p>\n";
+        }
+        change_kind_table(out, sessions, starts);
+        reference_table(out);
     }
-    change_kind_table(out, sessions, starts);
-    reference_table(out);
     if (whole) files_section(out, data);
     out << page_text(PageText::Glossary);
 }
