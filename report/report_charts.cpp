@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "report/card_sorting_measures.h"
 #include "report/page/page_texts.h"
@@ -41,14 +42,34 @@ void percent_grid(std::ostringstream& out) {
     }
 }
 
+// Names at the end of lines, moved apart so that no two overlap, each on a white halo.
+void line_labels(std::ostringstream& out, std::vector<std::pair<double, std::string>> labels, double x,
+                 const char* anchor) {
+    constexpr double GAP = 24;
+    std::sort(labels.begin(), labels.end());
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        labels[i].first = std::max(labels[i].first, labels[i - 1].first + GAP);
+    }
+    // Pushed down past the foot of the plot, the labels move up together.
+    const double over = labels.empty() ? 0 : labels.back().first - (TOP + PLOT_H);
+    for (auto& [y, text] : labels) {
+        if (over > 0) y -= over;
+        out << "<text class=\"line-label\" x=\"" << fixed(x, 1) << "\" y=\"" << fixed(y, 1) << "\" text-anchor=\""
+            << anchor << "\">" << escape(text) << "</text>\n";
+    }
+}
+
 void reference_lines(std::ostringstream& out, const std::vector<ReferenceLine>& references) {
+    std::vector<std::pair<double, std::string>> labels;
     for (const ReferenceLine& r : references) {
         const double y = y_of(r.value);
         out << "<line class=\"reference-line\" x1=\"" << LEFT << "\" x2=\"" << LEFT + PLOT_W << "\" y1=\""
             << fixed(y, 1) << "\" y2=\"" << fixed(y, 1) << "\" stroke=\"" << r.color
-            << "\" stroke-width=\"3\" stroke-dasharray=\"10 6\"><title>" << escape(r.name) << " · "
+            << "\" stroke-width=\"3\" stroke-dasharray=\"" << r.dash << "\"><title>" << escape(r.name) << " · "
             << percent(r.value) << "</title></line>\n";
+        labels.emplace_back(y - 8, r.name);
     }
+    line_labels(out, labels, LEFT + PLOT_W - 8, "end");
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
@@ -70,7 +91,7 @@ std::string civil_from_days(long long z) {
     const long long mp = (5 * doy + 2) / 153;
     const long long d = doy - (153 * mp + 2) / 5 + 1;
     const long long m = mp < 10 ? mp + 3 : mp - 9;
-    char text[48];
+    char text[64];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", yoe + era * 400 + (m <= 2 ? 1 : 0), m, d);
     return text;
 }
@@ -142,13 +163,30 @@ void period_share_chart(std::ostringstream& out, const std::vector<SessionSummar
 
 }  // namespace
 
-std::string week_start(std::string_view iso) {
+std::string point_mark(PointMark mark, double x, double y, const char* color) {
+    switch (mark) {
+    case PointMark::None: return {};
+    case PointMark::Dot:
+        return "<circle class=\"point-mark\" cx=\"" + fixed(x, 1) + "\" cy=\"" + fixed(y, 1) + "\" r=\"8\" fill=\"" +
+               color + "\"/>";
+    case PointMark::Square:
+        return "<rect class=\"point-mark\" x=\"" + fixed(x - 7, 1) + "\" y=\"" + fixed(y - 7, 1) +
+               "\" width=\"14\" height=\"14\" fill=\"#ffffff\" stroke=\"" + color + "\" stroke-width=\"4\"/>";
+    }
+    return {};
+}
+
+long long day_number(std::string_view iso) {
     const auto number = [&](std::size_t at, std::size_t width) {
         int n = 0;
         for (const char c : iso.substr(at, width)) n = n * 10 + (c - '0');
         return n;
     };
-    const long long days = days_from_civil(number(0, 4), number(5, 2), number(8, 2));
+    return days_from_civil(number(0, 4), number(5, 2), number(8, 2));
+}
+
+std::string week_start(std::string_view iso) {
+    const long long days = day_number(iso);
     // 1970-01-01 was a Thursday: three days after a Monday.
     return civil_from_days(days - ((days + 3) % 7 + 7) % 7);
 }
@@ -198,7 +236,10 @@ void session_share_chart(std::ostringstream& out, const std::vector<SessionSumma
 }
 
 void recovery_chart(std::ostringstream& out, const std::vector<RecoveryCurve>& curves) {
-    const double slot = PLOT_W / RECOVERY_POSITIONS;
+    // The curves' names stand in a margin of their own at the right, beside each curve's end.
+    constexpr double LABELS_W = 330;
+    const double plot_w = PLOT_W - LABELS_W;
+    const double slot = plot_w / RECOVERY_POSITIONS;
     out << "<svg class=\"recovery-chart\" viewBox=\"0 0 " << WIDTH << ' ' << HEIGHT
         << "\" role=\"img\" aria-label=\"" << page_text(PageText::RecoveryChartLabel) << "\">\n";
     percent_grid(out);
@@ -209,15 +250,24 @@ void recovery_chart(std::ostringstream& out, const std::vector<RecoveryCurve>& c
                          {std::to_string(p + 1)})
             << "</text>\n";
     }
+    std::vector<std::pair<double, std::string>> labels;
     for (const RecoveryCurve& c : curves) {
-        std::string points;
+        std::string points, marks;
+        double last_y = 0;
         for (std::size_t p = 0; p < c.shares.size(); ++p) {
-            if (c.shares[p]) points += fixed(LEFT + slot * (static_cast<double>(p) + 0.5), 1) + "," +
-                                       fixed(y_of(*c.shares[p]), 1) + " ";
+            if (!c.shares[p]) continue;
+            const double x = LEFT + slot * (static_cast<double>(p) + 0.5);
+            last_y = y_of(*c.shares[p]);
+            points += fixed(x, 1) + "," + fixed(last_y, 1) + " ";
+            marks += point_mark(c.mark, x, last_y, c.color);
         }
+        if (points.empty()) continue;
         out << "<polyline class=\"recovery-line\" points=\"" << points << "\" fill=\"none\" stroke=\"" << c.color
-            << "\" stroke-width=\"4\"" << (c.dashed ? " stroke-dasharray=\"10 6\"" : "") << "><title>"
-            << escape(c.name) << "</title></polyline>\n";
+            << "\" stroke-width=\"4\"" << (*c.dash ? std::string(" stroke-dasharray=\"") + c.dash + "\"" : "") << "><title>"
+            << escape(c.name) << "</title></polyline>\n"
+            << marks << '\n';
+        labels.emplace_back(last_y + 7, c.name);
     }
+    line_labels(out, labels, LEFT + plot_w + 16, "start");
     out << "</svg>\n";
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "report/card_sorting_measures.h"
+#include "report/measures/measure_table.h"
+#include "report/page/headline_table.h"
 #include "report/measures/measure_text.h"
 #include "report/report_page.h"
 #include "support/log_texts.h"
@@ -34,6 +36,13 @@ TEST(HeadlineTable, the_newest_whole_session_is_compared_within_measurement_erro
         EXPECT_NE(html.find("<td class=\"headline-value\">0% ± " + percent(headline_precision(Headline::Accuracy).sd)),
                   std::string::npos);
         const bool compared = std::string(c.a_status) == "completed" && std::string(c.b_status) == "completed";
-        EXPECT_EQ(count_of(html, "변화 없음 (측정 오차 이내)"), compared ? 2u : 0u);  // Nelson's and the persisted principle's 0
+        EXPECT_EQ(count_of(html, "<td class=\"headline-change\">변화 없음 (측정 오차 이내)"), compared ? 2u : 0u);  // Nelson's and the persisted principle's 0
+        // Each measure under its name with its meaning in one plain line.
+        for (Headline measure : HEADLINES) {
+            EXPECT_NE(html.find(std::string("<th scope=\"row\">") + headline_name(measure) + "<span class=\"meaning\">" +
+                                std::string(headline_measure(measure).plain_meaning) + "</span></th>"),
+                      std::string::npos)
+                << headline_name(measure);
+        }
     }
 }

@@ -67,6 +67,12 @@ TEST(MeasureTable, every_measure_is_named_once_labelled_and_described) {
             EXPECT_EQ(column.place > 0, column.cell != nullptr) << measure.name;
         }
     }
+    // The measures that the page explains say what they mean in one plain Korean line.
+    for (Headline headline : HEADLINES) {
+        const std::string_view meaning = headline_measure(headline).plain_meaning;
+        EXPECT_FALSE(meaning.empty()) << headline_measure(headline).name;
+        EXPECT_EQ(meaning.find('\n'), std::string_view::npos);
+    }
     // A page table's places run 1, 2, ... without a gap or a place taken twice.
     for (MeasureTable table : {MeasureTable::Sessions, MeasureTable::ChangeKinds}) {
         const std::vector<const Measure*> shown = page_columns(table);

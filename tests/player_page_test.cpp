@@ -20,7 +20,8 @@ TEST(PlayerPage, empty_and_missing_files_give_a_page_without_marks) {
 }
 
 TEST(PlayerPage, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated_players) {
-    const std::string html = build_report_html("", joined(GOOD_TRIALS));
+    const std::string html =
+        build_report_html("", TRIAL_HEADER + level_one_rows("2024-03-05T09:30:05") + level_one_rows("2024-03-06T10:00:00"));
     EXPECT_NE(html.find("진단이나 검사 결과가 아닙니다"), std::string::npos);
     EXPECT_NE(html.find("규준이 아니며"), std::string::npos);
     for (ReferencePlayer player : REFERENCE_PLAYERS) {

@@ -1,5 +1,6 @@
 // Opens the page that trivane-report writes in headless Chromium and checks that it renders
-// with one mark per session and per trial. Usage: node report_browser_check.mjs TRIVANE_REPORT
+// with one mark per whole session and per trial, and that a player's page printed on A4 and
+// turned grey still tells its legends' entries apart. Usage: node report_browser_check.mjs TRIVANE_REPORT
 // Exits 77 (skipped) when playwright-core or Chromium is not installed.
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
@@ -7,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const SKIP = 77;
 const CHROMIUM = '/usr/bin/chromium';
@@ -118,6 +120,87 @@ const check = (ok, what) => {
   if (!ok) failures.push(what);
 };
 
+// The grey level (ITU-R BT.601 luma) of each pixel of a PNG that Chromium wrote: 8-bit RGB or
+// RGBA, not interlaced.
+function greyPixels(png) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('an unexpected PNG');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y += 1) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x += 1) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const paeth = () => {
+        const p = left + up - corner;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        return a <= b && a <= c ? left : b <= c ? up : corner;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      rows[y * stride + x] = (value + predicted) & 0xff;
+    }
+  }
+  const grey = new Float64Array(width * height);
+  for (let i = 0; i < grey.length; i += 1) {
+    const [r, g, b] = [rows[i * channels], rows[i * channels + 1], rows[i * channels + 2]];
+    grey[i] = 0.299 * r + 0.587 * g + 0.114 * b;
+  }
+  return { width, height, grey };
+}
+
+// How far apart two grey pictures are: the mean difference of their grey levels (0..255); pictures
+// of different sizes differ by their shape.
+function greyDistance(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 255;
+  let sum = 0;
+  for (let i = 0; i < a.grey.length; i += 1) sum += Math.abs(a.grey[i] - b.grey[i]);
+  return sum / a.grey.length;
+}
+
+// Every legend's entries in grey: each entry's sample (a line, a mark or a swatch), pictured as
+// shown and turned grey, must differ from every other entry's of the same legend.
+async function legendsApartInGrey(tab, what) {
+  const legends = await tab.$$('p.legend');
+  let entries = 0;
+  for (const [n, legend] of legends.entries()) {
+    const samples = [];
+    for (const item of await legend.$$('span.item')) {
+      const sample = await item.$('svg.line-sample, .swatch');
+      samples.push({ name: (await item.textContent()).trim(), picture: greyPixels(await sample.screenshot()) });
+    }
+    entries += samples.length;
+    for (let i = 0; i < samples.length; i += 1) {
+      for (let j = i + 1; j < samples.length; j += 1) {
+        const distance = greyDistance(samples[i].picture, samples[j].picture);
+        check(distance >= 6, `${what}, legend ${n + 1}: "${samples[i].name}" and "${samples[j].name}" look alike ` +
+          `in grey (mean difference ${distance.toFixed(1)} of 255)`);
+      }
+    }
+  }
+  return entries;
+}
+
 const browser = await playwright.chromium.launch({
   executablePath: CHROMIUM,
   headless: true,
@@ -164,13 +247,27 @@ try {
       bodyFont: parseFloat(getComputedStyle(document.body).fontSize),
       skipped: document.querySelector('.skipped')?.textContent ?? '',
       matchColours: new Set([...document.querySelectorAll('.mark-trial')].map((m) => m.getAttribute('fill'))).size,
+      shortSessions: document.querySelector('.short-sessions')?.textContent ?? '',
+      summary: document.querySelector('.summary')?.textContent.replace(/\s*\n\s*/g, '') ?? '',
+      laneOfMatch: Object.entries([...document.querySelectorAll('.mark-trial')].reduce((lanes, m) => {
+        (lanes[m.dataset.match] ??= new Set()).add(m.getAttribute('y'));
+        return lanes;
+      }, {})).map(([match, ys]) => [match, [...ys]]),
     };
   });
   const expect = (name, got, want) => check(got === want, `${name}: ${got}, expected ${want}`);
-  expect('accuracy marks', marks.accuracy.all, sessions.length);
-  expect('accuracy marks shown', marks.accuracy.shown, sessions.length);
-  expect('perseverative marks', marks.perseverative.all, sessions.length);
-  expect('perseverative marks shown', marks.perseverative.shown, sessions.length);
+  // A session of fewer cards than the first level's ten is named under the chart, not joined into its lines.
+  const whole = sessions.filter((rows) => rows.length >= 10).length;
+  expect('accuracy marks', marks.accuracy.all, whole);
+  expect('accuracy marks shown', marks.accuracy.shown, whole);
+  expect('perseverative marks', marks.perseverative.all, whole);
+  expect('perseverative marks shown', marks.perseverative.shown, whole);
+  check(marks.shortSessions.includes('2024-03-03 09:10 (2) (카드 8장)'), `short sessions: ${marks.shortSessions}`);
+  check(marks.summary.startsWith('요약2024-03-05까지 4주 동안 4번 했습니다.'), `summary: ${marks.summary}`);
+  // Without colour, a trial's mark still says what its pile matched: each kind has its own lane.
+  check(marks.laneOfMatch.every(([, ys]) => ys.length === 1) &&
+    new Set(marks.laneOfMatch.map(([, ys]) => ys[0])).size === marks.laneOfMatch.length,
+  `the strip's lanes: ${JSON.stringify(marks.laneOfMatch)}`);
   expect('trial marks', marks.trials.all, latest.length);
   expect('trial marks shown', marks.trials.shown, latest.length);
   expect('rule change marks', marks.switches.all, expectedSwitches);
@@ -219,11 +316,19 @@ try {
   check(playerMarks === 2, `A7K2's page charts ${playerMarks} sessions, expected 2`);
   const strip = await tab.$$eval('.trial-strip .mark-trial', (m) => m.length);
   check(strip === sessions[3].length, `A7K2's newest session shows ${strip} cards`);
+  const screenEntries = await legendsApartInGrey(tab, 'on screen');
+  check(screenEntries >= 2 + 3 + 3 + 4, `the player page's legends hold ${screenEntries} entries`);
   await tab.emulateMedia({ media: 'print' });
   await tab.setViewportSize({ width: 794, height: 1123 });
   const pdf = await tab.pdf({ format: 'A4' });
   check(pdf.length > 1000, 'the player page prints');
-  if (shot) await tab.screenshot({ path: path.join(shot, 'report-player-print.png'), fullPage: true });
+  await legendsApartInGrey(tab, 'printed');
+  if (shot) {
+    fs.writeFileSync(path.join(shot, 'report-player.pdf'), pdf);
+    await tab.screenshot({ path: path.join(shot, 'report-player-print.png'), fullPage: true });
+    await tab.evaluate(() => { document.documentElement.style.filter = 'grayscale(1)'; });
+    await tab.screenshot({ path: path.join(shot, 'report-player-print-grey.png'), fullPage: true });
+  }
   fs.rmSync(playersDir, { recursive: true, force: true });
 } finally {
   await browser.close();

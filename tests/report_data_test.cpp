@@ -41,9 +41,9 @@ TEST(ReportData, session_rows_join_the_sessions_of_their_own_folder) {
 TEST(ReportData, a_session_dated_after_now_is_shown_apart) {
     TempDir dir;
     const std::string future = "2030-01-01T08:00:00";
-    write_bytes(dir.path() / "a" / TRIALS_V3, V3_HEADER + v3_rows(S1, 1, 1, 3) + v3_rows(future, 2, 1, 2));
+    write_bytes(dir.path() / "a" / TRIALS_V3, V3_HEADER + v3_rows(S1, 1, 1, 10) + v3_rows(future, 2, 1, 2));
     write_bytes(dir.path() / "a" / SESSIONS, SESSION_HEADER + session_row("completed", future, 2));
-    write_bytes(dir.path() / "b" / TRIALS_V3, V3_HEADER + v3_rows(S2, 3, 1, 4));
+    write_bytes(dir.path() / "b" / TRIALS_V3, V3_HEADER + v3_rows(S2, 3, 1, 10));
 
     const ReportData data = read_report_tree(find_log_tree(dir.path()), NOW);
     ASSERT_EQ(data.sessions.size(), 2u);
@@ -51,7 +51,7 @@ TEST(ReportData, a_session_dated_after_now_is_shown_apart) {
     EXPECT_EQ(data.future_sessions[0].started_at, future);
     EXPECT_EQ(data.future_sessions[0].device, "a");
     EXPECT_TRUE(data.future_sessions[0].session_row);
-    EXPECT_EQ(data.latest_trials.size(), 4u) << "the newest session is b's";
+    EXPECT_EQ(data.latest_trials.size(), 10u) << "the newest session is b's";
     EXPECT_EQ(data.devices[0].last_played, S1);
     EXPECT_EQ(data.devices[0].sessions, 2u);
     EXPECT_EQ(read_summary_line(data), "0 players, 3 sessions, 2 devices, 3 files read");

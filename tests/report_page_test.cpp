@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 TEST(ReportPage, write_report_leaves_the_logs_alone_and_the_page_is_self_contained) {
     TempDir dir;
-    const std::string trials = TRIAL_HEADER + joined(GOOD_TRIALS) + "2024-03-06T10:00:00,1,4,1,4,sh";
+    const std::string trials =
+        TRIAL_HEADER + joined(GOOD_TRIALS) + level_one_rows("2024-03-07T10:00:00") + "2024-03-07T10:00:00,1,11,2,1,sh";
     const std::string sessions =
         SESSION_HEADER + "zemmik_69_trivane,completed,2024-03-06T10:00:00,2024-03-06T10:05:00,300,ko,0,1,2,0,0,1\r\n";
     write_bytes(dir.path() / "zemmik_69_trivane_trials.csv", trials);
@@ -85,7 +86,7 @@ TEST(ReportPage, a_chart_across_years_dates_its_sessions_with_the_year) {
              {"2025-12-30T10:00:00", {">12-29<", ">12-30<"}},
              {"2026-01-02T10:00:00", {">25.12.29<", ">26.01.02<"}}}) {
         const std::string trials =
-            V1_HEADER + v1_rows("2025-12-29T10:00:00", 1, 2) + v1_rows(second, 1, 2);
+            V1_HEADER + level_one_rows("2025-12-29T10:00:00") + level_one_rows(second);
         const std::string html = build_report_html("", trials);
         for (const std::string& label : labels) EXPECT_EQ(count_of(html, label), 2u) << second << label;
     }

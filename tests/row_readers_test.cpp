@@ -53,16 +53,15 @@ TEST(RowReaders, damaged_rows_are_skipped_and_counted_and_the_good_ones_kept) {
     // 11 damaged trial lines (the repeat among them) and the truncated one; 2 session lines.
     EXPECT_NE(html.find("읽지 못해 건너뛴 줄: 14줄 (회차 기록 2줄, 카드 기록 12줄)"), std::string::npos);
     EXPECT_NE(html.find("회차 2개, 카드 9장"), std::string::npos);
-    // Accuracy: A was stopped (drawn hollow), B completed. Neither has a card after a change's
-    // first, so the perseveration chart has no point.
-    EXPECT_EQ(count_of(html, "class=\"mark-stopped\""), 1u);
-    EXPECT_EQ(count_of(html, "class=\"mark-completed\""), 1u);
-    EXPECT_EQ(count_of(html, "class=\"perseveration-chart\""), 1u);
+    // A (six cards) and B (three) stopped before a whole level: no chart joins them, both are named.
+    EXPECT_EQ(count_of(html, "class=\"mark-stopped\"") + count_of(html, "class=\"mark-completed\""), 0u);
+    EXPECT_NE(html.find("짧게 멈춘 회차 2개"), std::string::npos);
     // The strip shows the latest session, B: three trials and one rule change.
     EXPECT_EQ(count_of(html, "class=\"mark-trial\""), 3u);
     EXPECT_EQ(count_of(html, "class=\"mark-switch\""), 1u);
-    // One row per session in the measures, two (inside a level, at a level's start) in the split.
-    EXPECT_EQ(count_of(html, "<tr><td>"), 2u + 4u);
+    // One row per session in the measures; sessions short of a whole level are not split by where
+    // the change came.
+    EXPECT_EQ(count_of(html, "<tr><td>"), 2u);
     // Session A's measures from its six good rows: 4 of 6 right, no early press; the error on the
     // change's own card repeats the answer before, but no player can foresee that card, so it is
     // neither perseverative, nor Nelson's, nor on a persisted principle; one unique error; after a

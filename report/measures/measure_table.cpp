@@ -4,6 +4,7 @@
 #include "report/measures/measure_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "report/measures/measure_text.h"
 
@@ -74,6 +75,7 @@ const Measure MEASURES[] = {
     {.name = "accuracy",
      .label = "정답률",
      .meaning = "The share of counted answers that were right.",
+     .plain_meaning = "놓은 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.",
      .value = decimal<&M::accuracy>,
      .description = "correct / trials; empty without cards.",
      .min_value = 0, .max_value = 1,
@@ -82,6 +84,7 @@ const Measure MEASURES[] = {
     {.name = "perseverative_errors",
      .label = "보속 오류",
      .meaning = "Errors that keep to the rule before a change, after its first card.",
+     .plain_meaning = "규칙이 바뀐 뒤 둘째 카드부터, 바뀌기 전의 규칙대로 놓아 틀린 것입니다.",
      .value = whole<&M::perseverative_errors>,
      .description = "Errors on the second and later cards after a change whose pile follows the rule before the "
                     "change.",
@@ -98,6 +101,7 @@ const Measure MEASURES[] = {
     {.name = "nelson_perseverative_errors",
      .label = "직전 선택 반복 오류",
      .meaning = "Errors on the attribute of the player's own answer before.",
+     .plain_meaning = "바로 앞 카드에서 따른 기준(색, 모양, 개수)을 그대로 다시 따라 틀린 것입니다.",
      .value = whole<&M::nelson_perseverative_errors>,
      .description = "Errors, other than on a change's first card, whose pile shares the attribute that the player's "
                     "previous answer matched (Nelson's count without the cards no player can foresee).",
@@ -107,6 +111,7 @@ const Measure MEASURES[] = {
     {.name = "persisted_principle_errors",
      .label = "자기 기준 고집 오류",
      .meaning = "Errors on the attribute of the player's latest wrong answer.",
+     .plain_meaning = "가장 최근에 틀렸을 때의 기준을 다시 따라 또 틀린 것입니다.",
      .value = whole<&M::persisted_principle_errors>,
      .description = "Errors, other than on a change's first card, on the attribute of the player's latest wrong "
                     "answer: the principle the player persists in (after the Heaton manual).",
@@ -153,6 +158,7 @@ const Measure MEASURES[] = {
     {.name = "lose_stay_rate",
      .label = "틀린 뒤 같은 기준",
      .meaning = "How often a wrong answer was followed by the same attribute.",
+     .plain_meaning = "틀린 다음 카드에서도 같은 기준으로 다시 고른 비율입니다.",
      .value = decimal<&M::lose_stay_rate>,
      .description = "lose_stays / losses; empty without losses.",
      .min_value = 0, .max_value = 1,
@@ -218,6 +224,7 @@ const Measure MEASURES[] = {
     {.name = "mean_trials_to_first_correct",
      .label = "바뀐 뒤 첫 정답까지",
      .meaning = "How many cards it took to find a new rule.",
+     .plain_meaning = "규칙이 바뀐 뒤 처음 맞히기까지 걸린 카드 수의 평균입니다(1이면 바로 맞힘).",
      .value = decimal<&M::mean_trials_to_first_correct>,
      .description = "Mean over the solved and unsolved changes of the cards from the change to the first right one, "
                     "both counted (1: the change's own card was right); an unsolved change counts its run's cards "
@@ -318,6 +325,22 @@ const Measure MEASURES[] = {
 }  // namespace
 
 std::span<const Measure> measures() { return MEASURES; }
+
+const Measure& headline_measure(Headline measure) {
+    const auto named = [](std::string_view name) -> const Measure& {
+        return *std::find_if(std::begin(MEASURES), std::end(MEASURES),
+                             [&](const Measure& m) { return m.name == name; });
+    };
+    switch (measure) {
+    case Headline::Accuracy: return named("accuracy");
+    case Headline::PerseverativeShare: return named("perseverative_errors");
+    case Headline::LoseStay: return named("lose_stay_rate");
+    case Headline::NelsonErrors: return named("nelson_perseverative_errors");
+    case Headline::PersistedPrinciple: return named("persisted_principle_errors");
+    case Headline::TrialsToFirstCorrect: break;
+    }
+    return named("mean_trials_to_first_correct");
+}
 
 std::vector<const Measure*> page_columns(MeasureTable table) {
     std::vector<const Measure*> shown;

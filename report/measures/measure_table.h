@@ -35,6 +35,9 @@ struct Measure {
     std::string_view label;
     // What it means, in one line.
     std::string_view meaning;
+    // What it means in one plain Korean line, shown under its name where the page explains it;
+    // empty where the page gives no such line.
+    std::string_view plain_meaning = {};
     // The value as the dataset writes it; empty when it has none.
     std::string (*value)(const ChangeMeasures& measures);
     // What the dataset tells a researcher it holds over all cards, in plain English.
@@ -57,6 +60,10 @@ struct Measure {
 
 // Every measure, in the order of the dataset's columns.
 std::span<const Measure> measures();
+
+// The row of the measure that a headline measure is made from (the perseverative share from the
+// perseverative errors).
+const Measure& headline_measure(Headline measure);
 
 // The measures that a page table shows, in the order of its columns.
 std::vector<const Measure*> page_columns(MeasureTable table);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "report/measures/measure_table.h"
 #include "report/page/page_parts.h"
 #include "report/page/page_texts.h"
 #include "report/report_charts.h"
@@ -25,9 +26,14 @@ std::string headline_text(Headline measure, double value, int decimals) {
     return headline_is_share(measure) ? percent(value) : fixed(value, decimals);
 }
 
+int change_sign(Headline measure, double change) {
+    if (std::abs(change) < headline_precision(measure).mdc) return 0;
+    return change > 0 ? 1 : -1;
+}
+
 // A change between two whole sessions, or "no change" when it is within measurement error (MDC95).
 std::string change_text(Headline measure, double change) {
-    if (std::abs(change) < headline_precision(measure).mdc) return page_text(PageText::NoChange);
+    if (change_sign(measure, change) == 0) return page_text(PageText::NoChange);
     const bool share = headline_is_share(measure);
     const std::string size = share ? fixed(std::abs(change) * 100, 0) + "%p" : fixed(std::abs(change), 1);
     if (change > 0) return page_text(share ? PageText::ShareHigher : PageText::CountMore, {size});
@@ -44,8 +50,8 @@ void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& 
             break;
         }
     }
-    out << "<h2>" << page_text(PageText::HeadlineHeading) << "</h2>\n<p>" << page_text(PageText::HeadlineNote)
-        << "</p>\n";
+    out << "<h2>" << page_text(PageText::HeadlineHeading) << "</h2>\n<p>" << page_text(PageText::HeadlineIntro) << ' '
+        << page_text(PageText::HeadlineNote) << "</p>\n";
     if (!completed(latest)) {
         out << "<p class=\"no-comparison\">" << page_text(PageText::NoComparisonStopped) << "</p>\n";
     } else if (!before) {
@@ -68,7 +74,8 @@ void headline_table(std::ostringstream& out, const std::vector<SessionSummary>& 
             }
         }
         const std::string sd = headline_text(measure, headline_precision(measure).sd, 1);
-        out << "<tr><th scope=\"row\">" << headline_name(measure) << "</th><td class=\"headline-value\">"
+        out << "<tr><th scope=\"row\">" << headline_name(measure) << "<span class=\"meaning\">"
+            << headline_measure(measure).plain_meaning << "</span></th><td class=\"headline-value\">"
             << (now ? headline_text(measure, *now, decimals) + " ± " + sd : "—") << "</td><td>" << previous
             << "</td><td class=\"headline-change\">" << change << "</td></tr>\n";
     }

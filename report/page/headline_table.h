@@ -14,6 +14,9 @@ const char* headline_name(Headline measure);
 // A headline value as the page writes it: a share in percent, else a number with `decimals`.
 std::string headline_text(Headline measure, double value, int decimals);
 
+// Which way a change between two whole sessions goes: 1 up, -1 down, 0 within measurement error (MDC95).
+int change_sign(Headline measure, double change);
+
 // A change between two whole sessions, or "no change" when it is within measurement error (MDC95).
 std::string change_text(Headline measure, double change);
 

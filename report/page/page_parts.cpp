@@ -35,6 +35,16 @@ std::string swatch(const char* color) {
     return std::string("<span class=\"swatch\" style=\"background:") + color + "\"></span>";
 }
 
+std::string line_sample(const char* color, std::string_view dash, PointMark mark) {
+    std::string sample = "<svg class=\"line-sample\" viewBox=\"0 0 64 20\" width=\"64\" height=\"20\" "
+                         "aria-hidden=\"true\"><line x1=\"2\" x2=\"62\" y1=\"10\" y2=\"10\" stroke=\"";
+    sample += color;
+    sample += "\" stroke-width=\"4\"";
+    if (!dash.empty()) sample += " stroke-dasharray=\"" + std::string(dash) + "\"";
+    sample += "/>" + point_mark(mark, 32, 10, color) + "</svg>";
+    return sample;
+}
+
 const char* card_mode_label(const std::string& card_mode) {
     return page_text(card_mode == "pictures" ? PageText::CardModePictures : PageText::CardModeWords);
 }

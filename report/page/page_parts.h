@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/logs/report_data.h"
+#include "report/report_charts.h"
 
 // The tables show this many of the newest sessions one by one; older ones are summed by month.
 inline constexpr std::size_t TABLE_SESSIONS = 50;
@@ -35,6 +36,9 @@ std::string session_label(const StartCounts& starts, const SessionSummary& s);
 
 // A legend's square of colour.
 std::string swatch(const char* color);
+
+// A legend's sample of a chart's line: its colour, its dashes (solid when empty) and its mark.
+std::string line_sample(const char* color, std::string_view dash, PointMark mark);
 
 // How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
 const char* card_mode_label(const std::string& card_mode);

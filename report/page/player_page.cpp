@@ -1,8 +1,10 @@
 // One page of results: the whole of the logs, or one player's sessions as a family reads them.
 #include "report/page/player_page.h"
 
+#include <algorithm>
 #include <sstream>
 
+#include "report/page/family_summary.h"
 #include "report/page/headline_table.h"
 #include "report/page/logs_read.h"
 #include "report/page/measure_tables.h"
@@ -10,6 +12,7 @@
 #include "report/page/page_texts.h"
 #include "report/page/reference_lines.h"
 #include "report/page/session_charts.h"
+#include "report/page/trend_sessions.h"
 #include "report/page/trial_strip.h"
 #include "report/report_charts.h"
 
@@ -20,6 +23,7 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     const StartCounts starts = start_counts(sessions);
 
     page_heading(out, title);
+    family_summary(out, sessions);
     if (whole) {
         what_was_read(out, data, trial_count);
     } else {
@@ -37,18 +41,23 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     }
 
     charts(out, sessions);
+    out << "<section class=\"chart-group\">\n";
     headline_table(out, sessions, starts);
+    out << "</section>\n";
 
     const SessionSummary& latest = sessions.back();
-    out << "<h2>" << page_text(PageText::LatestTrialsHeading) << "</h2>\n<p>"
-        << page_text(PageText::LatestTrialsNote, {escape(session_label(starts, latest)), card_mode_label(latest.card_mode),
-                                                  std::to_string(data.latest_trials.size())})
-        << "</p>\n<p class=\"legend\">";
-    for (const char* match : {"color", "shape", "count", "none"}) {
-        out << "<span class=\"item\">" << swatch(attribute_color(match)) << attribute_name(match) << "</span>";
+    if (!data.latest_trials.empty()) {
+        out << "<section class=\"chart-group\">\n<h2>" << page_text(PageText::LatestTrialsHeading) << "</h2>\n<p>"
+            << page_text(PageText::LatestTrialsNote, {escape(session_label(starts, latest)), card_mode_label(latest.card_mode),
+                                                      std::to_string(data.latest_trials.size())})
+            << "</p>\n<p class=\"legend\">";
+        for (const char* match : {"color", "shape", "count", "none"}) {
+            out << "<span class=\"item\">" << attribute_swatch(match) << attribute_name(match) << "</span>";
+        }
+        out << "</p>\n";
+        trial_strip(out, data.latest_trials);
+        out << "</section>\n";
     }
-    out << "</p>\n";
-    trial_strip(out, data.latest_trials);
 
     out << "<h2>" << page_text(PageText::SessionMeasuresHeading) << "</h2>\n";
     if (table_start(sessions) > 0) {
@@ -58,13 +67,17 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     }
     measures_table(out, sessions, starts);
     older_months_table(out, sessions);
-    out << "<h2>" << page_text(PageText::ChangeKindsHeading) << "</h2>\n";
-    if (table_start(sessions) > 0) {
-        out << "<p class=\"newest-only\">" << page_text(PageText::NewestOnlyShort, {std::to_string(TABLE_SESSIONS)})
-            << "</p>\n";
+    // Sessions stopped before a whole level have too few changes to split, and with no chart drawn
+    // the simulated players have no line to explain: a player of a few answers gets a short page.
+    if (std::any_of(sessions.begin(), sessions.end(), [](const SessionSummary& s) { return !short_session(s); })) {
+        out << "<h2>" << page_text(PageText::ChangeKindsHeading) << "</h2>\n";
+        if (table_start(sessions) > 0) {
+            out << "<p class=\"newest-only\">" << page_text(PageText::NewestOnlyShort, {std::to_string(TABLE_SESSIONS)})
+                << "</p>\n";
+        }
+        change_kind_table(out, sessions, starts);
+        reference_table(out);
     }
-    change_kind_table(out, sessions, starts);
-    reference_table(out);
     if (whole) files_section(out, data);
     out << page_text(PageText::Glossary);
 }

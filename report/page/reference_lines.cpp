@@ -39,6 +39,14 @@ const char* reference_color(ReferencePlayer player) {
     }
 }
 
+const char* reference_dash(ReferencePlayer player) {
+    switch (player) {
+    case ReferencePlayer::Random: return "3 6";
+    case ReferencePlayer::FeedbackIdeal: return "14 7";
+    default: return "22 5 4 5";
+    }
+}
+
 void reference_table(std::ostringstream& out) {
     out << "<h2>" << page_text(PageText::ReferenceHeading) << "</h2>\n<p>"
         << page_text(PageText::ReferenceTableNote, {std::to_string(REPORT_REFERENCE_GAMES)})

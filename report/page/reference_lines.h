@@ -22,5 +22,8 @@ const char* reference_player_name(ReferencePlayer player);
 // A simulated player's colour on the charts.
 const char* reference_color(ReferencePlayer player);
 
+// A simulated player's dashes on the charts: each its own, so that grey print tells them apart.
+const char* reference_dash(ReferencePlayer player);
+
 // Every simulated player's mean of each headline measure over its games.
 void reference_table(std::ostringstream& out);

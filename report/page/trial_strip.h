@@ -13,6 +13,10 @@ const char* attribute_color(const std::string& match);
 // The Korean name of an attribute a pile matched.
 const char* attribute_name(const std::string& match);
 
-// One mark per answer, coloured by what the chosen pile matched, under the band of the rule in
-// force, with the errors, the rule changes and the levels marked.
+// A legend's swatch of an attribute: its colour in its lane's place, as the strip stands it.
+std::string attribute_swatch(const std::string& match);
+
+// One mark per answer in the lane of what the chosen pile matched, coloured by it too, over the
+// band of the rule in force in that rule's lane, with the errors, the rule changes and the levels
+// marked: the lanes and their names read without colour.
 void trial_strip(std::ostringstream& out, const std::vector<TrialRecord>& trials);

@@ -41,10 +41,10 @@ test("the results page shows the stored session and closes back to 시작하기"
   // The session row and its trials were both read, and joined.
   assert.equal(await report.locator(".read-summary").textContent(), `읽은 기록: 회차 1개, 카드 ${ANSWERS}장, 회차 기록 줄 1개`);
   assert.equal(await report.locator(".skipped").textContent(), "읽지 못해 건너뛴 줄: 0줄 (회차 기록 0줄, 카드 기록 0줄)");
-  // The one session was left by Esc: it is marked as stopped. Its three cards saw no rule
-  // change, so it has no perseverative-error share to mark.
-  assert.equal(await report.locator("svg.session-chart circle.mark-stopped").count(), 1);
-  assert.equal(await report.locator("svg.perseveration-chart circle").count(), 0);
+  // The one session was left by Esc after three cards, before a whole level: no chart joins it,
+  // it is named apart, and the charts that would have no point are left out.
+  assert.equal(await report.locator("svg.session-chart, svg.perseveration-chart, svg.recovery-chart").count(), 0);
+  assert.match(await report.locator(".short-sessions").textContent(), /^짧게 멈춘 회차 1개.*\(카드 3장\)$/);
   assert.equal(await report.locator("svg.trial-strip rect.mark-trial").count(), ANSWERS);
   assert.equal(await report.locator("script, link, img").count(), 0, "the page needs nothing from outside");
   const box = await page.locator("#report-frame").boundingBox();

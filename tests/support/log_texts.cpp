@@ -72,6 +72,15 @@ std::string v1_rows(const std::string& start, int first, int last) {
     return rows;
 }
 
+std::string level_one_rows(const std::string& start) {
+    std::string rows = v1_rows(start, 1, 5);
+    for (int n = 6; n <= 10; ++n) {
+        rows += start + ",1," + std::to_string(n) + ",1," + std::to_string(n) + ",shape,color," + std::to_string(n - 6) +
+                ",빨강,세모,2개,0,color,0,perseverative,850,mouse\r\n";
+    }
+    return rows;
+}
+
 std::string v3_row(const std::string& start, int id, int n) {
     return start + ",1," + std::to_string(n) + ",1," + std::to_string(n) + ",color,,,빨강,세모,2개,0,color,1,,850,mouse," +
            session_id(id) + ",1.0.0,linux," + std::to_string(900 * n) + ",0,,words\r\n";

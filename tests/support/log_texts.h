@@ -39,6 +39,9 @@ void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string session_id(int n);
 // Answers first..last of a session, right on colour, as version 1 rows (no session_id).
 std::string v1_rows(const std::string& start, int first, int last);
+// A whole first level of a session as version 1 rows: five cards on colour, then five on shape,
+// every one answered on colour (so the last four are perseverative errors).
+std::string level_one_rows(const std::string& start);
 // Answer n of the session with the given id, as a version 3 row.
 std::string v3_row(const std::string& start, int id, int n);
 // Answers first..last of a session as version 3 rows.
