@@ -146,16 +146,18 @@ TEST(Screenshots, the_trial_of_a_touch_screen_at_both_sizes) {
     }
 }
 
+// More players than one page of the chooser holds, some with a nickname.
+const std::vector<PlayerEntry> SEVEN_PLAYERS{{"A7K2", "김 할머니"}, {"M3QX", ""},       {"R9TC", "박 할아버지"},
+                                             {"H4WP", "이영자"},    {"K6DN", ""},       {"F7CE", "최 선생님"},
+                                             {"T3GA", ""}};
+
 // The player chooser with more players than a page, its new player's form with a nickname, and
 // the start screen that says who plays, at both sizes.
 TEST(Screenshots, the_player_chooser_at_both_sizes) {
     const auto dir = screenshot_dir();
     if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
-    const std::vector<PlayerEntry> players{{"A7K2", "김 할머니"}, {"M3QX", ""},       {"R9TC", "박 할아버지"},
-                                           {"H4WP", "이영자"},    {"K6DN", ""},       {"F7CE", "최 선생님"},
-                                           {"T3GA", ""}};
     for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
-        GameHarness h({.width = width, .height = height, .choose_player = true, .players = players});
+        GameHarness h({.width = width, .height = height, .choose_player = true, .players = SEVEN_PLAYERS});
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         h.frames();
         ASSERT_TRUE(h.game().drawn_frame().chooser);
@@ -182,9 +184,6 @@ TEST(Screenshots, the_player_chooser_at_both_sizes) {
 TEST(Screenshots, the_given_player_and_a_refused_code_at_both_sizes) {
     const auto dir = screenshot_dir();
     if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
-    const std::vector<PlayerEntry> players{{"A7K2", "김 할머니"}, {"M3QX", ""},     {"R9TC", "박 할아버지"},
-                                           {"H4WP", "이영자"},    {"K6DN", ""},     {"F7CE", "최 선생님"},
-                                           {"T3GA", ""}};
     for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         {
@@ -200,7 +199,7 @@ TEST(Screenshots, the_given_player_and_a_refused_code_at_both_sizes) {
             screenshot(h.game(), *dir / ("start-screen-refused-code-" + size + ".png"));
         }
         {
-            GameHarness h({.width = width, .height = height, .choose_player = true, .players = players,
+            GameHarness h({.width = width, .height = height, .choose_player = true, .players = SEVEN_PLAYERS,
                            .rejected_player = "A7K2!"});
             h.frames();
             ASSERT_TRUE(h.game().drawn_frame().chooser);
