@@ -145,6 +145,25 @@ class ReportOpen(unittest.TestCase):
                 self.assertEqual(f.read(), "file://" + urllib.parse.quote(page, safe="/:"))
 
 
+    def test_pages_go_into_the_folder_given_and_the_logs_folder_takes_none(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            logs = os.path.join(tmp, "기록", "session_logs")
+            os.makedirs(logs)
+            with open(os.path.join(logs, "zemmik_69_trivane_sessions.csv"), "wb") as f:
+                f.write(HEADER + b"zemmik_69_trivane,stopped,2026-01-05 10:00:00,2026-01-05 10:05:00,300,"
+                        b"ko,0,4,1,0,0,4\r\n")
+            before = sorted(os.listdir(logs))
+            pages = os.path.join(tmp, "자료", "results")
+            env = dict(os.environ, HOME=tmp, XDG_DATA_HOME=os.path.join(tmp, "data"))
+            result = subprocess.run([os.path.join(BUILD_DIR, "trivane-report"), "--pages", pages, logs], cwd=tmp,
+                                    env=env, capture_output=True, timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            index = os.path.join(pages, "zemmik_69_trivane_report.html")
+            self.assertEqual(result.stdout.decode().splitlines()[0], index)
+            self.assertTrue(os.path.isfile(index))
+            self.assertEqual(sorted(os.listdir(logs)), before)
+
+
 @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowedProgram(unittest.TestCase):
     def xdotool(self, *args):
