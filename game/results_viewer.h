@@ -41,8 +41,11 @@ public:
     std::optional<std::filesystem::path> index_page() const;
 
 private:
+    // The report program, the logs and the pages' folder (found at the first start).
     ResultsPlaces places_;
+    // What starts the report.
     std::shared_ptr<ProgramRunner> runner_;
+    // What gives the index's address to the web browser.
     std::function<bool(const std::string&)> open_address_;
     // The report while it runs.
     std::unique_ptr<RunningProgram> report_;
