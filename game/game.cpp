@@ -1,6 +1,9 @@
 #include "game/game.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,13 +35,26 @@ Game::ChooserSetting native_chooser(const GameServices& services, const LaunchOp
     return {true, services.players_file ? services.players_file : default_players_file()};
 }
 
+// The start screen's 결과 보기 natively, where a runner for the report is given (the native main
+// gives the system's); the browser's page has its own results.
+std::optional<ResultsViewer> native_results(const GameServices& services) {
+    if (services.host_page || services.is_web || !services.program_runner) return std::nullopt;
+    std::function<bool(const std::string&)> open = services.open_address;
+    if (!open) open = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; };
+    return ResultsViewer({services.report_program.value_or(default_report_program()),
+                          services.log_dir.value_or(game_log_dir()), services.results_dir},
+                         services.program_runner, std::move(open));
+}
+
 }  // namespace
 
 Game::Game(GameServices services, LaunchOptions options)
-    : Game(std::move(services), options, native_chooser(services, options)) {}
+    : Game(std::move(services), options, native_chooser(services, options), native_results(services)) {}
 
-Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser)
-    : ChoiceGame(trivane_settings(), std::move(services)) {
+Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser,
+           std::optional<ResultsViewer> results)
+    : ChoiceGame(trivane_settings(), std::move(services)), results_(std::move(results)) {
+    if (results_) flow.offer_results([this] { flow.set_results_line(results_->start()); });
     if (chooser.on) {
         const std::optional<std::filesystem::path>& players_file = chooser.players_file;
         auto random = std::make_shared<std::mt19937>(std::random_device{}());
@@ -78,6 +94,12 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
         if (!host_page) return flow.fields().player ? flow.fields().player->code : player;
         return player_code(host_page->session_choice().player).value_or(player);
     };
+}
+
+void Game::update() {
+    ChoiceGame::update();
+    if (!results_) return;
+    if (auto line = results_->poll()) flow.set_results_line(std::move(*line));
 }
 
 int run_native_game(GameServices services, LaunchOptions options) {

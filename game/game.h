@@ -6,6 +6,7 @@
 
 #include "game/engine/choice_engine.h"
 #include "game/launch_options.h"
+#include "game/results_viewer.h"
 
 // Trivane: the four-choice engine with this game's caption, session key and one column, and its
 // card pictures.
@@ -27,9 +28,17 @@ public:
         std::optional<std::filesystem::path> players_file;
     };
 
+    // The message timer, then the report of the start screen's 결과 보기 asked whether it has ended.
+    void update() override;
+
 private:
-    // The engine built, then the chooser turned on as `chooser` says.
-    Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser);
+    // The engine built, then the chooser turned on as `chooser` says and 결과 보기 offered where
+    // `results` can make them.
+    Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser,
+         std::optional<ResultsViewer> results);
+
+    // Makes and opens the results for the start screen; none in the browser.
+    std::optional<ResultsViewer> results_;
 };
 
 // Whether the player chooser shows natively: --choose-player or the setting file in the log

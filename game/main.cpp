@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/launch_options.h"
 #include "game/platform/platform_utils.h"
+#include "game/platform/program_runner.h"
 
 int main(int argc, char** argv) {
     // 1. The command line first: the help, the version and a refused argument are answered
@@ -34,8 +35,11 @@ int main(int argc, char** argv) {
     load_screen_constants(width, height);
     print_banner();
 
-    // 3. The loop; a failure inside it ends the run in order, and the exit status is 0.
-    const int status = run_native_game({}, command.options);
+    // 3. The loop; a failure inside it ends the run in order, and the exit status is 0. The
+    // start screen's 결과 보기 runs the report program through the system's runner.
+    GameServices services;
+    services.program_runner = system_program_runner();
+    const int status = run_native_game(std::move(services), command.options);
     release_media_library();
     return status;
 }

@@ -6,12 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "shared/file_address.h"
+
 // The environment variable that names the program to open pages with instead of the system's.
 inline constexpr const char* OPENER_VARIABLE = "TRIVANE_OPENER";
-
-// The address a browser is given for a file: "file://" and its absolute path with "/" between
-// the folders, every byte of its UTF-8 but letters, digits and "-._~/:" written as %XX.
-std::string file_address(const std::filesystem::path& file);
 
 // Opens the file in the system's web browser, or gives its address to the program that
 // OPENER_VARIABLE names; whether the browser or the program took it.

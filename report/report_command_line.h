@@ -1,7 +1,8 @@
 #pragma once
 
-// trivane-report's command line: the page or the dataset, the folder of logs, --open, and
-// --help, --version and a refused argument, which the program answers without reading a log.
+// trivane-report's command line: the page or the dataset, the folder of logs, the page's own
+// folder, --open, and --help, --version and a refused argument, which the program answers
+// without reading a log.
 
 #include <filesystem>
 #include <optional>
@@ -17,15 +18,17 @@ struct ReportCommand {
     std::optional<std::filesystem::path> log_dir;
     // Where the dataset goes (Export only).
     std::filesystem::path export_dir;
+    // --pages: the folder the page goes into instead of the folder of logs (Page only).
+    std::optional<std::filesystem::path> pages_dir;
     // --open: what was written is opened in the system's web browser.
     bool open = false;
     // Why the command line was refused, one line without the program's name (Refuse only).
     std::string error;
 };
 
-// The command line read in order: --help or -h and --version answer at once; --export takes the
-// next argument (or the text after "=") as its folder; one folder of logs may stand anywhere;
-// the first unknown option or second folder refuses it.
+// The command line read in order: --help or -h and --version answer at once; --export and
+// --pages take the next argument (or the text after "=") as their folder, and refuse each other;
+// one folder of logs may stand anywhere; the first unknown option or second folder refuses it.
 ReportCommand report_command_from_args(int argc, const char* const* argv);
 
 // The one line of usage, ended by a line break.

@@ -1,7 +1,8 @@
 // trivane-report: reads the session and trial logs in a folder and every folder and zip below it
-// (one device's logs each) and writes the results page in that folder, or with --export a
-// Psych-DS dataset of them into DIR; --open then opens what it wrote in the web browser.
-// Usage: trivane-report [--export DIR] [--open] [LOG_DIRECTORY]   (default: the game's log folder)
+// (one device's logs each) and writes the results page in that folder (or with --pages into DIR),
+// or with --export a Psych-DS dataset of them into DIR; --open then opens what it wrote in the
+// web browser.
+// Usage: trivane-report [--export DIR | --pages DIR] [--open] [LOG_DIRECTORY]   (default: the game's log folder)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,16 +45,16 @@ int export_to(const std::filesystem::path& out_dir, const std::filesystem::path&
     return opened(out_dir, open);
 }
 
-int write_page(const std::filesystem::path& log_dir, bool open) {
+int write_page(const std::filesystem::path& log_dir, const std::filesystem::path& pages_dir, bool open) {
     LogTree tree = find_log_tree(log_dir);
 #ifdef TRIVANE_HAVE_LIBZIP
     // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
     const UnpackedZips zips(tree);
 #endif
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
-    const auto written = write_report_page(log_dir, data, tree.sources.trials);
+    const auto written = write_report_page(pages_dir, data, tree.sources.trials);
     if (!written) {
-        std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", log_dir.string().c_str());
+        std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", pages_dir.string().c_str());
         return 1;
     }
     std::printf("%s\n%s\n", written->string().c_str(), read_summary_line(data).c_str());
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
         case ReportCommand::Action::Page:
             break;
     }
-    return write_page(logs_of(command), command.open);
+    const std::filesystem::path log_dir = logs_of(command);
+    return write_page(log_dir, command.pages_dir.value_or(log_dir), command.open);
 }

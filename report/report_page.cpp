@@ -8,6 +8,7 @@
 #include "report/page/index_page.h"
 #include "report/page/player_page.h"
 #include "shared/durable_file.h"
+#include "shared/log_files.h"
 #include "shared/system_session_clock.h"
 
 std::string build_report_html(std::string_view sessions_csv, std::string_view trials_csv) {
@@ -18,7 +19,7 @@ std::string build_report_html(std::string_view sessions_csv, std::string_view tr
 }
 
 std::filesystem::path report_path(const std::filesystem::path& log_dir, std::string_view game_key) {
-    return log_dir / (std::string(game_key) + "_report.html");
+    return log_dir / report_index_file_name(game_key);
 }
 
 std::filesystem::path player_report_path(const std::filesystem::path& log_dir, std::string_view game_key,

@@ -28,5 +28,8 @@ inline std::string trial_log_file_name(std::string_view game_key, int version) {
     return trial_log_file_name(std::string(game_key) + "_v" + std::to_string(version));
 }
 
+// The results page of a game's logs, or the index of its players' pages: `<game key>_report.html`.
+inline std::string report_index_file_name(std::string_view game_key) { return std::string(game_key) + "_report.html"; }
+
 // The file in a game's log directory that a running program holds locked: `<game key>.lock`.
 inline std::string log_folder_lock_file_name(std::string_view game_key) { return std::string(game_key) + ".lock"; }

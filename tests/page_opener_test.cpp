@@ -1,4 +1,4 @@
-// Opening a written page: its address, and the opener the environment names in the system's place.
+// Opening a written page: the opener the environment names in the system's place.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,16 +45,6 @@ std::filesystem::path stand_in_opener(const std::filesystem::path& dir, int stat
 }
 
 }  // namespace
-
-// A browser takes the address of any path: absolute, with every byte that is not plain written %XX.
-TEST(PageOpener, the_address_is_the_absolute_path_with_its_other_bytes_escaped) {
-    EXPECT_EQ(file_address("/home/kim/logs/zemmik_69_trivane_report.html"),
-              "file:///home/kim/logs/zemmik_69_trivane_report.html");
-    EXPECT_EQ(file_address(std::filesystem::path(u8"/tmp/내 게임/a#b%c.html")),
-              "file:///tmp/%EB%82%B4%20%EA%B2%8C%EC%9E%84/a%23b%25c.html");
-    EXPECT_EQ(file_address("/tmp/logs/./../page.html"), "file:///tmp/page.html");
-    EXPECT_EQ(file_address("page.html"), file_address(std::filesystem::current_path() / "page.html"));
-}
 
 // The program the environment names is given the address in the system's place, and what it
 // answers is whether the page was opened.

@@ -1,4 +1,5 @@
-// trivane-report's command line: the page, the dataset, --open, and what is answered or refused.
+// trivane-report's command line: the page, its folder, the dataset, --open, and what is answered
+// or refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,14 +20,15 @@ ReportCommand read(const std::vector<const char*>& args) {
 }  // namespace
 
 // Every form the program takes: the folder of logs and --open in any order, the export's folder
-// after its option or its "=".
-TEST(ReportCommandLine, the_folder_the_export_and_open_are_read_in_any_order) {
+// and the page's after their option or its "=".
+TEST(ReportCommandLine, the_folder_the_export_the_pages_and_open_are_read_in_any_order) {
     struct Case {
         std::vector<const char*> args;
         Action action;
         std::optional<std::filesystem::path> log_dir;
         std::filesystem::path export_dir;
         bool open;
+        std::optional<std::filesystem::path> pages_dir = std::nullopt;
     };
     const std::vector<Case> cases{
         {{"trivane-report"}, Action::Page, std::nullopt, "", false},
@@ -36,6 +38,8 @@ TEST(ReportCommandLine, the_folder_the_export_and_open_are_read_in_any_order) {
         {{"trivane-report", "--export", "out"}, Action::Export, std::nullopt, "out", false},
         {{"trivane-report", "--export", "out", "logs"}, Action::Export, "logs", "out", false},
         {{"trivane-report", "logs", "--export=out", "--open"}, Action::Export, "logs", "out", true},
+        {{"trivane-report", "--pages", "결과", "logs"}, Action::Page, "logs", "", false, "결과"},
+        {{"trivane-report", "--open", "--pages=results"}, Action::Page, std::nullopt, "", true, "results"},
     };
     for (const Case& c : cases) {
         const ReportCommand command = read(c.args);
@@ -43,6 +47,7 @@ TEST(ReportCommandLine, the_folder_the_export_and_open_are_read_in_any_order) {
         EXPECT_EQ(command.log_dir, c.log_dir) << c.args.back();
         EXPECT_EQ(command.export_dir, c.export_dir) << c.args.back();
         EXPECT_EQ(command.open, c.open) << c.args.back();
+        EXPECT_EQ(command.pages_dir, c.pages_dir) << c.args.back();
     }
 }
 
@@ -64,6 +69,11 @@ TEST(ReportCommandLine, help_and_version_are_answered_and_a_bad_argument_is_refu
         {{"trivane-report", "--export="}, Action::Refuse, "--export needs a folder"},
         {{"trivane-report", "--export", "--open"}, Action::Refuse, "--export needs a folder"},
         {{"trivane-report", "logs", "more"}, Action::Refuse, "one folder of logs at most: more"},
+        {{"trivane-report", "--pages"}, Action::Refuse, "--pages needs a folder"},
+        {{"trivane-report", "--pages=", "logs"}, Action::Refuse, "--pages needs a folder"},
+        {{"trivane-report", "--pages", "--open"}, Action::Refuse, "--pages needs a folder"},
+        {{"trivane-report", "--pages", "a", "--export", "b"}, Action::Refuse, "--pages is for the page, not with --export"},
+        {{"trivane-report", "--pagesx"}, Action::Refuse, "unknown option --pagesx"},
     };
     for (const Case& c : cases) {
         const ReportCommand command = read(c.args);
@@ -78,7 +88,7 @@ TEST(ReportCommandLine, the_usage_is_one_line_and_the_help_names_every_option) {
     EXPECT_EQ(usage.find('\n'), usage.size() - 1);
     const std::string help = report_help_text();
     EXPECT_TRUE(help.starts_with(usage));
-    for (const char* option : {"LOG_DIRECTORY", "--export DIR", "--open", "-h, --help", "--version"}) {
+    for (const char* option : {"LOG_DIRECTORY", "--export DIR", "--pages DIR", "--open", "-h, --help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -16,6 +16,7 @@
 
 #include "game/content/constants.h"
 #include "game/platform/platform_utils.h"
+#include "support/fake_program_runner.h"
 #include "support/game_fixture.h"
 #include "support/surface_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(Screenshots, every_screen_of_the_real_window) {
     if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
     const std::filesystem::path& out = *dir;
 
-    GameHarness h({.width = 1440, .height = 900});
+    GameHarness h({.width = 1440, .height = 900, .program_runner = std::make_shared<FakeProgramRunner>()});
     ChoiceGame& game = h.game();
     h.frames();
     screenshot(game, out / "1-menu.png");
@@ -210,6 +211,37 @@ TEST(Screenshots, the_given_player_and_a_refused_code_at_both_sizes) {
             ASSERT_FALSE(h.game().drawn_frame().menu_player.empty());
             screenshot(h.game(), *dir / ("chooser-refused-code-" + size + "-start-screen.png"));
         }
+    }
+}
+
+// The start screen with 결과 보기 alone, and with who plays, 이용자 바꾸기, the carer's note on
+// rows kept elsewhere and the line of results being made, then of a failure, at both sizes.
+TEST(Screenshots, the_start_screen_with_its_results_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        {
+            GameHarness h({.width = width, .height = height, .program_runner = std::make_shared<FakeProgramRunner>()});
+            h.frames();
+            screenshot(h.game(), *dir / ("start-screen-results-" + size + ".png"));
+        }
+        auto runner = std::make_shared<FakeProgramRunner>();
+        runner->questions_before_end = 1000000;
+        GameHarness h({.width = width, .height = height, .choose_player = true,
+                       .players = {{"A7K2", "김 할머니"}, {"M3QX", ""}}, .program_runner = runner});
+        push_key(SDLK_RIGHT);
+        push_key(SDLK_SPACE);
+        h.game().flow.set_start_note(std::string(fixed_text("rows_saved_elsewhere")) +
+                                     "\n/home/kim/.local/share/Trivane/Trivane/session_logs");
+        push_key(SDLK_r);
+        h.frames();
+        ASSERT_FALSE(h.game().drawn_frame().menu_player.empty());
+        ASSERT_FALSE(h.game().drawn_frame().menu_results_line.empty());
+        screenshot(h.game(), *dir / ("start-screen-results-making-" + size + ".png"));
+        h.game().flow.set_results_line(std::string(fixed_text("results_no_program")));
+        h.frames();
+        screenshot(h.game(), *dir / ("start-screen-results-failed-" + size + ".png"));
     }
 }
 

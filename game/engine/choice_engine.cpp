@@ -10,8 +10,9 @@
 namespace {
 
 std::optional<FlowKey> flow_key_of(const SDL_Keysym& key) {
-    // I by its place on the keyboard, so any layout or input mode opens the guide.
+    // I and R by their place on the keyboard, so any layout or input mode (Korean's ㅑ and ㄱ) takes them.
     if (key.scancode == SDL_SCANCODE_I) return FlowKey::Guide;
+    if (key.scancode == SDL_SCANCODE_R) return FlowKey::Results;
     switch (key.sym) {
     case SDLK_ESCAPE: return FlowKey::Back;
     case SDLK_SPACE:

@@ -23,6 +23,7 @@
 #include "game/flow/game_flow.h"
 #include "game/platform/host_page.h"
 #include "game/platform/log_storage.h"
+#include "game/platform/program_runner.h"
 #include "game/records/session_recording.h"
 #include "game/screens/content_blocks.h"
 #include "game/screens/picture_cache.h"
@@ -57,6 +58,15 @@ struct GameServices {
     std::function<std::uint64_t()> event_clock;
     // Where the player chooser keeps this device's players; default: default_players_file().
     std::optional<std::filesystem::path> players_file;
+    // What the start screen's 결과 보기 runs the report program with; default: the system's
+    // runner natively, none in the browser (whose page has its own results).
+    std::shared_ptr<ProgramRunner> program_runner;
+    // Opens an address in the system's web browser, true when it was taken; default: SDL_OpenURL.
+    std::function<bool(const std::string& address)> open_address;
+    // The report program; default: trivane-report beside the program's own files.
+    std::optional<std::filesystem::path> report_program;
+    // Where the results' pages go; default: `results` in the user's data folder, never the logs'.
+    std::optional<std::filesystem::path> results_dir;
 };
 
 // Takes the place of the game's update and draw in the frame loop (the browser overlay).
@@ -144,8 +154,8 @@ public:
     // Frame loop.
     // Handles every pending event; false when the window was closed.
     bool handle_events();
-    // Counts the message timer down.
-    void update();
+    // Counts the message timer down; a game of the family may do more each frame.
+    virtual void update();
     // Draws the current state's screen and presents it, unless it shows what the last presented
     // frame showed; false when it was skipped (the content blocks then stay the last frame's).
     bool draw();

@@ -4,6 +4,7 @@
 #include "game/engine/choice_engine.h"
 #include "game/screens/picture_screen.h"
 #include "game/screens/player_chooser_screen.h"
+#include "game/screens/start_screen_results.h"
 #include "game/screens/study_screen.h"
 #include "game/screens/trial_screen.h"
 #include "shared/surface_draw.h"
@@ -11,11 +12,12 @@
 namespace {
 
 // Whether the frame is one of the shared screens alone: the start screen without the chooser,
-// a player's line or a refused code's, a level's or the game's end, the guide.
+// a player's line or a refused code's and without 결과 보기, a level's or the game's end, the guide.
 bool shared_screen_only(const FrameView& view) {
     switch (view.state) {
     case GameState::Menu:
-        return !view.chooser && view.menu_player.empty() && !view.menu_change_player && view.menu_player_notice.empty();
+        return !view.chooser && view.menu_player.empty() && !view.menu_change_player && view.menu_player_notice.empty() &&
+               view.menu_results_label.empty() && view.menu_results_line.empty();
     case GameState::Playing:
     case GameState::Feedback: return false;
     case GameState::LevelComplete:
@@ -47,7 +49,10 @@ bool ChoiceGame::draw() {
             draw_player_chooser(*ui_renderer, *shown.chooser);
         } else {
             ui_renderer->draw_menu(shown.menu_note);
-            if (!shared_screen_only(shown)) draw_menu_player(*ui_renderer, shown);
+            if (!shared_screen_only(shown)) {
+                draw_menu_player(*ui_renderer, shown);
+                draw_menu_results(*ui_renderer, shown);
+            }
         }
         break;
     case GameState::Playing:

@@ -48,6 +48,8 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
         if (f.player) view.menu_player = player_label(*f.player);
         view.menu_change_player = f.chooser_on;
         view.menu_player_notice = f.player_notice;
+        if (f.results_offered) view.menu_results_label = language.get_text("results_button");
+        view.menu_results_line = f.results_line;
         break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;

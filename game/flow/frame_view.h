@@ -75,6 +75,10 @@ struct FrameView {
     bool menu_change_player = false;
     // The carer's line on a player code given but refused, on the start screen; empty for none.
     std::string menu_player_notice;
+    // The label of the start screen's drawn 결과 보기 button; empty where none is offered.
+    std::string menu_results_label;
+    // The start screen's line about the results being made or why they could not be; empty for none.
+    std::string menu_results_line;
 
     bool operator==(const FrameView&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/content/constants.h"
+#include "game/layout/start_screen_layout.h"
 #include "game/layout/trial_layout.h"
 #include "shared/keyboard_nav.h"
 
@@ -17,6 +18,7 @@ std::optional<ArrowKey> arrow_of(FlowKey key) {
     case FlowKey::Up: return ArrowKey::Up;
     case FlowKey::Down: return ArrowKey::Down;
     case FlowKey::Guide:
+    case FlowKey::Results:
     case FlowKey::Back:
     case FlowKey::Confirm:
     case FlowKey::PageUp:
@@ -52,6 +54,8 @@ void GameFlow::key(FlowKey key) {
             chooser_key(key);
         } else if (key == FlowKey::Guide) {
             open_guide();
+        } else if (key == FlowKey::Results) {
+            ask_for_results();
         } else if (confirm) {
             start_new_game();
         } else if (key == FlowKey::Back && f_.chooser_on) {
@@ -97,6 +101,7 @@ void GameFlow::key(FlowKey key) {
         case FlowKey::Home: scroll_guide_to(0); break;
         case FlowKey::End: scroll_guide_to(guide_extent().last_offset); break;
         case FlowKey::Guide:
+        case FlowKey::Results:
         case FlowKey::Confirm:
         case FlowKey::Left:
         case FlowKey::Right: break;
@@ -135,6 +140,8 @@ void GameFlow::handle_pointer(int x, int y) {
     case GameState::Menu:
         if (f_.chooser_shown) {
             take_chooser_outcome(chooser_->press(x, y, SCREEN_WIDTH, SCREEN_HEIGHT));
+        } else if (f_.results_offered && results_button_rect(SCREEN_WIDTH).contains(x, y)) {
+            ask_for_results();
         } else if (f_.chooser_on && change_player_button_rect(SCREEN_WIDTH).contains(x, y)) {
             show_chooser();
         } else {
@@ -207,6 +214,15 @@ bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t>
 
 void GameFlow::open_guide() { f_.state = GameState::License; }
 
+void GameFlow::offer_results(std::function<void()> show) {
+    show_results_ = std::move(show);
+    f_.results_offered = static_cast<bool>(show_results_);
+}
+
+void GameFlow::ask_for_results() {
+    if (f_.results_offered) show_results_();
+}
+
 bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
     // The chooser stands in place of the start screen and its buttons.
@@ -278,6 +294,7 @@ void GameFlow::chooser_key(FlowKey key) {
     case FlowKey::PageUp: chooser_->turn_page(-1); break;
     case FlowKey::PageDown: chooser_->turn_page(1); break;
     case FlowKey::Guide:
+    case FlowKey::Results:
     case FlowKey::Left:
     case FlowKey::Right:
     case FlowKey::Up:

@@ -21,6 +21,7 @@
 // The keys of the game, by what they mean (the caller maps the keyboard onto them).
 enum class FlowKey {
     Guide,    // I: opens the guide from the menu
+    Results,  // R: the results, from the menu where they are offered
     Back,     // Escape
     Confirm,  // Space or the main Return
     Left,
@@ -81,6 +82,11 @@ struct FlowFields {
     std::optional<PlayerEntry> player;
     // A line for the carer, for the whole run, about a player code given but refused; empty for none.
     std::string player_notice;
+    // The start screen offers 결과 보기 (natively, where the report program can be run).
+    bool results_offered = false;
+    // The start screen's line about the results being made or why they could not be; empty for
+    // none, and cleared when a session opens.
+    std::string results_line;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -151,6 +157,11 @@ public:
     void set_given_player(std::string code) { f_.player = PlayerEntry{std::move(code), ""}; }
     // Shows the carer's line on a refused code on the start screen and the chooser all run long.
     void set_player_notice(std::string notice) { f_.player_notice = std::move(notice); }
+    // Offers 결과 보기 on the start screen (its button and R); `show` is asked to make and open
+    // them, which the flow leaves to the program around it.
+    void offer_results(std::function<void()> show);
+    // The start screen's line about the results; empty takes it away.
+    void set_results_line(std::string line) { f_.results_line = std::move(line); }
     // Turns the player chooser on and shows it: it stands in place of the start screen until a
     // player is chosen, again from the start screen's 이용자 바꾸기 (or Esc there), and after every
     // game, so the next resident is never taken for the last. `draw` gives the draws of suggested
@@ -190,6 +201,8 @@ private:
     void show_chooser();
     // The I key or the page's guide button on the menu.
     void open_guide();
+    // The R key or a press on 결과 보기 on the start screen, where they are offered.
+    void ask_for_results();
     // Takes the right/wrong message away, its text, its key and its timer together.
     void clear_message();
     // Moves the guide to an offset, kept between 0 and the last offset.
@@ -226,4 +239,6 @@ private:
     // The player chooser, once turned on, and what keeps its list.
     std::optional<PlayerChooser> chooser_;
     std::function<void(const std::vector<PlayerEntry>&)> keep_players_;
+    // What makes and opens the results, where they are offered.
+    std::function<void()> show_results_;
 };

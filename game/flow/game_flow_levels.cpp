@@ -138,6 +138,7 @@ void GameFlow::advance_after_feedback() {
 void GameFlow::ensure_session_started() {
     if (f_.session_active) return;
     f_.start_note.clear();
+    f_.results_line.clear();
     levels_.session_opened();
     if (listener_ != nullptr) listener_->session_started(language_.get_current_language(), levels_.session_plan());
     f_.session_active = true;

@@ -145,6 +145,25 @@ class ReportOpen(unittest.TestCase):
                 self.assertEqual(f.read(), "file://" + urllib.parse.quote(page, safe="/:"))
 
 
+    def test_pages_go_into_the_folder_given_and_the_logs_folder_takes_none(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            logs = os.path.join(tmp, "기록", "session_logs")
+            os.makedirs(logs)
+            with open(os.path.join(logs, "zemmik_69_trivane_sessions.csv"), "wb") as f:
+                f.write(HEADER + b"zemmik_69_trivane,stopped,2026-01-05 10:00:00,2026-01-05 10:05:00,300,"
+                        b"ko,0,4,1,0,0,4\r\n")
+            before = sorted(os.listdir(logs))
+            pages = os.path.join(tmp, "자료", "results")
+            env = dict(os.environ, HOME=tmp, XDG_DATA_HOME=os.path.join(tmp, "data"))
+            result = subprocess.run([os.path.join(BUILD_DIR, "trivane-report"), "--pages", pages, logs], cwd=tmp,
+                                    env=env, capture_output=True, timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            index = os.path.join(pages, "zemmik_69_trivane_report.html")
+            self.assertEqual(result.stdout.decode().splitlines()[0], index)
+            self.assertTrue(os.path.isfile(index))
+            self.assertEqual(sorted(os.listdir(logs)), before)
+
+
 @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowedProgram(unittest.TestCase):
     def xdotool(self, *args):
@@ -162,11 +181,11 @@ class WindowedProgram(unittest.TestCase):
         self.assertEqual(int(fields[7]) + int(fields[8]), 1)
 
     @contextlib.contextmanager
-    def running(self, home, elsewhere, *args):
+    def running(self, home, elsewhere, *args, **env_extra):
         """A copy of the program in a real window, as (process, window); killed if still running
         when the block ends."""
         program = install_copy(home)
-        env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy", **env_extra)
         proc = subprocess.Popen([program, *args], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
         try:
@@ -216,6 +235,43 @@ class WindowedProgram(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertEqual(session_rows(home), rows)
+
+    def test_r_on_the_start_screen_writes_the_results_into_the_data_folder_and_opens_the_index(self):
+        with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as elsewhere:
+            home = os.path.join(tmp, "내 게임")
+            os.mkdir(home)
+            shutil.copy2(os.path.join(BUILD_DIR, "trivane-report"), home)
+            # SDL_OpenURL hands the address to xdg-open: a stand-in on the PATH records it.
+            bin_dir = os.path.join(tmp, "bin")
+            os.mkdir(bin_dir)
+            record = os.path.join(tmp, "opened.txt")
+            with open(os.path.join(bin_dir, "xdg-open"), "w", encoding="utf-8") as f:
+                f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{record}'\n")
+            os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+            data = os.path.join(tmp, "자료")
+            with self.running(home, elsewhere, PATH=bin_dir + os.pathsep + os.environ["PATH"],
+                              XDG_DATA_HOME=data) as (proc, window):
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("key", "space")
+                time.sleep(0.5)
+                self.xdotool("key", "space")  # answers the first trial
+                time.sleep(0.5)
+                self.xdotool("key", "Escape")
+                time.sleep(0.5)
+                logs_before = sorted(os.listdir(os.path.join(home, "session_logs")))
+                self.xdotool("key", "r")
+                for _ in range(200):
+                    if os.path.exists(record) and os.path.getsize(record) > 0:
+                        break
+                    time.sleep(0.1)
+                index = os.path.join(data, "Trivane", "Trivane", "results", "zemmik_69_trivane_report.html")
+                self.assertTrue(os.path.isfile(index))
+                with open(record, encoding="utf-8") as f:
+                    self.assertEqual(f.read(), "file://" + urllib.parse.quote(index, safe="/:"))
+                # The logs' folder, which a carer may sync elsewhere, takes no page.
+                self.assertEqual(sorted(os.listdir(os.path.join(home, "session_logs"))), logs_before)
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(timeout=20), 0)
 
     def window_ids(self):
         # A search that meets a window as it is made or closed can fail; it finds nothing then.

@@ -155,6 +155,14 @@ GameHarness::GameHarness(HarnessOptions options) {
     if (!options.players.empty() && !write_players(players_file(), options.players)) {
         throw std::runtime_error("the players file could not be written");
     }
+    if (options.program_runner) {
+        services.program_runner = std::move(options.program_runner);
+        services.open_address = options.open_address ? std::move(options.open_address)
+                                                     : [](const std::string&) { return true; };
+        services.results_dir = results_dir();
+        services.report_program = options.report_program.value_or(settings.path() / "trivane-report");
+        if (!options.report_program) replace_file(*services.report_program, "");
+    }
     if (options.levels) services.level_manager = std::move(options.levels);
     if (options.clock) services.clock = std::move(options.clock);
     services.is_web = options.web || options.overlay;

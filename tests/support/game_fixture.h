@@ -107,6 +107,13 @@ struct HarnessOptions {
     // --player: the code given, or the text given that is no code (LaunchOptions).
     std::string player = {};
     std::optional<std::string> rejected_player = std::nullopt;
+    // The start screen's 결과 보기, offered when a runner is given (the native main gives the
+    // system's): the runner of the report, the opener of addresses (none: every address taken)
+    // and the report program (none: a stand-in file in the settings folder). The pages go into
+    // `results` in the settings folder.
+    std::shared_ptr<ProgramRunner> program_runner = nullptr;
+    std::function<bool(const std::string& address)> open_address = nullptr;
+    std::optional<std::filesystem::path> report_program = std::nullopt;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
@@ -169,6 +176,8 @@ public:
     TempDir settings;
     // The players file in it.
     std::filesystem::path players_file() const { return settings.path() / "players.txt"; }
+    // Where the start screen's 결과 보기 has the report write its pages.
+    std::filesystem::path results_dir() const { return settings.path() / "results"; }
 
 private:
     // The overlay game's page; null otherwise.
