@@ -170,6 +170,14 @@ class WindowedProgram(unittest.TestCase):
         return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                               timeout=30).stdout
 
+    def answer_once_and_leave(self, window):
+        """Starts a game in the window, answers its first trial and goes back to the start screen."""
+        # No window manager runs under Xvfb: focus the window and type real (XTEST) keys.
+        self.xdotool("windowfocus", "--sync", window)
+        for key in ("space", "space", "Escape"):
+            self.xdotool("key", key)
+            time.sleep(0.5)
+
     def assert_one_stopped_row_of_one_answer(self, home):
         rows = session_rows(home)
         self.assertIsNotNone(rows)
@@ -220,14 +228,7 @@ class WindowedProgram(unittest.TestCase):
                 width, height = (int(v) for v in display.split("dimensions:")[1].split()[0].split("x"))
                 self.assertEqual(int(size["WIDTH"]), min(1440, max(1100, width - 60)))
                 self.assertEqual(int(size["HEIGHT"]), min(900, max(740, height - 90)))
-                # No window manager runs under Xvfb: focus the window and type real (XTEST) keys.
-                self.xdotool("windowfocus", "--sync", window)
-                self.xdotool("key", "space")
-                time.sleep(0.5)
-                self.xdotool("key", "space")  # answers the first trial
-                time.sleep(0.5)
-                self.xdotool("key", "Escape")
-                time.sleep(0.5)
+                self.answer_once_and_leave(window)
                 self.assert_one_stopped_row_of_one_answer(home)
                 rows = session_rows(home)
                 # A close request (SDL turns SIGTERM into the same quit event as the window's
@@ -251,13 +252,7 @@ class WindowedProgram(unittest.TestCase):
             data = os.path.join(tmp, "자료")
             with self.running(home, elsewhere, PATH=bin_dir + os.pathsep + os.environ["PATH"],
                               XDG_DATA_HOME=data) as (proc, window):
-                self.xdotool("windowfocus", "--sync", window)
-                self.xdotool("key", "space")
-                time.sleep(0.5)
-                self.xdotool("key", "space")  # answers the first trial
-                time.sleep(0.5)
-                self.xdotool("key", "Escape")
-                time.sleep(0.5)
+                self.answer_once_and_leave(window)
                 logs_before = sorted(os.listdir(os.path.join(home, "session_logs")))
                 self.xdotool("key", "r")
                 for _ in range(200):
