@@ -10,6 +10,7 @@
 #include "game/content/language.h"
 #include "game/content/levels.h"
 #include "game/flow/game_flow.h"
+#include "game/layout/leave_dialog_layout.h"
 #include "game/layout/trial_layout.h"
 #include "game/log_format/trial_record.h"
 #include "shared/log_files.h"
@@ -318,7 +319,7 @@ TEST(FocusRing, a_page_button_pressed_by_pointer_starts_a_game_without_a_ring) {
     }
 }
 
-TEST(LeaveButton, a_touch_screen_shows_one_in_play_that_leaves_as_escape_but_not_as_a_starts_second_tap) {
+TEST(LeaveButton, a_touch_screen_shows_one_in_play_that_asks_before_leaving_but_not_as_a_starts_second_tap) {
     const Rect button = leave_button_rect(1440);
     const auto finger_on_button = [&](std::uint64_t at_ms) {
         push_finger_at((static_cast<float>(button.centerx()) + 0.5f) / 1440.0f,
@@ -354,12 +355,20 @@ TEST(LeaveButton, a_touch_screen_shows_one_in_play_that_leaves_as_escape_but_not
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
 
-    // During the message too, a later tap leaves, and the session ends as stopped.
+    // During the message too, a later tap asks first, and 그만하기 ends the session as stopped.
     advance_event_clock(800);
     h.click_option(1);
     ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
     EXPECT_TRUE(outline_shown(h));
     finger_on_button(test_event_clock());
+    h.frames();
+    ASSERT_EQ(h.game().state, GAME_STATES::FEEDBACK);
+    ASSERT_TRUE(h.game().drawn_frame().trial_screen->leave_dialog);
+    EXPECT_TRUE(read_session_rows(h.session_file()).empty());
+    advance_event_clock(PRESS_GUARD_MS + 1);
+    const Rect stop = leave_dialog_layout(1440, 900).stop;
+    push_finger_at((static_cast<float>(stop.centerx()) + 0.5f) / 1440.0f,
+                   (static_cast<float>(stop.centery()) + 0.5f) / 900.0f, test_event_clock());
     h.frames();
     EXPECT_EQ(h.game().state, GAME_STATES::MENU);
     const auto rows = read_session_rows(h.session_file());

@@ -9,6 +9,7 @@
 
 #include "game/content/constants.h"
 #include "game/game.h"
+#include "game/layout/leave_dialog_layout.h"
 #include "game/layout/trial_layout.h"
 #include "game/log_format/trial_record.h"
 #include "game/players_file.h"
@@ -309,6 +310,9 @@ TEST(PlayerChooserGame, every_end_of_a_game_comes_back_to_the_chooser_where_a_sp
             advance_event_clock(PRESS_GUARD_MS);
             push_finger((static_cast<float>(leave.centerx()) + 0.5f) / static_cast<float>(SCREEN_WIDTH),
                         (static_cast<float>(leave.centery()) + 0.5f) / static_cast<float>(SCREEN_HEIGHT));
+            h.frames();
+            ASSERT_TRUE(h.game().drawn_frame().trial_screen->leave_dialog) << "메인으로 asks first";
+            press(h, leave_dialog_layout(SCREEN_WIDTH, SCREEN_HEIGHT).stop);
             break;
         }
         case End::LastLevel:

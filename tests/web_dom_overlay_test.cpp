@@ -275,19 +275,20 @@ TEST(WebDomOverlay, every_action_in_every_state) {
     const std::vector<std::string_view> states{GAME_STATES::MENU,           GAME_STATES::PLAYING,
                                                GAME_STATES::FEEDBACK,       GAME_STATES::LEVEL_COMPLETE,
                                                GAME_STATES::GAME_COMPLETE,  GAME_STATES::LICENSE};
-    // Accepted (state, action) -> state after; everything else is dropped.
+    // Accepted (state, action) -> state after; everything else is dropped. During a level
+    // "leave" only opens the 메인으로 dialog over it (its own actions are tested with it).
     const std::map<std::pair<std::string_view, std::string>, std::string_view> accepted{
         {{GAME_STATES::MENU, "start"}, GAME_STATES::PLAYING},
         {{GAME_STATES::MENU, "guide"}, GAME_STATES::LICENSE},
-        {{GAME_STATES::PLAYING, "leave"}, GAME_STATES::MENU},
-        {{GAME_STATES::FEEDBACK, "leave"}, GAME_STATES::MENU},
+        {{GAME_STATES::PLAYING, "leave"}, GAME_STATES::PLAYING},
+        {{GAME_STATES::FEEDBACK, "leave"}, GAME_STATES::FEEDBACK},
         {{GAME_STATES::LEVEL_COMPLETE, "next"}, GAME_STATES::PLAYING},
         {{GAME_STATES::LEVEL_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::GAME_COMPLETE, "menu"}, GAME_STATES::MENU},
         {{GAME_STATES::LICENSE, "menu"}, GAME_STATES::MENU},
     };
     for (const std::string_view state : states) {
-        for (const std::string action : {"start", "guide", "next", "menu", "leave"}) {
+        for (const std::string action : {"start", "guide", "next", "menu", "leave", "keep-playing", "stop"}) {
             SCOPED_TRACE(std::string(state) + " + " + action);
             GameHarness w(web_game());
             reach(w, state);
@@ -316,7 +317,7 @@ TEST(WebDomOverlay, every_action_in_every_state) {
                 EXPECT_EQ(w.game().license_scroll_offset, 0);
                 // Only leaving a running level writes a row, and it says "stopped".
                 const auto after = w.session_rows();
-                if ((state == GAME_STATES::LEVEL_COMPLETE && action == "menu") || action == "leave") {
+                if (state == GAME_STATES::LEVEL_COMPLETE && action == "menu") {
                     ASSERT_EQ(after.size(), rows + 1);
                     EXPECT_EQ(after.back().at(1), "stopped");
                     EXPECT_FALSE(w.game().session_active);
@@ -347,9 +348,9 @@ TEST(WebDomOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_t
     EXPECT_TRUE(w.session_rows().empty());
     advance_event_clock(PRESS_GUARD_MS + 1);
     w.act("leave");
-    EXPECT_EQ(w.game().state, GAME_STATES::MENU);
-    ASSERT_EQ(w.session_rows().size(), 1u);
-    EXPECT_EQ(w.session_rows().back().at(1), "stopped");
+    EXPECT_EQ(w.game().state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(w.game().drawn_frame().trial_screen->leave_dialog);
+    EXPECT_TRUE(w.session_rows().empty());
 }
 
 TEST(WebDomOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {

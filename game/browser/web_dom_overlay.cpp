@@ -189,6 +189,11 @@ DialogRecord _capture_game_complete(const std::vector<std::string>& summary_line
             summary_lines, "menu", std::string(fixed_text("leave")), "", ""};
 }
 
+DialogRecord _capture_leave_dialog() {
+    return {"", std::string(fixed_text("leave_dialog_title")), "", {}, "keep-playing",
+            std::string(fixed_text("keep_playing")), "stop", std::string(fixed_text("stop_playing"))};
+}
+
 CapturingRenderer::CapturingRenderer(SDL_Surface* screen_surface, const LanguageManager& language,
                                      UIRenderer&& replaced, std::shared_ptr<OverlayCapture> capture_record)
     : UIRenderer(screen_surface, language, std::move(replaced)), capture(std::move(capture_record)) {}
@@ -217,6 +222,8 @@ void CapturingRenderer::draw_game_complete(const std::vector<std::string>& summa
 }
 
 void CapturingRenderer::draw_license(int) { capture->modal = _capture_license(lang.get_license_text()); }
+
+void CapturingRenderer::draw_leave_dialog(LeaveChoice) { capture->modal = _capture_leave_dialog(); }
 
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::shared_ptr<OverlayCapture> capture)
     : bridge(game.host_page.get()), _kelvo_overlay_capture(std::move(capture)), game_(game) {}

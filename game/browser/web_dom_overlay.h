@@ -89,9 +89,11 @@ DialogRecord _capture_license(std::string_view guide_text);
 DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
 // The game-complete dialog.
 DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines);
+// The 메인으로 dialog: its question, 계속하기 first (the page puts the keyboard there) and 그만하기.
+DialogRecord _capture_leave_dialog();
 
-// The renderer of the browser build: the six screen operations draw nothing, and all but the
-// menu record what they were given for the page.
+// The renderer of the browser build: the six shared screens' operations and the 메인으로 dialog's
+// draw nothing, and all but the menu record what they were given for the page.
 class CapturingRenderer : public UIRenderer {
 public:
     // Takes over the fonts of the renderer it replaces.
@@ -113,6 +115,8 @@ public:
     void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset) override;
+    // The page shows the dialog with its own buttons; the keyboard's place there is the page's.
+    void draw_leave_dialog(LeaveChoice focus) override;
 };
 
 // The installed overlay: takes one page action before each update and sends the state after

@@ -25,6 +25,7 @@ std::optional<FlowKey> flow_key_of(const SDL_Keysym& key) {
     case SDLK_PAGEDOWN: return FlowKey::PageDown;
     case SDLK_HOME: return FlowKey::Home;
     case SDLK_END: return FlowKey::End;
+    case SDLK_TAB: return FlowKey::Tab;
     default: return std::nullopt;
     }
 }

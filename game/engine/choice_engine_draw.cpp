@@ -62,6 +62,7 @@ bool ChoiceGame::draw() {
             if (const auto& message = shown.trial_screen->message) {
                 ui_renderer->draw_feedback(message->text, message->color);
             }
+            if (const auto& focus = shown.trial_screen->leave_dialog) ui_renderer->draw_leave_dialog(*focus);
         }
         break;
     case GameState::LevelComplete: ui_renderer->draw_level_complete(shown.summary_lines, false); break;

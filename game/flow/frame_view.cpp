@@ -30,6 +30,7 @@ TrialView trial_view(const GameFlow& flow, const LevelProvider& levels, const La
         view.focus_shown = f.focus_ring_shown;
     }
     if (f.leave_button_shown) view.leave_label = language.get_text("leave");
+    view.leave_dialog = f.leave_dialog;
     if (f.feedback_timer > 0) view.message = MessageView{f.feedback_text, f.feedback_color, f.feedback_key};
     return view;
 }

@@ -49,6 +49,8 @@ struct TrialView {
     std::optional<MessageView> message;
     // The label of the drawn 메인으로 button; empty where none is drawn.
     std::string leave_label;
+    // The 메인으로 dialog over the level, by the button that the keyboard is on; none while closed.
+    std::optional<LeaveChoice> leave_dialog;
 
     bool operator==(const TrialView&) const = default;
 };

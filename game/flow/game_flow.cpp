@@ -24,7 +24,8 @@ std::optional<ArrowKey> arrow_of(FlowKey key) {
     case FlowKey::PageUp:
     case FlowKey::PageDown:
     case FlowKey::Home:
-    case FlowKey::End: return std::nullopt;
+    case FlowKey::End:
+    case FlowKey::Tab: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -42,11 +43,15 @@ bool GameFlow::level_study_active() const {
 }
 
 bool GameFlow::answers_on_screen() const {
-    return f_.state == GameState::Playing && !f_.study_phase && !level_study_active();
+    return f_.state == GameState::Playing && !f_.study_phase && !level_study_active() && !f_.leave_dialog;
 }
 
 void GameFlow::key(FlowKey key) {
     pointer_last_ = false;
+    if (f_.leave_dialog) {
+        leave_dialog_key(key);
+        return;
+    }
     const bool confirm = key == FlowKey::Confirm;
     switch (f_.state) {
     case GameState::Menu:
@@ -104,7 +109,8 @@ void GameFlow::key(FlowKey key) {
         case FlowKey::Results:
         case FlowKey::Confirm:
         case FlowKey::Left:
-        case FlowKey::Right: break;
+        case FlowKey::Right:
+        case FlowKey::Tab: break;
         }
         break;
     }
@@ -113,7 +119,7 @@ void GameFlow::key(FlowKey key) {
 ScreenMark GameFlow::screen_mark() const {
     std::optional<ChooserView> chooser = chooser_view();
     if (chooser) chooser->focus = 0;
-    return ScreenMark{f_.state, f_.study_index, f_.study_phase, std::move(chooser)};
+    return ScreenMark{f_.state, f_.study_index, f_.study_phase, std::move(chooser), f_.leave_dialog.has_value()};
 }
 
 template <typename Handle>
@@ -131,9 +137,14 @@ void GameFlow::pointer_pressed(int x, int y, std::optional<std::uint64_t> at_ms)
 }
 
 void GameFlow::handle_pointer(int x, int y) {
+    if (f_.leave_dialog) {
+        // Only its buttons take a press; the card under it takes none.
+        if (const auto choice = leave_choice_at(x, y, SCREEN_WIDTH, SCREEN_HEIGHT)) take_leave_choice(*choice);
+        return;
+    }
     if (f_.leave_button_shown && (f_.state == GameState::Playing || f_.state == GameState::Feedback) &&
         leave_button_rect(SCREEN_WIDTH).contains(x, y)) {
-        leave_level();
+        ask_to_leave();
         return;
     }
     switch (f_.state) {
@@ -195,15 +206,17 @@ const GameFlow::GuideExtent& GameFlow::guide_extent() {
 }
 
 void GameFlow::tick() {
-    if (f_.feedback_timer <= 0) return;
+    // The message waits under the 메인으로 dialog, so 계속하기 comes back to it as it was.
+    if (f_.feedback_timer <= 0 || f_.leave_dialog) return;
     --f_.feedback_timer;
     if (f_.feedback_timer == 0 && f_.state == GameState::Feedback) advance_after_feedback();
 }
 
 bool GameFlow::page_action(std::string_view action, std::optional<std::uint64_t> at_ms, bool by_pointer) {
     // The leave button shows where the dialog's buttons were: a second press of a pair meant
-    // for them does not end the level that they just opened.
-    if (action == "leave" && press_guard_.drops(at_ms)) return false;
+    // for them does not end the level that they just opened. Nor does a press that follows the
+    // 메인으로 dialog's opening choose one of its buttons; keys are always taken.
+    if ((action == "leave" || (f_.leave_dialog && by_pointer)) && press_guard_.drops(at_ms)) return false;
     bool taken = false;
     const bool pointer_before = pointer_last_;
     pointer_last_ = by_pointer;
@@ -227,6 +240,7 @@ bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
     // The chooser stands in place of the start screen and its buttons.
     if (state == GameState::Menu && f_.chooser_shown) return false;
+    if (f_.leave_dialog) return leave_dialog_action(action);
     if (action == "start" && state == GameState::Menu) {
         // The page's start also clears what the last game left on the dialogs.
         f_.license_scroll_offset = 0;
@@ -248,7 +262,7 @@ bool GameFlow::handle_page_action(std::string_view action) {
         return true;
     }
     if (action == "leave" && (state == GameState::Playing || state == GameState::Feedback)) {
-        leave_level();
+        ask_to_leave();
         return true;
     }
     return false;
@@ -300,7 +314,8 @@ void GameFlow::chooser_key(FlowKey key) {
     case FlowKey::Up:
     case FlowKey::Down:
     case FlowKey::Home:
-    case FlowKey::End: break;
+    case FlowKey::End:
+    case FlowKey::Tab: break;
     }
 }
 

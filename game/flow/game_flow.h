@@ -13,6 +13,7 @@
 #include "game/content/level_provider.h"
 #include "game/flow/flow_listener.h"
 #include "game/flow/game_state.h"
+#include "game/flow/leave_dialog.h"
 #include "game/flow/player_chooser.h"
 #include "game/flow/press_guard.h"
 #include "shared/color.h"
@@ -32,6 +33,7 @@ enum class FlowKey {
     PageDown,
     Home,
     End,
+    Tab,      // Tab: the other button of the 메인으로 dialog
 };
 
 // Everything the flow holds; readers get it as a whole, only the flow changes it.
@@ -74,6 +76,8 @@ struct FlowFields {
     std::optional<Rect> prompt_rect;
     // A touch screen's 메인으로 shows in the heads-up bar during a level (leave_button_rect).
     bool leave_button_shown = false;
+    // The 메인으로 dialog shows over the level, with the keyboard on this button; none while closed.
+    std::optional<LeaveChoice> leave_dialog;
     // The carer turned the player chooser on; it shows in the menu state while chooser_shown.
     bool chooser_on = false;
     bool chooser_shown = false;
@@ -126,8 +130,8 @@ public:
     void tick();
 
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
-    // the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when
-    // the state does not take the action. at_ms is when it was taken, on the event clock;
+    // the dialogs, "leave" during a level (it asks first, in the 메인으로 dialog), "keep-playing"
+    // and "stop" on that dialog. False (and nothing changes) when the state does not take the action. at_ms is when it was taken, on the event clock;
     // by_pointer tells a mouse or finger press on the button from a key.
     bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
                      bool by_pointer = false);
@@ -148,8 +152,8 @@ public:
     void set_feedback(const std::string& message_key, Color color);
     // After the message: the next trial, level-complete or game-complete.
     void advance_after_feedback();
-    // A touch screen: from now on a level shows a 메인으로 button in the heads-up bar, which a
-    // press leaves as Esc does (the browser's page has its own).
+    // A touch screen: from now on a level shows a 메인으로 button in the heads-up bar, whose press
+    // asks in the 메인으로 dialog before it leaves as Esc does (the browser's page has its own).
     void show_leave_button() { f_.leave_button_shown = true; }
     // Shows a line for the carer on the start screen until a session opens.
     void set_start_note(std::string note) { f_.start_note = std::move(note); }
@@ -195,6 +199,15 @@ private:
     bool handle_page_action(std::string_view action);
     // Escape in a running level: the session ends as stopped and the menu shows.
     void leave_level();
+    // 메인으로 during a level: the dialog opens over it with the keyboard on 계속하기.
+    void ask_to_leave();
+    // A key while the 메인으로 dialog shows: the arrows and Tab move between its buttons, Space
+    // and Enter press the one the keyboard is on, Esc goes back to the card.
+    void leave_dialog_key(FlowKey key);
+    // A button of the 메인으로 dialog pressed: 계속하기 closes it, 그만하기 leaves the level.
+    void take_leave_choice(LeaveChoice choice);
+    // A page action while the 메인으로 dialog shows; the page's Esc ("menu") is 계속하기.
+    bool leave_dialog_action(std::string_view action);
     // The start screen after a game or the guide; after a game the chooser, when it is on.
     void return_to_menu();
     // The chooser from its first page, no ring, and no one playing until a choice.

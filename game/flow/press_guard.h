@@ -10,7 +10,7 @@
 #include "game/flow/player_chooser.h"
 
 // What tells one screen from another for the guard: the state, the study screen, the study
-// panel and the chooser's page or form (its focus ring moving is no new screen).
+// panel, the chooser's page or form and the 메인으로 dialog (a focus ring moving is no new screen).
 struct ScreenMark {
     // The state on show.
     GameState state = GameState::Menu;
@@ -20,6 +20,8 @@ struct ScreenMark {
     bool study_phase = false;
     // The chooser's screen with its focus at 0; none while it is closed.
     std::optional<ChooserView> chooser;
+    // The 메인으로 dialog shows over the level.
+    bool leave_dialog = false;
 
     bool operator==(const ScreenMark&) const = default;
 };

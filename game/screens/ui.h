@@ -10,12 +10,13 @@
 #include <SDL.h>
 
 #include "game/content/language.h"
+#include "game/flow/leave_dialog.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 #include "shared/text_lines.h"
 #include "shared/ui_font.h"
 
-// Draws the screens that every game of the family shares. The seven operations are virtual so
+// Draws the screens that every game of the family shares. The eight operations are virtual so
 // that the browser overlay can take them over; callers always reach them through the game's
 // renderer object.
 class UIRenderer {
@@ -59,6 +60,9 @@ public:
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
     // The game guide, scrolled by whole lines.
     virtual void draw_license(int scroll_offset = 0);
+    // The 메인으로 dialog over the level (leave_dialog_layout): its question and its two buttons,
+    // with the keyboard's focus ring on `focus`.
+    virtual void draw_leave_dialog(LeaveChoice focus);
 
     // What a second copy shows while another one holds the log folder: one calm line and the
     // close button, with the keyboard's focus ring on it.

@@ -14,8 +14,8 @@ const actions = [];
 // The action last taken came from a mouse or finger press.
 let lastByPointer = false;
 
-// Queues an action for the game ("start", "guide", "next", "menu", "leave"); empty texts are
-// none.
+// Queues an action for the game ("start", "guide", "next", "menu", "leave", and "keep-playing"
+// or "stop" in the dialog that "leave" opens); empty texts are none.
 function pushAction(action, byPointer = false) {
   if (typeof action === "string" && action !== "") actions.push({action, byPointer});
 }
@@ -139,7 +139,8 @@ function pageKeys(e) {
   if (ui.modal.hidden || e.target === canvas) return;
   const buttons = dialogButtons();
   if (e.code === "Escape") {
-    // Every dialog's way out is 메인으로, as Esc on the game area.
+    // Every dialog's way out, as Esc on the game area: 메인으로, or back to the card from the
+    // dialog that asks before leaving a level (the game knows which).
     e.preventDefault();
     pushAction("menu");
   } else if ((e.code === "ArrowLeft" || e.code === "ArrowRight") && buttons.length > 1 && buttons.includes(e.target)) {

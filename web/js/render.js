@@ -136,6 +136,8 @@ function showDialog(s) {
   // The guide's lines are running text, not the few large lines of the other dialogs.
   const guide = text(s.modalKicker) === "GUIDE";
   ui.modal.classList.toggle("guide", guide);
+  // A question alone with its buttons stands in a smaller box.
+  ui.modal.classList.toggle("brief", text(s.modalBody) === "" && list(s.modalLines).length === 0);
   // The guide's text scrolls in its own box, which the keyboard can then scroll too.
   if (guide) ui.modalLines.tabIndex = 0;
   else ui.modalLines.removeAttribute("tabindex");
