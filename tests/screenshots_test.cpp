@@ -15,6 +15,7 @@
 #include <SDL_syswm.h>
 
 #include "game/content/constants.h"
+#include "game/layout/trial_layout.h"
 #include "game/platform/platform_utils.h"
 #include "support/fake_program_runner.h"
 #include "support/game_fixture.h"
@@ -144,6 +145,28 @@ TEST(Screenshots, the_trial_of_a_touch_screen_at_both_sizes) {
         h.frames();
         ASSERT_FALSE(h.game().drawn_frame().trial_screen->leave_label.empty());
         screenshot(h.game(), *dir / ("trial-touch-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+    }
+}
+
+// The 메인으로 dialog over a touch screen's level, at both sizes; the 1440 x 900 one is
+// leave-dialog.png.
+TEST(Screenshots, the_leave_dialog_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        GameHarness h({.width = width, .height = height});
+        push_finger(0.5f, 0.5f);
+        h.frames();
+        const Rect leave = leave_button_rect(width);
+        advance_event_clock(PRESS_GUARD_MS + 1);
+        push_finger((static_cast<float>(leave.centerx()) + 0.5f) / static_cast<float>(width),
+                    (static_cast<float>(leave.centery()) + 0.5f) / static_cast<float>(height));
+        h.frames();
+        ASSERT_TRUE(h.game().drawn_frame().trial_screen->leave_dialog);
+        const std::string name = width == 1440 ? std::string("leave-dialog.png")
+                                               : "leave-dialog-" + std::to_string(width) + "x" +
+                                                     std::to_string(height) + ".png";
+        screenshot(h.game(), *dir / name);
     }
 }
 

@@ -353,6 +353,55 @@ TEST(WebDomOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_t
     EXPECT_TRUE(w.session_rows().empty());
 }
 
+TEST(WebDomOverlay, leave_opens_the_page_dialog_whose_stop_alone_ends_the_level) {
+    const DialogRecord asked{"", "그만하시겠어요?", "", {}, "keep-playing", "계속하기", "stop", "그만하기"};
+    // 계속하기, the page's Esc (its "menu") and a tap on 그만하기 too soon after the opening go
+    // back to the card; only 그만하기 writes the row.
+    struct Case {
+        std::string action;
+        bool by_pointer;
+        std::uint32_t after_ms;
+        bool stops;
+    };
+    for (const Case& c : std::vector<Case>{{"keep-playing", true, PRESS_GUARD_MS + 1, false},
+                                           {"menu", false, 0, false},
+                                           {"stop", true, 150, false},
+                                           {"stop", false, 0, true},
+                                           {"stop", true, PRESS_GUARD_MS + 1, true}}) {
+        SCOPED_TRACE(c.action + (c.by_pointer ? " by a tap " : " by a key ") + std::to_string(c.after_ms));
+        GameHarness w(web_game());
+        reach(w, GAME_STATES::PLAYING);
+        advance_event_clock(PRESS_GUARD_MS + 1);
+        w.page().pointer_action = true;
+        w.act("leave");
+        ASSERT_TRUE(w.capture().modal.has_value());
+        EXPECT_EQ(*w.capture().modal, asked);
+        EXPECT_EQ(member(w.payload(), "modalVisible"), "true");
+        EXPECT_EQ(member(w.payload(), "blockPointer"), "true");
+        EXPECT_EQ(member(w.payload(), "hudVisible"), "true");
+        EXPECT_TRUE(w.session_rows().empty());
+
+        advance_event_clock(c.after_ms);
+        w.page().pointer_action = c.by_pointer;
+        w.act(c.action);
+        if (c.stops) {
+            EXPECT_EQ(w.game().state, GAME_STATES::MENU);
+            ASSERT_EQ(w.session_rows().size(), 1u);
+            EXPECT_EQ(w.session_rows()[0].at(1), "stopped");
+            continue;
+        }
+        EXPECT_EQ(w.game().state, GAME_STATES::PLAYING);
+        EXPECT_TRUE(w.session_rows().empty());
+        if (c.action == "stop") {
+            EXPECT_TRUE(w.capture().modal.has_value()) << "the early tap chose nothing";
+            continue;
+        }
+        EXPECT_FALSE(w.capture().modal.has_value());
+        EXPECT_EQ(member(w.payload(), "modalVisible"), "false");
+        EXPECT_TRUE(w.game().flow.answers_on_screen());
+    }
+}
+
 TEST(WebDomOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
     // Esc leaves the guide's offset as it was, and both ways in show it there again.
     for (const bool by_page : {false, true}) {
