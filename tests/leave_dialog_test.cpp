@@ -2,6 +2,8 @@
 // read back from the drawn pixels, and the logs, which it leaves alone until 그만하기.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "game/layout/leave_dialog_layout.h"
 #include "game/layout/trial_layout.h"
 #include "game/log_format/trial_record.h"
+#include "shared/csv.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"
 #include "support/surface_fixture.h"
@@ -65,9 +68,18 @@ std::optional<LeaveChoice> ring_on(GameHarness& h) {
     return std::nullopt;
 }
 
+// The trial log.
+std::filesystem::path trial_log(GameHarness& h) { return h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION); }
+
 // The trial log's data rows.
-std::size_t trial_rows(GameHarness& h) {
-    return read_session_rows(h.logs.path() / trial_log_file_name(GAME_KEY, TRIAL_LOG_VERSION)).size();
+std::size_t trial_rows(GameHarness& h) { return read_session_rows(trial_log(h)).size(); }
+
+// The last trial row's rt_ms, found by the header.
+long long last_rt_ms(GameHarness& h) {
+    const std::string bytes = read_file(trial_log(h));
+    const std::vector<std::string> names = parse_csv_line(bytes.substr(0, bytes.find_first_of("\r\n"))).value();
+    const auto column = static_cast<std::size_t>(std::find(names.begin(), names.end(), "rt_ms") - names.begin());
+    return std::stoll(read_session_rows(trial_log(h)).back().at(column));
 }
 
 }  // namespace
@@ -114,6 +126,8 @@ TEST(LeaveDialog, keep_playing_goes_back_to_the_same_card_with_nothing_written_a
 
         tap(h, leave_button_rect(1440));
         ASSERT_TRUE(dialog_drawn(h));
+        // A long look at the question, which is no time spent on the card.
+        advance_event_clock(20000);
         keep_playing(h);
         EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
         EXPECT_EQ(frame_hash(h.game().screen), card) << "the same card, drawn as it was";
@@ -126,6 +140,7 @@ TEST(LeaveDialog, keep_playing_goes_back_to_the_same_card_with_nothing_written_a
         EXPECT_EQ(h.game().state, GAME_STATES::FEEDBACK);
         EXPECT_EQ(h.game().total_trials, 1);
         EXPECT_EQ(trial_rows(h), 1u);
+        EXPECT_LT(last_rt_ms(h), 20000) << "the card's time runs from its showing again";
     }
 }
 

@@ -13,7 +13,8 @@ public:
     virtual ~FlowListener() = default;
     // A play session opened (a level started while none was open); `plan` says how its plans are made.
     virtual void session_started(const std::string& language, const SessionPlan& plan) = 0;
-    // A trial was prepared; its answers have not been presented yet.
+    // A trial was prepared, or its card comes back from under the 메인으로 dialog; its answers
+    // have not been presented (again) yet.
     virtual void trial_prepared() = 0;
     // `trial` was answered with `option`; `info` is the level after the answer was counted and
     // total_score the game's total.

@@ -27,7 +27,12 @@ void GameFlow::leave_dialog_key(FlowKey key) {
 
 void GameFlow::take_leave_choice(LeaveChoice choice) {
     f_.leave_dialog.reset();
-    if (choice == LeaveChoice::Stop) leave_level();
+    if (choice == LeaveChoice::Stop) {
+        leave_level();
+        return;
+    }
+    // The card's time runs from its showing again, so the time in the dialog is no thinking time.
+    if (answers_on_screen() && listener_ != nullptr) listener_->trial_prepared();
 }
 
 bool GameFlow::leave_dialog_action(std::string_view action) {

@@ -31,6 +31,21 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
   let {index} = await game.waitFor((p) => p.hudVisible && questionOf(p) === "문항 1 / 10", {since});
   assert.deepEqual(await axeViolations(page), [], "trial");
 
+  // The dialog that 메인으로 opens: the keyboard on 계속하기, Tab and the arrows between its
+  // buttons, and Esc back to the same card.
+  await page.locator("#leave-button").focus();
+  since = await game.count();
+  await page.keyboard.press("Enter");
+  ({index} = await game.waitFor((p) => p.modalVisible && p.modalTitle === "그만하시겠어요?", {since}));
+  assert.equal(await game.activeElementId(), "modal-primary");
+  assert.deepEqual(await axeViolations(page), [], "leave dialog");
+  await page.keyboard.press("Tab");
+  assert.equal(await game.activeElementId(), "modal-secondary");
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await game.activeElementId(), "modal-primary");
+  await page.keyboard.press("Escape");
+  ({index} = await game.waitFor((p) => p.hudVisible && !p.modalVisible && questionOf(p) === "문항 1 / 10", {since: index}));
+
   // The message region is in the accessibility tree before any message arrives.
   const empty = await page.locator("#toast").ariaSnapshot();
   assert.match(empty, /status/);

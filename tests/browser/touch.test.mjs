@@ -86,11 +86,71 @@ test("with a metrics object that cannot be read, a tap still lands on its pile",
   assert.deepEqual(game.errors, []);
 });
 
-test("the page's 메인으로 during a level ends it as Esc does, but not as the second tap of a start", async () => {
+test("the page's 메인으로 during a level asks first, and only 그만하기 ends it, not a start's second tap", async () => {
   const {page, game} = session;
   if (!(await game.last()).menuVisible) {
     await page.keyboard.press("Escape");
     await game.waitFor((p) => p.menuVisible, {since: await game.count() - 1});
+  }
+  const rowsBefore = ((await game.csvRows(SESSION_FILE)) ?? []).length;
+  const rowsNow = async () => ((await game.csvRows(SESSION_FILE)) ?? []).length;
+  assert.ok(await page.isHidden("#leave-button"), "no way out on the start screen");
+  let since = await game.count();
+  await page.tap("#start-button");
+  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+  const question = questionOf(await game.last());
+  // A tap that follows the start at once was meant for the start screen.
+  await page.tap("#leave-button");
+  await game.pastPressGuard();
+  await game.gameFrames();
+  assert.ok((await game.last()).hudVisible && !(await game.last()).modalVisible, "the quick second tap asked");
+
+  const box = await page.locator("#leave-button").boundingBox();
+  const view = page.viewportSize();
+  assert.ok(box.height >= 48 && box.y >= 0 && box.y + box.height <= view.height, JSON.stringify(box));
+  await game.screenshot("leave-button.png");
+  const asked = (p) => p.modalVisible && p.modalTitle === "그만하시겠어요?";
+  since = await game.count();
+  await page.tap("#leave-button");
+  ({index} = await game.waitFor(asked, {since}));
+  const dialog = page.getByRole("dialog", {name: "그만하시겠어요?"});
+  assert.ok(await dialog.isVisible());
+  assert.equal(await game.activeElementId(), "modal-primary", "the keyboard starts on 계속하기");
+  assert.equal(await page.textContent("#modal-primary"), "계속하기");
+  assert.equal(await page.textContent("#modal-secondary"), "그만하기");
+  assert.ok(await page.isHidden("#leave-button"));
+  await game.screenshot("leave-dialog.png");
+
+  // 그만하기 tapped at once after the opening was meant for the 메인으로 under the finger.
+  await page.tap("#modal-secondary");
+  await game.pastPressGuard();
+  await game.gameFrames();
+  assert.ok(asked(await game.last()), "the quick tap chose 그만하기");
+  assert.equal(await rowsNow(), rowsBefore);
+
+  // 계속하기 goes back to the same card with nothing written.
+  since = await game.count();
+  await dialog.getByRole("button", {name: "계속하기"}).tap();
+  ({index} = await game.waitFor((p) => p.hudVisible && !p.modalVisible, {since}));
+  assert.equal(questionOf(await game.last()), question);
+  assert.equal((await game.last()).toastText, "");
+  assert.equal(await rowsNow(), rowsBefore);
+
+  await game.pastPressGuard();
+  since = await game.count();
+  await page.tap("#leave-button");
+  await game.waitFor(asked, {since});
+  await game.pastPressGuard();
+  since = await game.count();
+  await dialog.getByRole("button", {name: "그만하기"}).tap();
+  ({index} = await game.waitFor((p) => p.menuVisible, {since}));
+  const rows = await game.csvRows(SESSION_FILE);
+  assert.equal(rows.length, rowsBefore + 1);
+  assert.equal(rows.at(-1).status, "stopped");
+  assert.ok(await page.isHidden("#leave-button"));
+  assert.ok(await page.isVisible("#start-button"));
+  assert.deepEqual(game.errors, []);
+});
   }
   const rowsBefore = ((await game.csvRows(SESSION_FILE)) ?? []).length;
   assert.ok(await page.isHidden("#leave-button"), "no way out on the start screen");
