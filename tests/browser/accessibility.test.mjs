@@ -33,6 +33,7 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
 
   // The dialog that 메인으로 opens: the keyboard on 계속하기, Tab and the arrows between its
   // buttons, and Esc back to the same card.
+  await game.pastPressGuard();
   await page.locator("#leave-button").focus();
   since = await game.count();
   await page.keyboard.press("Enter");

@@ -103,7 +103,7 @@ test("the page's 메인으로 during a level asks first, and only 그만하기 e
   await page.tap("#leave-button");
   await game.pastPressGuard();
   await game.gameFrames();
-  assert.ok((await game.last()).hudVisible && !(await game.last()).modalVisible, "the quick second tap asked");
+  assert.ok((await game.last()).hudVisible && !(await game.last()).modalVisible, "the quick second tap opened the dialog");
 
   const box = await page.locator("#leave-button").boundingBox();
   const view = page.viewportSize();
@@ -143,32 +143,6 @@ test("the page's 메인으로 during a level asks first, and only 그만하기 e
   await game.pastPressGuard();
   since = await game.count();
   await dialog.getByRole("button", {name: "그만하기"}).tap();
-  ({index} = await game.waitFor((p) => p.menuVisible, {since}));
-  const rows = await game.csvRows(SESSION_FILE);
-  assert.equal(rows.length, rowsBefore + 1);
-  assert.equal(rows.at(-1).status, "stopped");
-  assert.ok(await page.isHidden("#leave-button"));
-  assert.ok(await page.isVisible("#start-button"));
-  assert.deepEqual(game.errors, []);
-});
-  }
-  const rowsBefore = ((await game.csvRows(SESSION_FILE)) ?? []).length;
-  assert.ok(await page.isHidden("#leave-button"), "no way out on the start screen");
-  let since = await game.count();
-  await page.tap("#start-button");
-  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
-  // A tap that follows the start at once was meant for the start screen.
-  await page.tap("#leave-button");
-  await game.pastPressGuard();
-  await game.gameFrames();
-  assert.ok((await game.last()).hudVisible, "the quick second tap left the level");
-
-  const box = await page.locator("#leave-button").boundingBox();
-  const view = page.viewportSize();
-  assert.ok(box.height >= 48 && box.y >= 0 && box.y + box.height <= view.height, JSON.stringify(box));
-  await game.screenshot("leave-button.png");
-  since = await game.count();
-  await page.tap("#leave-button");
   ({index} = await game.waitFor((p) => p.menuVisible, {since}));
   const rows = await game.csvRows(SESSION_FILE);
   assert.equal(rows.length, rowsBefore + 1);
