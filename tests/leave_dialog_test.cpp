@@ -188,6 +188,16 @@ TEST(LeaveDialog, a_press_right_after_it_opens_chooses_nothing_and_the_card_unde
         EXPECT_EQ(h.game().total_trials, 0);
         EXPECT_EQ(trial_rows(h), 0u);
     }
+
+    // 계속하기 stands over a pile: the second half of a double tap on it answers nothing.
+    GameHarness h;
+    start_by_touch(h);
+    tap(h, leave_button_rect(1440));
+    tap(h, DIALOG.keep_playing);
+    ASSERT_FALSE(dialog_drawn(h));
+    tap_at(h, DIALOG.keep_playing, test_event_clock() + 150);
+    EXPECT_EQ(h.game().state, GAME_STATES::PLAYING);
+    EXPECT_EQ(h.game().total_trials, 0);
 }
 
 TEST(LeaveDialog, tab_and_the_arrows_move_between_its_buttons_and_enter_presses_the_one_they_are_on) {

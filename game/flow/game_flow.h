@@ -131,8 +131,9 @@ public:
 
     // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
     // the dialogs, "leave" during a level (it asks first, in the 메인으로 dialog), "keep-playing"
-    // and "stop" on that dialog. False (and nothing changes) when the state does not take the action. at_ms is when it was taken, on the event clock;
-    // by_pointer tells a mouse or finger press on the button from a key.
+    // and "stop" on that dialog. False (and nothing changes) when the state does not take the
+    // action. at_ms is when it was taken, on the event clock; by_pointer tells a mouse or finger
+    // press on the button from a key.
     bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
                      bool by_pointer = false);
 
