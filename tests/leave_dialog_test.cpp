@@ -84,7 +84,7 @@ long long last_rt_ms(GameHarness& h) {
 
 }  // namespace
 
-TEST(LeaveDialog, a_tap_on_meinuro_asks_first_and_only_stop_ends_the_session_as_stopped) {
+TEST(LeaveDialog, a_tap_on_the_leave_button_asks_first_and_only_stop_ends_the_session_as_stopped) {
     GameHarness h;
     start_by_touch(h);
     h.click_option(h.correct_index());
