@@ -2,7 +2,7 @@
 #include "report/export/dataset_files.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <system_error>
 #include <tuple>
@@ -11,6 +11,7 @@
 #include "game/log_format/trial_columns.h"
 #include "game/log_format/trial_record.h"
 #include "report/export/data_dictionary.h"
+#include "report/logs/log_snapshot.h"
 #include "report/measures/measure_table.h"
 #include "report/measures/measure_text.h"
 #include "shared/csv.h"
@@ -61,6 +62,29 @@ std::optional<std::string> refusal(const fs::path& out_dir) {
     return out_dir.string() + " is not empty and holds no earlier export; nothing was written";
 }
 
+// A file this export created, written a line at a time; false from close() when any write failed.
+class CsvFileOut {
+public:
+    explicit CsvFileOut(std::FILE* file) : file_(file) {}
+    ~CsvFileOut() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    CsvFileOut(const CsvFileOut&) = delete;
+    CsvFileOut& operator=(const CsvFileOut&) = delete;
+    CsvFileOut& operator<<(const std::string& line) {
+        ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+        return *this;
+    }
+    bool close() {
+        const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+        return ok_ && closed;
+    }
+
+private:
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
 using SessionKey = std::tuple<std::string, int, std::string>;
 
 // The first row of each session with its log version, and the trial numbers already written.
@@ -80,6 +104,10 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     }
     std::error_code error;
     fs::create_directories(out_dir / "data", error);
+    // A link planted where data/ goes would carry the tables out of the export.
+    if (!error && !fs::is_directory(fs::symlink_status(out_dir / "data", error))) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
     if (error) {
         result.error = "cannot make " + (out_dir / "data").string() + ": " + error.message();
         return result;
@@ -90,8 +118,10 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
         return result;
     }
 
-    // Every device's folder under log_dir, each session once, as the report reads them.
-    const LogTree tree = find_log_tree(log_dir, game_key);
+    // Every device's folder under log_dir, each session once, as the report reads them; each file
+    // held open once, so that both tables come from the same bytes even if a file is replaced.
+    LogTree tree = find_log_tree(log_dir, game_key);
+    hold_log_files(tree.sources);
     const LogSources& sources = tree.sources;
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
 
@@ -101,7 +131,15 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     const fs::path partial = out_dir / ".trials_data.csv.partial";
     std::map<SessionKey, SessionSeen> seen;
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        // Written only through a name this run made: a partial file left by an earlier run, or a
+        // link planted in its place, is unlinked, never opened.
+        fs::remove(partial, error);
+        std::FILE* file = create_new_file(partial);
+        if (file == nullptr) {
+            result.error = "cannot write " + trials_file.string();
+            return result;
+        }
+        CsvFileOut out(file);
         out << csv_row(names_of(trial_export_columns()));
         const auto columns = trial_columns();
         std::vector<std::string> fields;
@@ -125,8 +163,7 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
             ++result.trial_rows;
         });
         result.skipped_trial_lines += damaged;
-        out.close();
-        if (!out) {
+        if (!out.close()) {
             fs::remove(partial, error);
             result.error = "cannot write " + trials_file.string();
             return result;
