@@ -97,6 +97,14 @@ struct SessionSeen {
 }  // namespace
 
 ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, std::string_view game_key) {
+    // Every device's folder under log_dir, each session once, as the report reads them; each file
+    // held open once, so that both tables come from the same bytes even if a file is replaced.
+    LogTree tree = find_log_tree(log_dir, game_key);
+    hold_log_files(tree.sources);
+    return export_log_tree(tree, out_dir);
+}
+
+ExportResult export_log_tree(const LogTree& tree, const fs::path& out_dir) {
     ExportResult result;
     if (auto why = refusal(out_dir)) {
         result.error = std::move(*why);
@@ -118,10 +126,6 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
         return result;
     }
 
-    // Every device's folder under log_dir, each session once, as the report reads them; each file
-    // held open once, so that both tables come from the same bytes even if a file is replaced.
-    LogTree tree = find_log_tree(log_dir, game_key);
-    hold_log_files(tree.sources);
     const LogSources& sources = tree.sources;
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
 
