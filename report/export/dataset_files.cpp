@@ -173,15 +173,6 @@ ExportResult export_log_tree(const LogTree& tree, const fs::path& out_dir) {
             return result;
         }
     }
-    // An earlier export's table goes first: a rename onto an existing file fails on Windows.
-    fs::remove(trials_file, error);
-    fs::rename(partial, trials_file, error);
-    if (error) {
-        fs::remove(partial, error);
-        result.error = "cannot write " + trials_file.string();
-        return result;
-    }
-
     std::string sessions = csv_row(names_of(session_export_columns()));
     std::vector<const SessionSummary*> summaries;
     for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
@@ -190,7 +181,14 @@ ExportResult export_log_tree(const LogTree& tree, const fs::path& out_dir) {
     const std::vector<const TrialColumn*> identity = session_identity();
     for (const SessionSummary* each : summaries) {
         const SessionSummary& summary = *each;
-        const SessionSeen& first = seen.at(SessionKey{summary.started_at, summary.session_seq, summary.session_id});
+        const auto found = seen.find(SessionKey{summary.started_at, summary.session_seq, summary.session_id});
+        // Only a log that could not be held and changed between the two passes gets here.
+        if (found == seen.end()) {
+            fs::remove(partial, error);
+            result.error = "a log file changed while it was read; nothing more was written, run the export again";
+            return result;
+        }
+        const SessionSeen& first = found->second;
         std::vector<std::string> fields;
         for (const TrialColumn* column : identity) fields.push_back(trial_value(*column, first.first, first.version));
         for (const SessionColumn& column : session_columns()) fields.push_back(column.value(summary));
@@ -200,6 +198,15 @@ ExportResult export_log_tree(const LogTree& tree, const fs::path& out_dir) {
         sessions += csv_row(fields);
         ++result.sessions;
     }
+    // An earlier export's table goes first: a rename onto an existing file fails on Windows.
+    fs::remove(trials_file, error);
+    fs::rename(partial, trials_file, error);
+    if (error) {
+        fs::remove(partial, error);
+        result.error = "cannot write " + trials_file.string();
+        return result;
+    }
+
     if (!replace_file(out_dir / EXPORT_SESSIONS_FILE, sessions)) {
         result.error = "cannot write " + (out_dir / EXPORT_SESSIONS_FILE).string();
         return result;

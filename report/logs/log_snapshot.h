@@ -3,6 +3,7 @@
 // report runs reads the same in every pass.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,11 @@ struct LogSnapshot {
     std::string bytes;
 };
 
-// Holds every file of `sources` open, each opened once, so that every later pass reads what the
-// first did; a source whose file cannot be opened as a regular file is dropped from its list.
+// Files held open at most, far below any system's limit of open files, so that the pages and the
+// export can still be written; a tree of more log files than this holds its first ones.
+inline constexpr std::size_t MAX_HELD_LOG_FILES = 512;
+
+// Holds the files of `sources` open, each opened once, so that every later pass reads what the
+// first did. A file that cannot be opened now (gone), or past MAX_HELD_LOG_FILES, stays unheld
+// and is opened again by each pass, as a regular file only.
 void hold_log_files(LogSources& sources);
