@@ -101,6 +101,8 @@ LogTree read_log_zip(std::string_view bytes, const std::string& relative, ZipBud
             continue;
         }
         const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+        // A device id file longer than an id and its line end holds no id.
+        if (device_file && size > DEVICE_ID_LENGTH + 2) continue;
         const std::uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
         // The stated sizes are checked before a byte is unpacked, and read_entry holds the entry
         // to its stated size, so a bomb costs nothing but its count.
