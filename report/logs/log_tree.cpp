@@ -60,8 +60,9 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
         pending.pop_back();
         std::error_code error;
         // A folder that cannot be entered is said on the page; a missing top is only no logs yet.
+        const bool top = relative == ".";
         const auto unread = [&] {
-            if (relative != "." || error != std::errc::no_such_file_or_directory) ++tree.unread_folders;
+            if (!top || error != std::errc::no_such_file_or_directory) ++tree.unread_folders;
         };
         // A folder mounted twice in the tree is read once.
         const std::filesystem::path real = std::filesystem::canonical(dir, error);
