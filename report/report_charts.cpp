@@ -8,10 +8,30 @@
 
 #include "report/card_sorting_measures.h"
 #include "report/page/page_texts.h"
+#include "shared/utf8.h"
 
 std::string escape(std::string_view text) {
     std::string out;
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // Bytes that are not UTF-8 (a folder's name on a disk of another encoding) are shown
+            // as \xNN, so the page stays UTF-8 and the name can still be told apart.
+            const std::size_t start = at;
+            const bool malformed = next_code_point(text, at) == REPLACEMENT_CHARACTER &&
+                                   text.substr(start, at - start) != "\xEF\xBF\xBD";
+            if (!malformed) {
+                out.append(text.substr(start, at - start));
+                continue;
+            }
+            for (std::size_t i = start; i < at; ++i) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+                out += hex;
+            }
+            continue;
+        }
+        ++at;
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -9,6 +9,7 @@
 
 #include "game/platform/platform_utils.h"
 #include "report/export/dataset_files.h"
+#include "report/logs/log_snapshot.h"
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
 #include "report/page_opener.h"
@@ -49,8 +50,10 @@ int write_page(const std::filesystem::path& log_dir, const std::filesystem::path
     LogTree tree = find_log_tree(log_dir);
 #ifdef TRIVANE_HAVE_LIBZIP
     // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
-    const UnpackedZips zips(tree);
+    add_zipped_logs(tree);
 #endif
+    // Every pass over the logs (the sums, the players' newest answers) reads the same bytes.
+    hold_log_files(tree.sources);
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
     const auto written = write_report_page(pages_dir, data, tree.sources.trials);
     if (!written) {

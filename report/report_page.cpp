@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "report/logs/log_snapshot.h"
 #include "report/logs/report_data.h"
 #include "report/page/index_page.h"
 #include "report/page/player_page.h"
@@ -30,13 +31,15 @@ std::filesystem::path player_report_path(const std::filesystem::path& log_dir, s
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {
-    const LogTree tree = find_log_tree(log_dir, game_key);
+    LogTree tree = find_log_tree(log_dir, game_key);
+    hold_log_files(tree.sources);
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
     return report_book_html(data, player_reports(data, tree.sources.trials));
 }
 
 std::optional<std::filesystem::path> write_report(const std::filesystem::path& log_dir, std::string_view game_key) {
-    const LogTree tree = find_log_tree(log_dir, game_key);
+    LogTree tree = find_log_tree(log_dir, game_key);
+    hold_log_files(tree.sources);
     return write_report_page(log_dir, read_report_tree(tree, SystemSessionClock().local_now()), tree.sources.trials,
                              game_key);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "shared/durable_file.h"
 
@@ -52,13 +53,17 @@ bool move_without_replacing(const std::filesystem::path& temporary, const std::f
 
 }  // namespace
 
+std::optional<std::string> device_id_from_text(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!is_device_id(text)) return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> read_device_id(const std::filesystem::path& dir) {
     auto text = read_file_bytes(dir / DEVICE_ID_FILE_NAME, DEVICE_ID_LENGTH + 3);
     if (!text) return std::nullopt;
-    if (!text->empty() && text->back() == '\n') text->pop_back();
-    if (!text->empty() && text->back() == '\r') text->pop_back();
-    if (!is_device_id(*text)) return std::nullopt;
-    return text;
+    return device_id_from_text(std::move(*text));
 }
 
 std::optional<std::string> load_or_create_device_id(const std::filesystem::path& dir) {

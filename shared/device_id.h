@@ -3,12 +3,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The file beside a device's logs that names the device: one line, its id.
 inline constexpr const char* DEVICE_ID_FILE_NAME = "device_id.txt";
 
 // Characters in a device id: lower-case letters and digits.
 inline constexpr std::size_t DEVICE_ID_LENGTH = 12;
+
+// The id in the text of a device id file, or nothing when it holds anything other than one id (an
+// optional line end after it).
+std::optional<std::string> device_id_from_text(std::string text);
 
 // The id in dir's device id file, or nothing when there is no file or it holds anything other
 // than one id (an optional line end after it).

@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "shared/regular_file.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -26,16 +28,16 @@ std::FILE* open_file(const std::filesystem::path& file, const char* mode) {
 }
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t limit) {
-    std::FILE* in = open_file(file, "rb");
-    if (in == nullptr) return std::nullopt;
+    // A FIFO or a device where a file was expected gives nothing rather than waiting forever.
+    const std::optional<RegularFile> in = RegularFile::open(file);
+    if (!in) return std::nullopt;
     std::string bytes;
     char buffer[8192];
     while (bytes.size() < limit) {
-        const std::size_t got = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), in);
+        const std::size_t got = in->read_at(bytes.size(), buffer, std::min(sizeof buffer, limit - bytes.size()));
         if (got == 0) break;
         bytes.append(buffer, got);
     }
-    std::fclose(in);
     return bytes;
 }
 

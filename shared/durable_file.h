@@ -10,7 +10,8 @@
 // whatever the user's name or code page. Null when it cannot be opened.
 std::FILE* open_file(const std::filesystem::path& file, const char* mode);
 
-// The bytes of `file`, its first `limit` of them at most; nothing when it cannot be opened.
+// The bytes of `file`, its first `limit` of them at most; nothing when it cannot be opened or is
+// not a regular file (a FIFO, a device), which is never waited on.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& file,
                                            std::size_t limit = std::numeric_limits<std::size_t>::max());
 

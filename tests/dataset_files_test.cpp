@@ -12,10 +12,13 @@
 #include "game/log_format/trial_record.h"
 #include "report/export/data_dictionary.h"
 #include "report/export/dataset_files.h"
+#include "report/logs/log_snapshot.h"
+#include "report/logs/log_tree.h"
 #include "shared/csv.h"
 #include "shared/log_files.h"
 #include "support/game_fixture.h"
 #include "support/json_reader.h"
+#include "support/log_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -62,11 +65,6 @@ Table read_table(const fs::path& file) {
         start = end + 1;
     }
     return table;
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
 }
 
 // Every file under dir, as paths relative to it with '/' between the parts.
@@ -275,4 +273,63 @@ TEST(Export, refuses_a_folder_of_other_files_and_replaces_only_its_own_files_in_
     EXPECT_EQ(read_file(earlier / "README.txt"), "the user's own");
     EXPECT_EQ(read_table(earlier / EXPORT_TRIALS_FILE).rows.size(), 0u);
     EXPECT_EQ(files_under(earlier).size(), 4u);
+}
+
+// A sync tool replaces a device's trial log and session file while the export runs, between the
+// reading of the sessions and the writing of the trial rows: the export, which holds every file
+// it found, writes the older dataset whole, with no crash and no newer row in either table.
+TEST(Export, a_log_replaced_while_the_export_runs_gives_the_older_dataset_whole) {
+    TempDir logs;
+    write_bytes(logs.path() / "tablet" / TRIALS_V4, V4_HEADER + v4_rows(S1, 1, 1, 3, "KIM"));
+    write_bytes(logs.path() / "tablet" / SESSIONS, SESSION_HEADER + session_row("completed", S1, 3));
+    LogTree tree = find_log_tree(logs.path());
+    hold_log_files(tree.sources);
+    for (const std::string& name : {TRIALS_V4, SESSIONS}) {
+        const fs::path newer = logs.path() / "tablet" / (name + ".new");
+        write_bytes(newer, name == SESSIONS ? SESSION_HEADER + session_row("completed", S2, 2)
+                                            : V4_HEADER + v4_rows(S2, 2, 1, 2, "LEE"));
+        fs::rename(newer, logs.path() / "tablet" / name);
+    }
+    TempDir out;
+    const ExportResult result = export_log_tree(tree, out.path() / "dataset");
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.sessions, 1u);
+    EXPECT_EQ(result.trial_rows, 3u);
+    EXPECT_EQ(read_table(out.path() / "dataset" / EXPORT_SESSIONS_FILE).values("player"),
+              (std::vector<std::string>{"KIM"}));
+    EXPECT_EQ(read_table(out.path() / "dataset" / EXPORT_TRIALS_FILE).values("player"),
+              (std::vector<std::string>(3, "KIM")));
+}
+
+// Links planted in an earlier export by someone else: the built program's --export never writes
+// through one. A partial trials file that is a link is unlinked and the file it named left as it
+// was; a data folder that is a link is refused and nothing is written through it.
+TEST(Export, the_program_writes_only_through_names_it_made) {
+    TempDir logs;
+    write_bytes(logs.path() / TRIALS_V4, V4_HEADER + v4_rows(S1, 1, 1, 3, "KIM"));
+    for (const bool data_is_a_link : {false, true}) {
+        SCOPED_TRACE(data_is_a_link);
+        TempDir out;
+        TempDir elsewhere;
+        const fs::path earlier = out.path() / "export";
+        ASSERT_EQ(export_dataset(logs.path(), earlier).error, "");
+        const fs::path victim = elsewhere.path() / "victim.txt";
+        write_bytes(victim, "not the export's");
+        if (data_is_a_link) {
+            fs::remove_all(earlier / "data");
+            fs::create_directory_symlink(elsewhere.path(), earlier / "data");
+        } else {
+            fs::create_symlink(victim, earlier / ".trials_data.csv.partial");
+        }
+        const std::string command = std::string("timeout 30 ") + TRIVANE_REPORT_PROGRAM + " --export '" +
+                                    earlier.string() + "' '" + logs.path().string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), data_is_a_link ? 1 : 0);
+        EXPECT_EQ(read_file(victim), "not the export's");
+        EXPECT_EQ(files_under(elsewhere.path()), (std::set<std::string>{"victim.txt"}));
+        EXPECT_FALSE(fs::is_symlink(earlier / ".trials_data.csv.partial"));
+        if (!data_is_a_link) {
+            EXPECT_EQ(read_table(earlier / EXPORT_TRIALS_FILE).rows.size(), 3u);
+        }
+    }
 }

@@ -2,7 +2,7 @@
 #include "report/export/dataset_files.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <system_error>
 #include <tuple>
@@ -11,6 +11,7 @@
 #include "game/log_format/trial_columns.h"
 #include "game/log_format/trial_record.h"
 #include "report/export/data_dictionary.h"
+#include "report/logs/log_snapshot.h"
 #include "report/measures/measure_table.h"
 #include "report/measures/measure_text.h"
 #include "shared/csv.h"
@@ -61,6 +62,29 @@ std::optional<std::string> refusal(const fs::path& out_dir) {
     return out_dir.string() + " is not empty and holds no earlier export; nothing was written";
 }
 
+// A file this export created, written a line at a time; false from close() when any write failed.
+class CsvFileOut {
+public:
+    explicit CsvFileOut(std::FILE* file) : file_(file) {}
+    ~CsvFileOut() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    CsvFileOut(const CsvFileOut&) = delete;
+    CsvFileOut& operator=(const CsvFileOut&) = delete;
+    CsvFileOut& operator<<(const std::string& line) {
+        ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+        return *this;
+    }
+    bool close() {
+        const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+        return ok_ && closed;
+    }
+
+private:
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
 using SessionKey = std::tuple<std::string, int, std::string>;
 
 // The first row of each session with its log version, and the trial numbers already written.
@@ -73,6 +97,14 @@ struct SessionSeen {
 }  // namespace
 
 ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, std::string_view game_key) {
+    // Every device's folder under log_dir, each session once, as the report reads them; each file
+    // held open once, so that both tables come from the same bytes even if a file is replaced.
+    LogTree tree = find_log_tree(log_dir, game_key);
+    hold_log_files(tree.sources);
+    return export_log_tree(tree, out_dir);
+}
+
+ExportResult export_log_tree(const LogTree& tree, const fs::path& out_dir) {
     ExportResult result;
     if (auto why = refusal(out_dir)) {
         result.error = std::move(*why);
@@ -80,6 +112,10 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     }
     std::error_code error;
     fs::create_directories(out_dir / "data", error);
+    // A link planted where data/ goes would carry the tables out of the export.
+    if (!error && !fs::is_directory(fs::symlink_status(out_dir / "data", error))) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
     if (error) {
         result.error = "cannot make " + (out_dir / "data").string() + ": " + error.message();
         return result;
@@ -90,8 +126,6 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
         return result;
     }
 
-    // Every device's folder under log_dir, each session once, as the report reads them.
-    const LogTree tree = find_log_tree(log_dir, game_key);
     const LogSources& sources = tree.sources;
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
 
@@ -101,7 +135,15 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
     const fs::path partial = out_dir / ".trials_data.csv.partial";
     std::map<SessionKey, SessionSeen> seen;
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        // Written only through a name this run made: a partial file left by an earlier run, or a
+        // link planted in its place, is unlinked, never opened.
+        fs::remove(partial, error);
+        std::FILE* file = create_new_file(partial);
+        if (file == nullptr) {
+            result.error = "cannot write " + trials_file.string();
+            return result;
+        }
+        CsvFileOut out(file);
         out << csv_row(names_of(trial_export_columns()));
         const auto columns = trial_columns();
         std::vector<std::string> fields;
@@ -125,12 +167,36 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
             ++result.trial_rows;
         });
         result.skipped_trial_lines += damaged;
-        out.close();
-        if (!out) {
+        if (!out.close()) {
             fs::remove(partial, error);
             result.error = "cannot write " + trials_file.string();
             return result;
         }
+    }
+    std::string sessions = csv_row(names_of(session_export_columns()));
+    std::vector<const SessionSummary*> summaries;
+    for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
+        for (const SessionSummary& summary : *list) summaries.push_back(&summary);
+    }
+    const std::vector<const TrialColumn*> identity = session_identity();
+    for (const SessionSummary* each : summaries) {
+        const SessionSummary& summary = *each;
+        const auto found = seen.find(SessionKey{summary.started_at, summary.session_seq, summary.session_id});
+        // Only a log that could not be held and changed between the two passes gets here.
+        if (found == seen.end()) {
+            fs::remove(partial, error);
+            result.error = "a log file changed while it was read; nothing more was written, run the export again";
+            return result;
+        }
+        const SessionSeen& first = found->second;
+        std::vector<std::string> fields;
+        for (const TrialColumn* column : identity) fields.push_back(trial_value(*column, first.first, first.version));
+        for (const SessionColumn& column : session_columns()) fields.push_back(column.value(summary));
+        for (const KindPrefix& kind : kind_prefixes()) {
+            for (const Measure& measure : measures()) fields.push_back(measure.value(summary.measures.of(kind.kind)));
+        }
+        sessions += csv_row(fields);
+        ++result.sessions;
     }
     // An earlier export's table goes first: a rename onto an existing file fails on Windows.
     fs::remove(trials_file, error);
@@ -141,24 +207,6 @@ ExportResult export_dataset(const fs::path& log_dir, const fs::path& out_dir, st
         return result;
     }
 
-    std::string sessions = csv_row(names_of(session_export_columns()));
-    std::vector<const SessionSummary*> summaries;
-    for (const std::vector<SessionSummary>* list : {&data.sessions, &data.future_sessions}) {
-        for (const SessionSummary& summary : *list) summaries.push_back(&summary);
-    }
-    const std::vector<const TrialColumn*> identity = session_identity();
-    for (const SessionSummary* each : summaries) {
-        const SessionSummary& summary = *each;
-        const SessionSeen& first = seen.at(SessionKey{summary.started_at, summary.session_seq, summary.session_id});
-        std::vector<std::string> fields;
-        for (const TrialColumn* column : identity) fields.push_back(trial_value(*column, first.first, first.version));
-        for (const SessionColumn& column : session_columns()) fields.push_back(column.value(summary));
-        for (const KindPrefix& kind : kind_prefixes()) {
-            for (const Measure& measure : measures()) fields.push_back(measure.value(summary.measures.of(kind.kind)));
-        }
-        sessions += csv_row(fields);
-        ++result.sessions;
-    }
     if (!replace_file(out_dir / EXPORT_SESSIONS_FILE, sessions)) {
         result.error = "cannot write " + (out_dir / EXPORT_SESSIONS_FILE).string();
         return result;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/content/constants.h"
+#include "report/logs/log_tree.h"
 
 // The trials table's path inside an export.
 inline constexpr std::string_view EXPORT_TRIALS_FILE = "data/study-trivane_table-trials_data.csv";
@@ -31,3 +32,7 @@ struct ExportResult {
 // out_dir must be empty or an earlier export, whose files are replaced and no other file touched.
 ExportResult export_dataset(const std::filesystem::path& log_dir, const std::filesystem::path& out_dir,
                             std::string_view game_key = GAME_KEY);
+
+// Writes the logs of `tree` into out_dir as export_dataset does; its sources should be held
+// (hold_log_files) so that both tables come from the same bytes.
+ExportResult export_log_tree(const LogTree& tree, const std::filesystem::path& out_dir);

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "report/logs/log_snapshot.h"
 #include "report/logs/log_sources.h"
+#include "shared/regular_file.h"
 #include "shared/text_lines.h"
 
 // The longest line a reader takes, far beyond any real row; a longer one is cut off there and
@@ -85,23 +88,27 @@ private:
     bool cut_ = false;
 };
 
-// Hands every line of a source to take, reading a file a piece at a time; a file that cannot be
-// opened gives no lines.
+// Hands every line of a source to take, reading a file a piece at a time: its snapshot when it
+// has one, else the file opened now; a file that cannot be opened, or is not a regular file (a
+// FIFO, a device), gives no lines and is never waited on.
 template <typename Take>
 void for_each_line(const LogSource& source, Take& take) {
     LineSplitter<Take> splitter(take);
-    if (source.file.empty()) {
-        splitter.feed(source.text);
-    } else {
-        std::ifstream in(source.file, std::ios::binary);
-        if (!in) return;
+    const LogSnapshot* snapshot = source.snapshot.get();
+    std::optional<RegularFile> opened;
+    if (snapshot == nullptr && !source.file.empty()) opened = RegularFile::open(source.file);
+    const RegularFile* file = snapshot != nullptr && snapshot->file ? &*snapshot->file : opened ? &*opened : nullptr;
+    if (file != nullptr) {
         std::string buffer(1 << 20, '\0');
-        while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (got == 0) break;
+        std::uint64_t offset = 0;
+        while (const std::size_t got = file->read_at(offset, buffer.data(), buffer.size())) {
             splitter.feed(std::string_view(buffer.data(), got));
+            offset += got;
         }
+    } else if (snapshot != nullptr) {
+        splitter.feed(snapshot->bytes);
+    } else if (source.file.empty()) {
+        splitter.feed(source.text);
     }
     splitter.finish();
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+struct LogSnapshot;
 
 // One log file to read line by line, or a text already in memory.
 struct LogSource {
@@ -15,6 +18,9 @@ struct LogSource {
     int version = 1;
     // The folder of the tree that holds it, as an index of LogTree::folders; 0 outside a tree.
     int folder = 0;
+    // What every pass reads instead of `file` once the file is held open, or a zip's entry read
+    // into memory; null until then.
+    std::shared_ptr<const LogSnapshot> snapshot = nullptr;
 };
 
 // The log files of a game, in the order they are read.

@@ -15,10 +15,6 @@
 #include "shared/device_id.h"
 #include "shared/log_files.h"
 
-namespace {
-
-// The place of a log file of the game in its folder by its name: the trial log's version (0 for
-// the session file) and its number among its numbered siblings (1 for the file itself).
 std::optional<std::pair<int, int>> log_file_place(const std::string& name, std::string_view game_key) {
     for (int version = 0; version <= TRIAL_LOG_VERSION; ++version) {
         const std::string file =
@@ -32,8 +28,6 @@ std::optional<std::pair<int, int>> log_file_place(const std::string& name, std::
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 LogSources find_log_files(const std::filesystem::path& log_dir, std::string_view game_key) {
     LogSources sources;
@@ -65,13 +59,21 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
         const auto [dir, relative] = std::move(pending.back());
         pending.pop_back();
         std::error_code error;
+        // A folder that cannot be entered is said on the page; a missing top is only no logs yet.
+        const bool top = relative == ".";
+        const auto unread = [&] {
+            if (!top || error != std::errc::no_such_file_or_directory) ++tree.unread_folders;
+        };
         // A folder mounted twice in the tree is read once.
         const std::filesystem::path real = std::filesystem::canonical(dir, error);
-        if (error || !visited.insert(real).second) continue;
+        if (error) {
+            unread();
+            continue;
+        }
+        if (!visited.insert(real).second) continue;
         std::vector<Found> found;
         std::vector<std::filesystem::path> below;
-        for (std::filesystem::directory_iterator it(dir, std::filesystem::directory_options::skip_permission_denied,
-                                                    error);
+        for (std::filesystem::directory_iterator it(dir, error);
              !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
             std::error_code kind_error;
             // A link to a folder may lead back up the tree or out of it: it is not followed.
@@ -89,6 +91,7 @@ LogTree find_log_tree(const std::filesystem::path& root, std::string_view game_k
                 found.push_back({place->first, place->second, it->path()});
             }
         }
+        if (error) unread();
         // Put on the list in reverse order of name, so that they are taken in order.
         std::sort(below.rbegin(), below.rend());
         for (const std::filesystem::path& sub : below) {
@@ -126,4 +129,6 @@ void add_log_tree(LogTree& tree, LogTree more) {
         }
     }
     tree.conflict_copies += more.conflict_copies;
+    tree.unread_folders += more.unread_folders;
+    tree.skipped_zip_entries += more.skipped_zip_entries;
 }

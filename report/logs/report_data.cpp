@@ -124,6 +124,8 @@ ReportData read_report_tree(const LogTree& tree, const LocalDateTime& now) {
         }
     }
     data.conflict_copies = tree.conflict_copies;
+    data.unread_folders = tree.unread_folders;
+    data.skipped_zip_entries = tree.skipped_zip_entries;
     return data;
 }
 
@@ -155,5 +157,11 @@ std::string read_summary_line(const ReportData& data) {
         line += " (" + count(static_cast<std::size_t>(data.conflict_copies), "conflict copy", "conflict copies") +
                 " skipped)";
     }
+    const auto unread = [&](int n, const char* one, const char* many, const char* what) {
+        if (n > 0) line += ", " + count(static_cast<std::size_t>(n), one, many) + " " + what;
+    };
+    unread(data.session_read.skipped + data.trial_skipped, "damaged line", "damaged lines", "skipped");
+    unread(data.unread_folders, "folder", "folders", "not entered");
+    unread(data.skipped_zip_entries, "zip entry", "zip entries", "skipped");
     return line;
 }

@@ -72,6 +72,10 @@ struct ReportData {
     std::vector<std::string> files;
     // Conflict copies left by a file-sync tool, not read.
     int conflict_copies = 0;
+    // Folders of the tree that could not be entered, not read.
+    int unread_folders = 0;
+    // Log files inside zips left unread by the zip reader's bounds.
+    int skipped_zip_entries = 0;
 };
 
 // Reads every source line by line, once, keeping per-session sums rather than rows; a session
@@ -91,6 +95,7 @@ int for_each_trial_row(const std::vector<LogSource>& sources,
 // Sessions that start after `now` go to future_sessions.
 ReportData read_report_tree(const LogTree& tree, const LocalDateTime& now);
 
-// "3 players, 5 sessions, 2 devices, 6 files read (1 conflict copy skipped)": what was read, for a
-// terminal; the players are the distinct player codes given.
+// "3 players, 5 sessions, 2 devices, 6 files read (1 conflict copy skipped), 51 damaged lines
+// skipped": what was read, for a terminal, with what was left unread when anything was; the
+// players are the distinct player codes given.
 std::string read_summary_line(const ReportData& data);

@@ -50,12 +50,14 @@ void players_table(std::ostringstream& out, const std::vector<PlayerReport>& pla
     out << "</tbody>\n</table>\n</div>\n";
 }
 
-// The index of several players' pages: the players with their trend, then the devices, the
-// future-dated sessions and the files read.
+// The index of several players' pages: the players with their trend, what was skipped, then the
+// devices, the future-dated sessions and the files read.
 void index_body(std::ostringstream& out, const ReportData& data, const std::vector<PlayerReport>& players,
                 const std::function<std::string(const std::string&)>& link) {
     page_heading(out, page_text(PageText::ReportTitle));
     players_table(out, players, link);
+    // The players' pages hold their own sessions only: what could not be read is said here.
+    what_was_skipped(out, data);
     devices_section(out, data);
     future_sessions_table(out, data);
     files_section(out, data);

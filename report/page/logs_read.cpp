@@ -60,20 +60,33 @@ void future_sessions_table(std::ostringstream& out, const ReportData& data) {
     out << "</tbody>\n</table>\n";
 }
 
+// The lines skipped, and the folders and zip entries left unread when there were any.
+void what_was_skipped(std::ostringstream& out, const ReportData& data) {
+    const int sessions = data.session_read.skipped;
+    out << "<p class=\"skipped\">"
+        << page_text(PageText::Skipped, {std::to_string(sessions + data.trial_skipped), std::to_string(sessions),
+                                         std::to_string(data.trial_skipped)})
+        << "</p>\n";
+    if (data.unread_folders > 0) {
+        out << "<p class=\"unread-folders\">" << page_text(PageText::UnreadFolders, {std::to_string(data.unread_folders)})
+            << "</p>\n";
+    }
+    if (data.skipped_zip_entries > 0) {
+        out << "<p class=\"skipped-zip-entries\">"
+            << page_text(PageText::SkippedZipEntries, {std::to_string(data.skipped_zip_entries)}) << "</p>\n";
+    }
+}
+
 // What the whole report read: the sessions, cards and rows, the lines skipped, the columns not
 // known and the devices.
 void what_was_read(std::ostringstream& out, const ReportData& data, std::size_t trial_count) {
     const LogRead<SessionRow>& session_read = data.session_read;
-    const int trial_skipped = data.trial_skipped;
     const std::vector<SessionSummary>& sessions = data.sessions;
     out << "<p class=\"read-summary\">"
         << page_text(PageText::ReadSummary, {std::to_string(sessions.size()), std::to_string(trial_count),
                                              std::to_string(session_read.rows.size())})
         << "</p>\n";
-    out << "<p class=\"skipped\">"
-        << page_text(PageText::Skipped, {std::to_string(session_read.skipped + trial_skipped),
-                                         std::to_string(session_read.skipped), std::to_string(trial_skipped)})
-        << "</p>\n";
+    what_was_skipped(out, data);
     std::vector<std::string> unknown = session_read.unknown_columns;
     unknown.insert(unknown.end(), data.trial_unknown_columns.begin(), data.trial_unknown_columns.end());
     if (!unknown.empty()) {

@@ -21,6 +21,9 @@ void files_section(std::ostringstream& out, const ReportData& data);
 // was set wrong, and the newest of them would otherwise stand as the latest session.
 void future_sessions_table(std::ostringstream& out, const ReportData& data);
 
+// The lines skipped, and the folders and zip entries left unread when there were any.
+void what_was_skipped(std::ostringstream& out, const ReportData& data);
+
 // What the whole report read: the sessions, cards and rows, the lines skipped, the columns not
 // known and the devices.
 void what_was_read(std::ostringstream& out, const ReportData& data, std::size_t trial_count);

@@ -31,6 +31,8 @@ enum class PageText {
     DevicesHeading,
     FolderColumn,
     ConflictCopies,
+    UnreadFolders,
+    SkippedZipEntries,
     FilesHeading,
     FutureHeading,
     FutureNote,
