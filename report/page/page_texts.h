@@ -114,6 +114,8 @@ enum class PageText {
     ShortSessions,
     ShortSessionItem,
     ShortSessionsMore,
+    ResumedSessions,
+    SessionFromLevel,
     SummaryHeading,
     SummarySessions,
     SummaryShortSessions,

@@ -20,7 +20,7 @@ test("the menu payload and the menu the page shows", async () => {
     '{"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], ' +
     '"rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", ' +
     '"modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", ' +
-    '"secondaryAction": "", "secondaryLabel": ""}');
+    '"secondaryAction": "", "secondaryLabel": "", "resumeLabel": ""}');
 
   assert.equal(await page.getAttribute("html", "lang"), "ko");
   assert.equal(await page.textContent("#menu-title"), "Trivane");
