@@ -111,7 +111,7 @@ void Game::offer_resume_from_logs(const LaunchOptions& options) {
 void Game::update() {
     ChoiceGame::update();
     // The page's player or mode, chosen on its start screen, changes what can be taken up again.
-    if (host_page) {
+    if (host_page && flow.fields().state == GameState::Menu) {
         const PageSessionChoice choice = host_page->session_choice();
         std::string seen = choice.player + '\n' + choice.mode;
         if (seen != page_choice_seen_) {

@@ -2,6 +2,8 @@
 // new session that starts there.
 #include "game/flow/game_flow.h"
 
+#include <utility>
+
 #include "game/content/constants.h"
 
 void GameFlow::offer_resume(std::function<int()> level) {
