@@ -129,9 +129,9 @@ public:
     void tick();
 
     // The page's buttons: "start", "resume" (where 이어서 하기 is offered) and "guide" on the menu,
-    // "next" on level-complete, "menu" on the dialogs, "leave" during a level (as Esc leaves it). False (and nothing changes) when
-    // the state does not take the action. at_ms is when it was taken, on the event clock;
-    // by_pointer tells a mouse or finger press on the button from a key.
+    // "next" on level-complete, "menu" on the dialogs, "leave" during a level (as Esc leaves it).
+    // False (and nothing changes) when the state does not take the action. at_ms is when it was
+    // taken, on the event clock; by_pointer tells a mouse or finger press on the button from a key.
     bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
                      bool by_pointer = false);
 

@@ -255,7 +255,8 @@ constexpr TrialColumn COLUMNS[] = {
      [](const TrialRecord& r) { return r.start_level <= r.level; },
      "The level the session started at, from 1: above 1 when the session took up a stopped training session "
      "again at that level (the levels before it were skipped, so the session is not a whole game); empty in rows "
-     "logged before the fifth log version, whose sessions all started at level 1.", "", [] { return ValueRange{1, TOTAL_LEVELS}; }},
+     "logged before the fifth log version, whose sessions all started at level 1.", "",
+     [] { return ValueRange{1, TOTAL_LEVELS}; }},
 };
 
 // The logger's columns lead, each version's follow the earlier ones, and the newest is the one written.

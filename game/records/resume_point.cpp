@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Places {
     std::optional<std::size_t> started_at, seq, level, question, player, mode;
 };
 
+// Where the searched columns stand in a header; a column the file's version lacks has no place.
 Places places_of(const std::vector<std::string>& header) {
     const auto place = [&](std::string_view name) -> std::optional<std::size_t> {
         const auto it = std::find(header.begin(), header.end(), name);
@@ -51,7 +54,8 @@ bool read_field(const std::vector<std::string>& fields, std::optional<std::size_
                 TrialRecord& into) {
     if (!at || *at >= fields.size()) return false;
     const auto columns = trial_columns();
-    const auto column = std::find_if(columns.begin(), columns.end(), [&](const TrialColumn& c) { return c.name == name; });
+    const auto column =
+        std::find_if(columns.begin(), columns.end(), [&](const TrialColumn& c) { return c.name == name; });
     return column != columns.end() && column->read(fields[*at], into);
 }
 
@@ -116,6 +120,7 @@ std::optional<LastAnswer> last_answer_in(const std::filesystem::path& file, std:
     return std::nullopt;
 }
 
+// The cards of a training game's 1-based level.
 int questions_in_level(int level) {
     const LevelConfig config = get_level_config(level - 1);
     return config.runs * config.run_length;

@@ -14,10 +14,10 @@ void draw_menu_resume(UIRenderer& renderer, const FrameView& view) {
     const std::string prompt = renderer.lang.get_text("press_space");
     UiFont& font = *renderer.font_medium;
     const int line = font.line_size();
-    fill_rect(renderer.screen, Rect{0, SCREEN_HEIGHT - START_PROMPT_FROM_BOTTOM - line / 2, SCREEN_WIDTH, line}, COLORS.BACKGROUND);
+    const int prompt_y = SCREEN_HEIGHT - START_PROMPT_FROM_BOTTOM;
+    fill_rect(renderer.screen, Rect{0, prompt_y - line / 2, SCREEN_WIDTH, line}, COLORS.BACKGROUND);
     draw_text(renderer.screen, font, prompt, COLORS.BLACK, Anchor::Center,
-              button.x - RESUME_BUTTON_GAP - font.size(prompt).first / 2,
-              SCREEN_HEIGHT - START_PROMPT_FROM_BOTTOM);
+              button.x - RESUME_BUTTON_GAP - font.size(prompt).first / 2, prompt_y);
     draw_button(renderer.screen, button, view.menu_resume_label, *renderer.font_small, COLORS.WHITE, COLORS.HEADER,
                 COLORS.BLACK);
 }

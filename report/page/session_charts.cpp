@@ -47,7 +47,8 @@ void resumed_sessions_line(std::ostringstream& out, const std::vector<SessionSum
     }
     if (resumed_ones.empty()) return;
     const StartCounts starts = start_counts(sessions);
-    out << "<p class=\"resumed-sessions\">" << page_text(PageText::ResumedSessions, {std::to_string(resumed_ones.size())});
+    out << "<p class=\"resumed-sessions\">"
+        << page_text(PageText::ResumedSessions, {std::to_string(resumed_ones.size())});
     for (std::size_t i = 0; i < resumed_ones.size() && i < SHORT_SESSIONS_NAMED; ++i) {
         out << (i > 0 ? ", " : " ") << escape(session_label(starts, *resumed_ones[i]));
     }

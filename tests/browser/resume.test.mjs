@@ -25,7 +25,8 @@ test("a session left at level 2 is offered beside 시작하기 and taken up ther
   let index = await game.answerBySpace(10, since);
   ({index} = await game.waitFor((p) => p.modalVisible && p.primaryAction === "next", {since: index}));
   await page.keyboard.press("Enter");
-  ({index} = await game.waitFor((p) => p.hudVisible && p.leftLines?.[0] === "단계 2" && p.toastText === "", {since: index}));
+  ({index} = await game.waitFor(
+    (p) => p.hudVisible && p.leftLines?.[0] === "단계 2" && p.toastText === "", {since: index}));
   await page.keyboard.press("Space");
   ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
   await page.keyboard.press("Escape");
