@@ -13,6 +13,7 @@
 #include "game/content/levels.h"
 #include "game/engine/already_open_screen.h"
 #include "game/players_file.h"
+#include "game/records/resume_point.h"
 #include "game/platform/platform_utils.h"
 #include "game/log_format/trial_record.h"
 #include "game/screens/card_pictures.h"
@@ -94,10 +95,30 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
         if (!host_page) return flow.fields().player ? flow.fields().player->code : player;
         return player_code(host_page->session_choice().player).value_or(player);
     };
+    offer_resume_from_logs(options);
+}
+
+void Game::offer_resume_from_logs(const LaunchOptions& options) {
+    // Asked of the same choices that the next session takes its player and its mode from.
+    auto* levels = dynamic_cast<LevelManager*>(level_manager.get());
+    flow.offer_resume([this, levels, assessment = options.assessment] {
+        if (levels && levels->plan_choice ? levels->plan_choice().assessment : assessment) return 0;
+        const std::string player = recording.player_choice ? recording.player_choice() : std::string();
+        return resume_level(recording.session_logger->log_dir, GAME_KEY, player).value_or(0);
+    });
 }
 
 void Game::update() {
     ChoiceGame::update();
+    // The page's player or mode, chosen on its start screen, changes what can be taken up again.
+    if (host_page && flow.fields().state == GameState::Menu) {
+        const PageSessionChoice choice = host_page->session_choice();
+        std::string seen = choice.player + '\n' + choice.mode;
+        if (seen != page_choice_seen_) {
+            page_choice_seen_ = std::move(seen);
+            flow.refresh_resume();
+        }
+    }
     if (!results_) return;
     if (auto line = results_->poll()) flow.set_results_line(std::move(*line));
 }

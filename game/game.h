@@ -37,8 +37,14 @@ private:
     Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser,
          std::optional<ResultsViewer> results);
 
+    // Offers 이어서 하기 on the start screen, at the level where the next session's player last
+    // stopped a training session in this device's logs; never in assessment mode.
+    void offer_resume_from_logs(const LaunchOptions& options);
+
     // Makes and opens the results for the start screen; none in the browser.
     std::optional<ResultsViewer> results_;
+    // The page's player and mode that 이어서 하기 was last asked for.
+    std::string page_choice_seen_;
 };
 
 // Whether the player chooser shows natively: --choose-player or the setting file in the log

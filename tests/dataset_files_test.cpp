@@ -161,6 +161,7 @@ TEST(Export, a_played_game_exports_as_a_psych_ds_dataset_of_its_rows_and_measure
     EXPECT_EQ(sessions.values("trials"), (std::vector<std::string>{"4", "2"}));
     EXPECT_EQ(sessions.values("correct"), (std::vector<std::string>{"3", "1"}));
     EXPECT_EQ(sessions.values("accuracy"), (std::vector<std::string>{"0.75", "0.5"}));
+    EXPECT_EQ(sessions.values("start_level"), (std::vector<std::string>{"1", "1"}));
     // No rule changed within the first level's first run: the splits count no cards and have no rate.
     EXPECT_EQ(sessions.values("inside_level_trials"), (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(sessions.values("level_start_accuracy"), (std::vector<std::string>{"", ""}));
@@ -249,6 +250,35 @@ TEST(Export, older_versions_fill_the_newest_columns_and_damaged_or_repeated_rows
     EXPECT_EQ(sessions.values("card_mode"), (std::vector<std::string>{"", "pictures"}));
     EXPECT_EQ(sessions.values("status"), (std::vector<std::string>{"", "completed"}));
     EXPECT_EQ(sessions.values("duration_seconds"), (std::vector<std::string>{"", "300"}));
+    EXPECT_EQ(sessions.values("start_level"), (std::vector<std::string>{"", ""}));
+}
+
+// A session taken up again at level 2 keeps where it started in both tables, so an analysis can
+// tell it from a whole game.
+TEST(Export, a_session_taken_up_again_says_where_it_started) {
+    GameHarness h;
+    push_key(SDLK_SPACE);
+    h.frames();
+    while (h.game().state == GAME_STATES::PLAYING) h.answer_by_click(h.correct_index());
+    push_key(SDLK_SPACE);
+    h.frames();
+    h.answer_by_click(h.correct_index());
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_TRUE(h.game().flow.page_action("resume"));
+    h.answer_by_click(h.correct_index());
+    push_key(SDLK_ESCAPE);
+    h.frames();
+
+    TempDir out;
+    ASSERT_EQ(export_dataset(h.logs.path(), out.path()).error, "");
+    const Table sessions = read_table(out.path() / EXPORT_SESSIONS_FILE);
+    EXPECT_EQ(sessions.values("start_level"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(sessions.values("cards"), (std::vector<std::string>{"11", "1"}));
+    const Table trials = read_table(out.path() / EXPORT_TRIALS_FILE);
+    std::vector<std::string> started(11, "1");
+    started.push_back("2");
+    EXPECT_EQ(trials.values("start_level"), started);
 }
 
 // The export never deletes or writes into a folder of the user's; it replaces only its own files.

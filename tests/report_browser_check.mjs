@@ -283,7 +283,7 @@ try {
     await tab.screenshot({ path: path.join(shot, 'report.png'), fullPage: true });
   }
 
-  // Two players' sessions in the newest log version: an index links to a page per player, and a
+  // Two players' sessions in a fourth-version log: an index links to a page per player, and a
   // player's page prints on A4 with that player's sessions only.
   const playersDir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivane-report-players-'));
   const v4Header = `${header},session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start,` +

@@ -268,6 +268,23 @@ TEST(Screenshots, the_start_screen_with_its_results_at_both_sizes) {
     }
 }
 
+// The start screen that offers to take up a training session left at level 2, beside its prompt.
+TEST(Screenshots, the_start_screen_offering_to_take_a_stopped_session_up_again) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    GameHarness h({.width = 1440, .height = 900});
+    push_key(SDLK_SPACE);
+    h.frames();
+    while (h.game().state == GAME_STATES::PLAYING) h.answer_by_click(h.correct_index());
+    push_key(SDLK_SPACE);
+    h.frames();
+    h.answer_by_click(h.correct_index());
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    ASSERT_EQ(h.game().drawn_frame().menu_resume_label, "이어서 하기 (2단계부터)");
+    screenshot(h.game(), *dir / "start-resume.png");
+}
+
 // The window read back from the X server at two sizes of other shapes than the surface's (a
 // maximised window on 1920 x 1080, and one shrunk to 1000 x 600): the surface, scaled to fit
 // and centred, with the background colour around it.

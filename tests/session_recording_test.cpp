@@ -26,7 +26,7 @@ namespace {
 const std::string HEADER =
     "session_started_at,session_seq,trial,level,question,rule,previous_rule,trials_since_switch,color,shape,count,"
     "chosen,chosen_match,correct,error_type,rt_ms,input,session_id,app_version,platform,elapsed_ms,correct_pile,"
-    "change_at_level_start,card_mode,player,mode,plan_seed,schedule_version\r\n";
+    "change_at_level_start,card_mode,player,mode,plan_seed,schedule_version,start_level\r\n";
 
 // Two cards, each with its four piles in the order color, shape, count, none.
 struct ScriptedCard {
@@ -213,9 +213,9 @@ TEST(SessionRecording, scripted_game_gives_the_expected_rows_and_measures) {
     }
     ASSERT_EQ(h.game().state, GAME_STATES::GAME_COMPLETE);
 
-    const fs::path file = h.logs.path() / "zemmik_69_trivane_v4_trials.csv";
+    const fs::path file = h.logs.path() / "zemmik_69_trivane_v5_trials.csv";
     for (const char* older : {"zemmik_69_trivane_trials.csv", "zemmik_69_trivane_v2_trials.csv",
-                              "zemmik_69_trivane_v3_trials.csv"}) {
+                              "zemmik_69_trivane_v3_trials.csv", "zemmik_69_trivane_v4_trials.csv"}) {
         EXPECT_FALSE(fs::exists(h.logs.path() / older)) << "no row under an earlier version's header: " << older;
     }
     const std::string bytes = read_file(file);
@@ -230,7 +230,7 @@ TEST(SessionRecording, scripted_game_gives_the_expected_rows_and_measures) {
         SCOPED_TRACE("trial " + std::to_string(i + 1));
         const auto& row = rows[i];
         const Step& s = script[i];
-        ASSERT_EQ(row.size(), 28u);
+        ASSERT_EQ(row.size(), 29u);
         const ScriptedCard& card = CARDS[i % 2];
         EXPECT_EQ(row[0], sessions[0][2]);  // joins the session row
         EXPECT_EQ(row[1], "1");
@@ -264,6 +264,8 @@ TEST(SessionRecording, scripted_game_gives_the_expected_rows_and_measures) {
         // A scripted level provider makes no seeded plans.
         EXPECT_EQ(row[26], "");
         EXPECT_EQ(row[27], "");
+        // A game from the start screen's start starts at the first level.
+        EXPECT_EQ(row[28], "1");
     }
 
     const LogRead<TrialRecord> read = read_trial_log(bytes);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "report/page/page_parts.h"
 #include "report/page/trend_sessions.h"
 #include "report/report_page.h"
+#include "support/game_fixture.h"
 #include "support/log_texts.h"
 
 // A session stopped after a few cards stays out of the lines: the accuracy chart joins the whole
@@ -49,4 +51,42 @@ TEST(TrendSessions, a_player_with_a_few_answers_gets_no_empty_chart) {
     EXPECT_EQ(html.find("<table class=\"change-kinds\">"), std::string::npos);
     EXPECT_EQ(html.find("<table class=\"references\">"), std::string::npos);
     EXPECT_NE(html.find("<table class=\"measures\">"), std::string::npos);
+}
+
+// A session that took a stopped one up again at level 2 is no whole game: it stays out of the
+// lines, the page names it with the level it started at, and it is never the whole game compared.
+TEST(TrendSessions, a_session_taken_up_again_is_named_apart_and_never_a_whole_game) {
+    TempDir logs;
+    {
+        GameHarness h({.log_dir = logs.path()});
+        push_key(SDLK_SPACE);
+        h.frames();
+        while (h.game().state == GAME_STATES::PLAYING) h.answer_by_click(h.correct_index());
+        push_key(SDLK_SPACE);
+        h.frames();
+        h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+        ASSERT_TRUE(h.game().flow.page_action("resume"));
+        while (h.game().state == GAME_STATES::PLAYING) h.answer_by_click(h.correct_index());
+        push_key(SDLK_ESCAPE);
+        h.frames();
+    }
+    const std::string html = report_html_from_dir(logs.path());
+    const std::size_t chart = html.find("<svg class=\"session-chart\"");
+    ASSERT_NE(chart, std::string::npos);
+    const std::string accuracy = html.substr(chart, html.find("</svg>", chart) - chart);
+    EXPECT_EQ(count_of(accuracy, "class=\"mark-stopped\""), 1u);
+    EXPECT_NE(html.find("<p class=\"resumed-sessions\">멈춘 회차를 이어서 한 회차 1개는"), std::string::npos);
+    EXPECT_NE(html.find(" · 2단계부터 이어서</p>"), std::string::npos);
+    EXPECT_EQ(html.find("<p class=\"short-sessions\">"), std::string::npos);
+
+    SessionSummary whole;
+    whole.session_row = SessionRow{"completed", "2024-03-01T10:00:00", "2024-03-01T10:30:00", 1800, 237, 0};
+    EXPECT_TRUE(completed(whole));
+    SessionSummary resumed_to_the_end = whole;
+    resumed_to_the_end.start_level = 3;
+    EXPECT_FALSE(completed(resumed_to_the_end));
+    EXPECT_FALSE(short_session(resumed_to_the_end));
+    EXPECT_TRUE(trend_sessions({resumed_to_the_end}).empty());
 }

@@ -12,7 +12,7 @@
 #include "shared/csv.h"
 #include "shared/trial_logger.h"
 
-// The files of versions 1 to 4 are out there: their headers keep their bytes whatever version
+// The files of versions 1 to 5 are out there: their headers keep their bytes whatever version
 // is written now. The header the logger writes from the game's columns is the one the report
 // reads by.
 TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
@@ -22,6 +22,8 @@ TEST(TrialColumns, every_versions_header_is_the_one_its_files_have) {
     const std::string v2 = v1 + ",session_id,app_version,platform,elapsed_ms,correct_pile,change_at_level_start";
     const std::string v3 = v2 + ",card_mode";
     const std::string v4 = v3 + ",player,mode,plan_seed,schedule_version";
+    const std::string v5 = v4 + ",start_level";
+    EXPECT_EQ(csv_line(trial_log_header(5)), v5 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(4)), v4 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(1)), v1 + "\r\n");
     EXPECT_EQ(csv_line(trial_log_header(2)), v2 + "\r\n");

@@ -23,12 +23,12 @@ const std::string MENU_PAYLOAD =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], )"
     R"("rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", )"
     R"("modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", "secondaryAction": "", )"
-    R"("secondaryLabel": ""})";
+    R"("secondaryLabel": "", "resumeLabel": ""})";
 
 const std::vector<std::string> MEMBER_ORDER{
     "menuVisible", "hudVisible",  "modalVisible", "blockPointer",  "leftLines",     "rightLines",
     "centerLine",  "contentBlocks", "toastText",  "modalKicker",   "modalTitle",    "modalBody",
-    "modalLines",  "primaryAction", "primaryLabel", "secondaryAction", "secondaryLabel"};
+    "modalLines",  "primaryAction", "primaryLabel", "secondaryAction", "secondaryLabel", "resumeLabel"};
 
 // The top-level members of a payload as (name, raw JSON value), in the order written.
 std::vector<std::pair<std::string, std::string>> members(const std::string& payload) {
@@ -488,7 +488,7 @@ TEST(WebDomOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blo
         json_string("점수 0") + R"(], "centerLine": )" + json_string("카드를 놓을 자리를 골라 주세요.") +
         R"(, "contentBlocks": )" + blocks +
         R"(, "toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
-        R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": ""})";
+        R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "resumeLabel": ""})";
     EXPECT_EQ(w.payload(), expected);
 
     // The toast follows the message's timer; the top bar stays.

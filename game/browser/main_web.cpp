@@ -149,7 +149,11 @@ void run_web() {
             load_or_create_device_id(game_log_dir());
         } catch (...) {
         }
-        if (web_game) web_game->recording.recover_left_session();
+        if (web_game) {
+            web_game->recording.recover_left_session();
+            // The kept trial logs tell now where the last session stopped.
+            web_game->flow.refresh_resume();
+        }
         start_frames_when_ready();
     });
     if (!build_web_game(storage)) return;

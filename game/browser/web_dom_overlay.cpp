@@ -152,6 +152,7 @@ std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const O
         .add("primaryLabel", json_string(dialog.primaryLabel))
         .add("secondaryAction", json_string(dialog.secondaryAction))
         .add("secondaryLabel", json_string(dialog.secondaryLabel))
+        .add("resumeLabel", json_string(menu ? frame.menu_resume_label : std::string()))
         .close();
 }
 

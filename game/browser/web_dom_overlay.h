@@ -64,7 +64,7 @@ public:
     // Sends the payload's JSON text when it differs from the last one sent; false when the
     // page's host object was absent, so that nothing was settled.
     bool sync(const std::string& payload_json);
-    // The 17-member state payload of the game's state, the frame's captures and content blocks.
+    // The 18-member state payload of the game's state, the frame's captures and content blocks.
     static std::string _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
     // The same payload of a frame already described, with that frame's content blocks.
     static std::string _build_payload(const FrameView& frame, const OverlayCapture& capture,

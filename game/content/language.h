@@ -78,6 +78,7 @@ inline constexpr auto TRANSLATIONS = std::to_array<std::pair<std::string_view, s
     {"menu_player", "이용자: {}"},
     {"change_player", "이용자 바꾸기 (Esc)"},
     {"results_button", "결과 보기 (R)"},
+    {"resume_button", "이어서 하기 ({}단계부터)"},
     {"results_making", "결과를 만드는 중입니다…"},
     {"results_no_program", "결과 프로그램이 없습니다."},
     {"results_failed", "결과를 만들지 못했습니다."},

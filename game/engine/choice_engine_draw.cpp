@@ -5,6 +5,7 @@
 #include "game/screens/picture_screen.h"
 #include "game/screens/player_chooser_screen.h"
 #include "game/screens/start_screen_results.h"
+#include "game/screens/start_screen_resume.h"
 #include "game/screens/study_screen.h"
 #include "game/screens/trial_screen.h"
 #include "shared/surface_draw.h"
@@ -53,6 +54,8 @@ bool ChoiceGame::draw() {
                 draw_menu_player(*ui_renderer, shown);
                 draw_menu_results(*ui_renderer, shown);
             }
+            // Beside the start prompt, which the browser's page shows with its own button.
+            if (ui_renderer->draws_shared_screens()) draw_menu_resume(*ui_renderer, shown);
         }
         break;
     case GameState::Playing:

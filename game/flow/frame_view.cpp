@@ -51,6 +51,9 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
         view.menu_player_notice = f.player_notice;
         if (f.results_offered) view.menu_results_label = language.get_text("results_button");
         view.menu_results_line = f.results_line;
+        if (f.resume_level > 0) {
+            view.menu_resume_label = fill_text(language.get_text("resume_button"), {std::to_string(f.resume_level)});
+        }
         break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;

@@ -81,6 +81,9 @@ struct FrameView {
     std::string menu_results_label;
     // The start screen's line about the results being made or why they could not be; empty for none.
     std::string menu_results_line;
+    // The label of the start screen's 이어서 하기 button ("이어서 하기 (3단계부터)"); empty where none
+    // is offered.
+    std::string menu_resume_label;
 
     bool operator==(const FrameView&) const = default;
 };

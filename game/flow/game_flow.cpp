@@ -155,6 +155,8 @@ void GameFlow::handle_pointer(int x, int y) {
             ask_for_results();
         } else if (f_.chooser_on && change_player_button_rect(SCREEN_WIDTH).contains(x, y)) {
             show_chooser();
+        } else if (f_.resume_level > 0 && resume_button_rect(SCREEN_WIDTH, SCREEN_HEIGHT).contains(x, y)) {
+            start_resumed_game();
         } else {
             start_new_game();
         }
@@ -248,6 +250,11 @@ bool GameFlow::handle_page_action(std::string_view action) {
         start_new_game();
         return true;
     }
+    if (action == "resume" && state == GameState::Menu) {
+        f_.license_scroll_offset = 0;
+        f_.summary_lines.clear();
+        return start_resumed_game();
+    }
     if (action == "guide" && state == GameState::Menu) {
         open_guide();
         return true;
@@ -280,6 +287,7 @@ void GameFlow::show_chooser() {
     chooser_->reset();
     f_.chooser_shown = true;
     f_.player.reset();
+    f_.resume_level = 0;
 }
 
 std::optional<ChooserView> GameFlow::chooser_view() const {
@@ -324,4 +332,5 @@ void GameFlow::take_chooser_outcome(const ChooserOutcome& outcome) {
     if (!outcome.chosen) return;
     f_.player = outcome.chosen;
     f_.chooser_shown = false;
+    refresh_resume();
 }

@@ -91,6 +91,9 @@ struct FlowFields {
     // The start screen's line about the results being made or why they could not be; empty for
     // none, and cleared when a session opens.
     std::string results_line;
+    // The level at which the start screen's 이어서 하기 opens a new session, taking up the
+    // player's last training session where it stopped; 0 when none is offered.
+    int resume_level = 0;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -129,16 +132,25 @@ public:
     // One frame of the message timer; moves on when the message has run out.
     void tick();
 
-    // The page's buttons: "start" and "guide" on the menu, "next" on level-complete, "menu" on
-    // the dialogs, "leave" during a level (it asks first, in the 메인으로 dialog), "keep-playing"
-    // and "stop" on that dialog. False (and nothing changes) when the state does not take the
-    // action. at_ms is when it was taken, on the event clock; by_pointer tells a mouse or finger
-    // press on the button from a key.
+    // The page's buttons: "start", "resume" (where 이어서 하기 is offered) and "guide" on the menu,
+    // "next" on level-complete, "menu" on the dialogs, "leave" during a level (it asks first, in the
+    // 메인으로 dialog), "keep-playing" and "stop" on that dialog. False (and nothing changes) when
+    // the state does not take the action. at_ms is when it was taken, on the event clock;
+    // by_pointer tells a mouse or finger press on the button from a key.
     bool page_action(std::string_view action, std::optional<std::uint64_t> at_ms = std::nullopt,
                      bool by_pointer = false);
 
     // A new game from zero, at the first level.
     void start_new_game();
+    // A new game from zero at the level that the start screen offers to take up again, the levels
+    // before it skipped; false (and nothing changes) when none is offered now.
+    bool start_resumed_game();
+    // Offers 이어서 하기 on the start screen: `level` is asked, whenever the start screen shows
+    // (and again when a press takes it), for the level to take up again, 0 for none.
+    void offer_resume(std::function<int()> level);
+    // Asks again for the level to take up: the player or the mode chosen for the next session, or
+    // the logs it is read from, changed.
+    void refresh_resume();
     // The next level after level-complete.
     void go_next_level();
     // Opens the session if none is open, starts the 0-based level and prepares its first trial.
@@ -255,4 +267,6 @@ private:
     std::function<void(const std::vector<PlayerEntry>&)> keep_players_;
     // What makes and opens the results, where they are offered.
     std::function<void()> show_results_;
+    // What tells the level to take up again, where 이어서 하기 is offered.
+    std::function<int()> resume_level_;
 };

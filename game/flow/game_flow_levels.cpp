@@ -43,6 +43,7 @@ void GameFlow::return_to_menu() {
     const bool after_game = f_.state != GameState::License && f_.state != GameState::Menu;
     f_.state = GameState::Menu;
     if (after_game && f_.chooser_on) show_chooser();
+    refresh_resume();
 }
 
 void GameFlow::clear_message() {

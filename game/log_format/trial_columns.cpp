@@ -248,6 +248,15 @@ constexpr TrialColumn COLUMNS[] = {
      nullptr,
      "The version of the plan-making rules; empty in rows logged before the fourth log version.", "",
      [] { return ValueRange{1, {}}; }},
+    // The fifth version's: where the session started, for one that took a stopped session up again.
+    {"start_level", 5, [](const TrialRecord& r) { return number(r.start_level); },
+     [](std::string_view t, TrialRecord& r) { return read_number(t, 1, TOTAL_LEVELS, r.start_level); },
+     // No answer comes before the level the session started at.
+     [](const TrialRecord& r) { return r.start_level <= r.level; },
+     "The level the session started at, from 1: above 1 when the session took up a stopped training session "
+     "again at that level (the levels before it were skipped, so the session is not a whole game); empty in rows "
+     "logged before the fifth log version, whose sessions all started at level 1.", "",
+     [] { return ValueRange{1, TOTAL_LEVELS}; }},
 };
 
 // The logger's columns lead, each version's follow the earlier ones, and the newest is the one written.

@@ -78,11 +78,14 @@ struct TrialRecord : TrialSession {
     // "words" or "pictures": how the session showed the cards; "words" in rows before the third
     // log version, which had no picture cards.
     std::string card_mode = "words";
+    // The level the session started at, from 1: above 1 for a session that took a stopped one up
+    // again there; 1 in rows before the fifth log version, which always started at the first.
+    int start_level = 1;
 };
 
 // The trial log's version that this program writes, the newest in trial_columns(); its file is
 // trial_log_file_name(key, version).
-inline constexpr int TRIAL_LOG_VERSION = 4;
+inline constexpr int TRIAL_LOG_VERSION = 5;
 
 // The columns of a trial log version (1 to TRIAL_LOG_VERSION) after the three that the logger
 // puts first: the columns that the game fills.

@@ -7,6 +7,7 @@ void TrialRecorder::reset() {
     last_rule_.clear();
     previous_rule_.clear();
     trials_since_switch_.reset();
+    start_level_ = 0;
 }
 
 TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int chosen, bool correct,
@@ -21,6 +22,8 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
         ++*trials_since_switch_;
     }
     last_rule_ = trial.rule;
+    // A session answers from its first level on, so its first answer's level is where it started.
+    if (start_level_ == 0) start_level_ = info.level;
 
     TrialRecord record;
     static_cast<TrialSession&>(record) = session;
@@ -45,5 +48,6 @@ TrialRecord TrialRecorder::record(const Trial& trial, const LevelInfo& info, int
     if (record.trials_since_switch == 0) record.change_at_level_start = info.question == 1;
     // A trial whose card is a picture was shown in the picture mode.
     record.card_mode = card_mode_name(trial.image.empty() ? CardMode::Words : CardMode::Pictures);
+    record.start_level = start_level_;
     return record;
 }

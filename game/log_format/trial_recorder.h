@@ -25,4 +25,6 @@ private:
     std::string previous_rule_;
     // Trials since the latest change; empty until the session's first change.
     std::optional<int> trials_since_switch_;
+    // The level of the session's first answer, which is the level it started at; 0 before it.
+    int start_level_ = 0;
 };

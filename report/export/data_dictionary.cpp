@@ -24,7 +24,7 @@ constexpr KindPrefix KINDS[] = {
 // repeats from the session's first row.
 constexpr std::string_view SESSION_IDENTITY[] = {"session_id", "session_started_at", "session_seq", "app_version",
                                                  "platform",   "card_mode",          "player",      "mode",
-                                                 "plan_seed",  "schedule_version"};
+                                                 "plan_seed",  "schedule_version",   "start_level"};
 
 // A session column as the export describes it.
 ExportColumn exported(const ColumnDescription& d) {

@@ -36,6 +36,9 @@ struct SessionSummary {
     std::string device;
     // The player code of its first trial row; empty when none was given.
     std::string player;
+    // The level it started at, as its first trial row says: above 1 for a session that took a
+    // stopped one up again there, which is not a whole game.
+    int start_level = 1;
 };
 
 // What the report read of one device.

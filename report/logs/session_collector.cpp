@@ -72,6 +72,7 @@ void SessionCollector::operator()(const TrialRecord& t) {
     if (s.taken.empty()) {
         s.card_mode = t.card_mode;
         s.player = t.player;
+        s.start_level = t.start_level;
     }
     s.taken.insert(t.trial);
     ++s.cards;
@@ -126,6 +127,7 @@ std::vector<CollectedSession> SessionCollector::finish(std::span<const LogSource
         s.cards = rows.size();
         s.card_mode = rows.empty() ? "words" : rows.front().card_mode;
         s.player = rows.empty() ? "" : rows.front().player;
+        s.start_level = rows.empty() ? 1 : rows.front().start_level;
         s.measures = measure_session(rows);
         if (newest_entry != nullptr && key == newest_entry->first) data.latest_trials = std::move(rows);
     }
@@ -140,6 +142,7 @@ std::vector<CollectedSession> SessionCollector::finish(std::span<const LogSource
         c.summary.measures = s.measures;
         c.summary.card_mode = s.card_mode;
         c.summary.player = s.player;
+        c.summary.start_level = s.start_level;
         c.devices = s.devices;
         collected.push_back(std::move(c));
     }

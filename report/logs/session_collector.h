@@ -46,6 +46,8 @@ struct SessionSums {
     std::string card_mode = "words";
     // The player code of the first answer.
     std::string player;
+    // The level the session started at, as the first answer says.
+    int start_level = 1;
     // The trial numbers taken.
     TrialSet taken;
     // The trial numbers of each folder's rows: a number met again in another folder is a copy of

@@ -80,7 +80,7 @@ void older_months_table(std::ostringstream& out, const std::vector<SessionSummar
         if (months.empty() || months.back().name != name) months.push_back({name});
         Month& m = months.back();
         ++m.sessions;
-        m.completed += s.session_row && s.session_row->status == "completed" ? 1 : 0;
+        m.completed += completed(s) ? 1 : 0;
         m.trials += s.measures.all.trials;
         m.correct += s.measures.all.correct;
         m.perseverative += s.measures.all.perseverative_errors;

@@ -28,6 +28,7 @@ StartCounts start_counts(const std::vector<SessionSummary>& sessions) {
 std::string session_label(const StartCounts& starts, const SessionSummary& s) {
     std::string label = short_time(s.started_at);
     if (starts.at(s.started_at) > 1) label += " (" + std::to_string(s.session_seq) + ")";
+    if (resumed(s)) label += " · " + page_text(PageText::SessionFromLevel, {std::to_string(s.start_level)});
     return label;
 }
 
@@ -49,7 +50,11 @@ const char* card_mode_label(const std::string& card_mode) {
     return page_text(card_mode == "pictures" ? PageText::CardModePictures : PageText::CardModeWords);
 }
 
-bool completed(const SessionSummary& s) { return s.session_row && s.session_row->status == "completed"; }
+bool completed(const SessionSummary& s) {
+    return !resumed(s) && s.session_row && s.session_row->status == "completed";
+}
+
+bool resumed(const SessionSummary& s) { return s.start_level > 1; }
 
 void page_heading(std::ostringstream& out, const std::string& title) {
     out << "<h1>" << escape(title) << "</h1>\n";

@@ -31,7 +31,8 @@ using StartCounts = std::map<std::string_view, int>;
 // How many of the sessions began at each start time.
 StartCounts start_counts(const std::vector<SessionSummary>& sessions);
 
-// The label of a session, with its number when another session began in the same second.
+// The label of a session, with its number when another session began in the same second and the
+// level it started at when it took a stopped one up again.
 std::string session_label(const StartCounts& starts, const SessionSummary& s);
 
 // A legend's square of colour.
@@ -43,8 +44,12 @@ std::string line_sample(const char* color, std::string_view dash, PointMark mark
 // How a session showed the cards: 글자 (the words) or 그림 (pictures with the words).
 const char* card_mode_label(const std::string& card_mode);
 
-// Whether the session was played to its end, by its session-file row.
+// Whether the session was a whole game played to its end: from the first level, as its session-file
+// row says it ended.
 bool completed(const SessionSummary& s);
+
+// Whether the session took a stopped one up again above the first level, so it is not a whole game.
+bool resumed(const SessionSummary& s);
 
 // The page's title and the notice that it diagnoses nothing.
 void page_heading(std::ostringstream& out, const std::string& title);

@@ -23,7 +23,7 @@ svg text.line-label { font-size: 19px; paint-order: stroke; stroke: #ffffff; str
 /* The summary a family reads first. */
 .summary { background: #ffffff; border: 3px solid #94689a; border-radius: 16px; padding: 4px 24px 8px; margin: 20px 0; }
 .summary h2 { margin-top: 12px; }
-.summary-caution, .short-sessions, .chart-left-out { color: #4a4c5a; }
+.summary-caution, .short-sessions, .resumed-sessions, .chart-left-out { color: #4a4c5a; }
 .headline th[scope="row"] { text-align: left; font-size: 20px; }
 .meaning { display: block; font-weight: 400; font-size: 17px; color: #4a4c5a; }
 /* Colours and patterns are printed as they are shown. */

@@ -256,6 +256,11 @@ constexpr PageTextRow ROWS[] = {
      "{} (카드 {}장)"},
     {PageText::ShortSessionsMore, 1,
      " 외 {}개"},
+    {PageText::ResumedSessions, 1,
+     "멈춘 회차를 이어서 한 회차 {}개는 앞 단계를 건너뛰고 시작해 처음부터 한 판이 아니므로, 선에 잇지 않았고 "
+     "끝까지 한 회차와 견주지도 않았습니다:"},
+    {PageText::SessionFromLevel, 1,
+     "{}단계부터 이어서"},
     {PageText::SummaryHeading, 0,
      "요약"},
     {PageText::SummarySessions, 2,

@@ -116,6 +116,8 @@ enum class PageText {
     ShortSessions,
     ShortSessionItem,
     ShortSessionsMore,
+    ResumedSessions,
+    SessionFromLevel,
     SummaryHeading,
     SummarySessions,
     SummaryShortSessions,

@@ -38,6 +38,26 @@ void short_sessions_line(std::ostringstream& out, const std::vector<SessionSumma
     out << "</p>\n";
 }
 
+// The sessions that took a stopped one up again, kept out of the lines since they skipped the levels
+// before theirs, named under the chart with the level each started at: the newest first.
+void resumed_sessions_line(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
+    std::vector<const SessionSummary*> resumed_ones;
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        if (resumed(*it)) resumed_ones.push_back(&*it);
+    }
+    if (resumed_ones.empty()) return;
+    const StartCounts starts = start_counts(sessions);
+    out << "<p class=\"resumed-sessions\">"
+        << page_text(PageText::ResumedSessions, {std::to_string(resumed_ones.size())});
+    for (std::size_t i = 0; i < resumed_ones.size() && i < SHORT_SESSIONS_NAMED; ++i) {
+        out << (i > 0 ? ", " : " ") << escape(session_label(starts, *resumed_ones[i]));
+    }
+    if (resumed_ones.size() > SHORT_SESSIONS_NAMED) {
+        out << page_text(PageText::ShortSessionsMore, {std::to_string(resumed_ones.size() - SHORT_SESSIONS_NAMED)});
+    }
+    out << "</p>\n";
+}
+
 // The recovery chart of the newest session and of all, beside the simulated player who changes
 // on feedback alone; left out when no card followed a change.
 void recovery_group(std::ostringstream& out, const std::vector<SessionSummary>& sessions) {
@@ -104,6 +124,7 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
         out << "<p class=\"chart-left-out\">" << page_text(PageText::TrendLeftOut, {std::to_string(first_level_cards())})
             << "</p>\n";
         short_sessions_line(out, sessions);
+    resumed_sessions_line(out, sessions);
         recovery_group(out, sessions);
         return;
     }
@@ -126,6 +147,7 @@ void charts(std::ostringstream& out, const std::vector<SessionSummary>& sessions
     }
     session_share_chart(out, trend, accuracy, page_text(PageText::HeadlineAccuracy), "session-chart", accuracy_refs);
     short_sessions_line(out, sessions);
+    resumed_sessions_line(out, sessions);
     out << "</section>\n";
 
     if (std::none_of(perseveration.begin(), perseveration.end(), [](const auto& v) { return v.has_value(); })) {

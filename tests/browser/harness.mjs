@@ -54,7 +54,7 @@ export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보�
 export const PAYLOAD_KEYS = [
   "menuVisible", "hudVisible", "modalVisible", "blockPointer", "leftLines", "rightLines", "centerLine",
   "contentBlocks", "toastText", "modalKicker", "modalTitle", "modalBody", "modalLines", "primaryAction",
-  "primaryLabel", "secondaryAction", "secondaryLabel",
+  "primaryLabel", "secondaryAction", "secondaryLabel", "resumeLabel",
 ];
 
 // Runs in the page before its own scripts: every setState text is kept, parsed, with the time

@@ -99,8 +99,9 @@ test("Tab leaves the game area on the menu, in play and in the level-complete di
   const rows = await game.csvRows(SESSION_FILE);
   assert.equal(rows.at(-1).status, "stopped");
   await page.waitForSelector("#download-button", {state: "visible"});
-  assert.deepEqual((await tabOrder(page, game)).slice(0, 6),
-    ["start-button", "guide-button", "cards-toggle", "assessment-toggle", "chooser-toggle",
+  // The level left after its last card is offered again from level 2, beside 시작하기.
+  assert.deepEqual((await tabOrder(page, game)).slice(0, 7),
+    ["start-button", "resume-button", "guide-button", "cards-toggle", "assessment-toggle", "chooser-toggle",
       await page.isVisible("#report-button") ? "report-button" : "download-button"]);
   await page.locator("#start-button").focus();
   await game.screenshot("keyboard-menu-after-game.png");

@@ -20,7 +20,7 @@ test("the menu payload and the menu the page shows", async () => {
     '{"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], ' +
     '"rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", ' +
     '"modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", ' +
-    '"secondaryAction": "", "secondaryLabel": ""}');
+    '"secondaryAction": "", "secondaryLabel": "", "resumeLabel": ""}');
 
   assert.equal(await page.getAttribute("html", "lang"), "ko");
   assert.equal(await page.textContent("#menu-title"), "Trivane");
@@ -130,6 +130,7 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
       centerLine: "", contentBlocks: undefined, toastText: "", modalKicker: "ROUND CLEAR", modalTitle: "단계를 마쳤습니다",
       modalBody: "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.", modalLines: [`이번 단계 점수 ${right} / 10`],
       primaryAction: "next", primaryLabel: "다음 단계", secondaryAction: "menu", secondaryLabel: "메인으로",
+      resumeLabel: "",
     });
   assert.deepEqual(payload.contentBlocks, []);
   assert.ok(await page.isVisible("#modal"));

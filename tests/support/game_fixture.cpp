@@ -147,6 +147,7 @@ GameHarness::GameHarness(HarnessOptions options) {
     launch_.card_mode = options.card_mode;
     launch_.choose_player = options.choose_player;
     launch_.player = options.player;
+    launch_.assessment = options.assessment;
     launch_.rejected_player = options.rejected_player;
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);

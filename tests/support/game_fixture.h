@@ -104,6 +104,8 @@ struct HarnessOptions {
     bool choose_player = false;
     // The device's players, written to the players file before the game is built.
     std::vector<PlayerEntry> players = {};
+    // --assessment: the sessions draw their run lengths.
+    bool assessment = false;
     // --player: the code given, or the text given that is no code (LaunchOptions).
     std::string player = {};
     std::optional<std::string> rejected_player = std::nullopt;

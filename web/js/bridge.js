@@ -86,7 +86,7 @@ export function connectControls() {
   ui.cardsToggle.addEventListener("change", () => rememberCardMode(cardMode()));
   ui.assessmentToggle.addEventListener("change", () => rememberPlanMode(planMode()));
 
-  for (const button of [ui.startButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {
+  for (const button of [ui.startButton, ui.resumeButton, ui.leaveButton, ui.modalPrimary, ui.modalSecondary]) {
     button.addEventListener("click", (e) => pushAction(button.dataset.action, clickByPointer(e)));
   }
   // The guide opens as the game's own I key opens it.

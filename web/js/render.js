@@ -91,6 +91,10 @@ function showMenu(s) {
     ui.startButton.focus({preventScroll: true});
   }
   ui.blocker.hidden = s.blockPointer !== true;
+  // 이어서 하기, beside 시작하기, where the game offers to take the last session up again.
+  const resume = text(s.resumeLabel);
+  ui.resumeButton.hidden = resume === "";
+  ui.resumeButton.textContent = resume;
 }
 
 function showHud(s) {

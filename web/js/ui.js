@@ -15,6 +15,7 @@ export const ui = {
   blocker: byId("blocker"),
   menu: byId("menu"),
   startButton: byId("start-button"),
+  resumeButton: byId("resume-button"),
   guideButton: byId("guide-button"),
   cardsToggle: byId("cards-toggle"),
   assessmentToggle: byId("assessment-toggle"),
