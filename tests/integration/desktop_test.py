@@ -172,6 +172,10 @@ class DesktopWindow(unittest.TestCase):
         elif SCREEN_W == 1920 and SCREEN_H == 1080:
             self.assertEqual((w, h), (1440, 900))
         self.screenshot(f"desktop-first-window-{SCREEN_W}x{SCREEN_H}.png")
+        run("xdotool", "windowactivate", "--sync", self.window)
+        run("xdotool", "key", "space")
+        self.settle()
+        self.screenshot(f"desktop-level-{SCREEN_W}x{SCREEN_H}.png")
 
     def test_f11_twice_gives_the_window_back_maximised_or_at_its_place(self):
         maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
