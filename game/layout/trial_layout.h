@@ -1,8 +1,9 @@
 #pragma once
 
 // The trial screen's geometry: its spacing, where the board, the prompt and the options go (a
-// pure function of the surface size, the options and the prompt) and where the 메인으로 button
-// lies. The flow hit-tests on it and the screens draw on it.
+// pure function of the surface size, the options and the prompt), where the heads-up bar and its
+// side lines stand and where the 메인으로 button lies. The flow hit-tests on it and the screens
+// draw on it.
 
 #include <vector>
 
