@@ -13,11 +13,12 @@ packages=(build-essential cmake pkg-config python3 python3-fonttools
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libzip-dev fonts-noto-cjk)
 case "$mode" in
   native) ;;
-  test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing) ;;
+  test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing
+                   openbox tint2) ;;
   web) packages+=(emscripten nodejs chromium python3-brotli) ;;
   package)
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing
-               mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
+               openbox tint2 mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
                lintian appstream nsis locales) ;;
   *) echo "usage: scripts/setup.sh [native|test|web|package]" >&2; exit 2 ;;
 esac

@@ -15,6 +15,7 @@
 
 #include "game/content/constants.h"
 #include "game/content/language.h"
+#include "game/layout/trial_layout.h"
 #include "game/screens/ui.h"
 #include "shared/rect.h"
 #include "shared/surface_draw.h"
@@ -246,13 +247,40 @@ TEST_P(UiRendererTest, top_bar_panel_and_side_lines) {
     InkBox left_expected;
     InkBox right_expected;
     for (std::size_t i = 0; i < 2; ++i) {
-        const int y = 30 + 30 * static_cast<int>(i);
+        const int y = top_bar_line_tops(2, FONT_SIZE_SMALL)[i];
         left_expected.add(expected_ink(*ui->font_small, left[i], COLORS.BLACK, Anchor::TopLeft, 40, y, white));
         right_expected.add(expected_ink(*ui->font_small, right[i], COLORS.BLACK, Anchor::TopRight, W - 40, y, white));
     }
     // Between the rounded corners the panel inside is plain white.
     expect_same_box(ink_in(surface, {40, 18, W / 2 - 40, 92}, white), left_expected, "left lines");
     expect_same_box(ink_in(surface, {W / 2, 18, W / 2 - 40, 92}, white), right_expected, "right lines");
+}
+
+// The level's two lines at the bar's left keep a gap between them and stay inside the panel at
+// every surface height the game takes (the type grows with the height).
+TEST(TopBar, the_side_lines_keep_their_gap_at_every_size) {
+    const LanguageManager lang;
+    const std::vector<std::string> left{lang.get_text("level") + " 1", lang.get_text("question") + " 1 / 10"};
+    for (const int height : {740, 768, 820, 900}) {
+        SCOPED_TRACE(height);
+        load_screen_constants(1440, height);
+        const test_support::SurfacePtr surface = test_support::make_surface(1440, height, COLORS.BACKGROUND);
+        UIRenderer ui(surface.get(), lang);
+        ui.draw_top_bar(left, std::nullopt, std::vector<std::string>{lang.get_text("score") + " 0"});
+        const Rect panel = top_bar_rect(1440);
+        std::vector<InkBox> bands;
+        for (int y = panel.y + 2; y < panel.bottom() - 2; ++y) {
+            const InkBox row = ink_in(surface.get(), {40, y, 400, 1}, COLORS.WHITE);
+            if (row.empty()) continue;
+            if (bands.empty() || y > bands.back().bottom + 1) bands.emplace_back();
+            bands.back().add(row);
+        }
+        ASSERT_EQ(bands.size(), 2u);
+        EXPECT_GE(bands[1].top - bands[0].bottom - 1, FONT_SIZE_SMALL / 6);
+        EXPECT_GE(bands[0].top - (panel.y + 2), 6);
+        EXPECT_GE(panel.bottom() - 2 - 1 - bands[1].bottom, 6);
+    }
+    load_screen_constants(1440, 900);
 }
 
 TEST_P(UiRendererTest, top_bar_centre_line_only_when_given_and_not_empty) {

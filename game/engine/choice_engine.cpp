@@ -82,6 +82,7 @@ bool ChoiceGame::handle_events() {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 presented_frame_ = false;
+                if (!is_web) presents_after_window_change_ = 2;
             }
             break;
         case SDL_KEYDOWN:

@@ -291,6 +291,9 @@ private:
     // unchanged frames assumes (an exposed or resized window needs it drawn again).
     FrameView drawn_frame_;
     bool presented_frame_ = false;
+    // How many frames are still shown again after the native window changed: some desktops show
+    // the first frame after a resize in the buffer of the window's old size.
+    int presents_after_window_change_ = 0;
     // Whether the last frame drew or sent anything.
     bool frame_changed_ = true;
 };

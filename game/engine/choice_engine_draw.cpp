@@ -34,7 +34,10 @@ bool ChoiceGame::draw() {
     // An unchanged frame is neither drawn nor presented again; its content blocks and the
     // renderer's records stay those of the frame that showed the same.
     FrameView view = build_frame_view(flow, *level_manager, language_manager);
-    if (present_only_changes && presented_frame_ && view == drawn_frame_) return false;
+    if (present_only_changes && presented_frame_ && presents_after_window_change_ == 0 && view == drawn_frame_) {
+        return false;
+    }
+    if (presents_after_window_change_ > 0) --presents_after_window_change_;
 
     drawn_frame_ = std::move(view);
     const FrameView& shown = drawn_frame_;

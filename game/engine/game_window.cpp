@@ -8,11 +8,21 @@
 #include <SDL_ttf.h>
 
 #include "game/content/constants.h"
+#include "game/engine/window_icon.h"
+#include "game/layout/readable_window.h"
 #include "game/platform/platform_utils.h"
+#include "game/screens/picture_screen.h"
 #include "shared/surface_draw.h"
 #include "shared/surface_fit.h"
 
 namespace {
+
+// A large screen's first window takes this share of the free area's width or of its height,
+// whichever is less...
+constexpr double FIRST_WINDOW_SHARE = 0.8;
+// ...when that makes it at least this much larger than the surface: a little growth would only
+// blur the type.
+constexpr double FIRST_WINDOW_MIN_GROWTH = 1.2;
 
 // How many of the display's pixels make one ordinary (96 dpi) pixel. Only Windows reports
 // window sizes in the display's own pixels (the program declares itself DPI-aware there);
@@ -37,15 +47,45 @@ WindowBorders borders_of(SDL_Window* window) {
     return borders;
 }
 
-// Sizes and places the window for the display it opens on, inside the given borders.
-void place_first_window(SDL_Window* window, int surface_w, int surface_h, const WindowBorders& borders) {
+// The frames round the shown window. An X desktop says only a moment after the window is
+// mapped, and a window placed without its frames may end under the taskbar, so the frames are
+// waited for a little where the desktop can tell them at all.
+WindowBorders borders_once_shown(SDL_Window* window) {
+    constexpr int WAIT_MS = 300;
+    WindowBorders borders;
+    for (int waited = 0; waited < WAIT_MS; waited += 10) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+            return WindowBorders{};
+        }
+        if (borders != WindowBorders{}) return borders;
+        SDL_Delay(10);
+    }
+    return borders;
+}
+
+// Sizes and places the window for the display it opens on, inside the given borders; gives its
+// inside, or nothing where the display's free area is not known.
+std::optional<Rect> place_first_window(SDL_Window* window, int surface_w, int surface_h, const WindowBorders& borders) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
     const Rect placed = first_window_rect(surface_w, surface_h, Rect{usable.x, usable.y, usable.w, usable.h}, borders,
                                           display_scale(display));
     SDL_SetWindowSize(window, placed.w, placed.h);
     SDL_SetWindowPosition(window, placed.x, placed.y);
+    return placed;
+}
+
+// Keeps the window from shrinking below the size where the smallest type turns unreadable, but
+// never asks for more than the first window had, which is all the screen can show.
+void keep_type_readable(SDL_Window* window, int surface_w, int surface_h, const std::optional<Rect>& first) {
+    auto [w, h] = readable_window_minimum(surface_w, surface_h, std::min(FONT_SIZE_SMALL, picture_words_font_size()));
+    if (first) {
+        w = std::min(w, first->w);
+        h = std::min(h, first->h);
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
 }
 
 }  // namespace
@@ -55,7 +95,8 @@ Rect first_window_rect(int surface_w, int surface_h, const Rect& usable, const W
     const Rect inside{usable.x + borders.left, usable.y + borders.top,
                       std::max(1, usable.w - borders.left - borders.right),
                       std::max(1, usable.h - borders.top - borders.bottom)};
-    const double scale = std::max(1.0, display_scale);
+    const double share = std::min(inside.w * FIRST_WINDOW_SHARE / surface_w, inside.h * FIRST_WINDOW_SHARE / surface_h);
+    const double scale = std::max({1.0, display_scale, share >= FIRST_WINDOW_MIN_GROWTH ? share : 1.0});
     int w = static_cast<int>(std::lround(surface_w * scale));
     int h = static_cast<int>(std::lround(surface_h * scale));
     if (w > inside.w || h > inside.h) {
@@ -117,12 +158,14 @@ GameWindow::GameWindow(const std::string& caption) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    give_window_its_icon(window);
     const WindowBorders borders = borders_of(window);
-    place_first_window(window, screen->w, screen->h, borders);
+    std::optional<Rect> first = place_first_window(window, screen->w, screen->h, borders);
     SDL_ShowWindow(window);
-    if (const WindowBorders shown = borders_of(window); shown != borders) {
-        place_first_window(window, screen->w, screen->h, shown);
+    if (const WindowBorders shown = borders_once_shown(window); shown != borders) {
+        first = place_first_window(window, screen->w, screen->h, shown);
     }
+    keep_type_readable(window, screen->w, screen->h, first);
 }
 
 GameWindow::~GameWindow() {
@@ -207,12 +250,19 @@ bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_W
 void GameWindow::set_fullscreen(bool on) {
     if (IS_WEB_PLATFORM || on == fullscreen()) return;
     if (on) {
+        windowed_maximised_ = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
     SDL_SetWindowFullscreen(window, 0);
+    // A maximised window goes back to the desktop's maximised place (inside the taskbar), which
+    // a size and place of its own would undo.
+    if (windowed_maximised_) {
+        SDL_MaximizeWindow(window);
+        return;
+    }
     // Not every desktop gives the window its size back by itself.
     if (windowed_.w > 0 && windowed_.h > 0) {
         SDL_SetWindowSize(window, windowed_.w, windowed_.h);

@@ -22,9 +22,10 @@ struct WindowBorders {
 };
 
 // Where the first window's inside goes on the desktop: the surface's size times the display's
-// scale (a high-DPI display's pixels per ordinary pixel), made smaller at the surface's shape
-// where it would not fit the usable area less the borders, and centred there, so that no part
-// of the window or its title bar starts off the screen.
+// scale (a high-DPI display's pixels per ordinary pixel), or larger on a large screen, where it
+// takes a good share of the free area; made smaller at the surface's shape where it would not
+// fit the usable area less the borders, and centred there, so that no part of the window or its
+// title bar starts off the screen.
 Rect first_window_rect(int surface_w, int surface_h, const Rect& usable, const WindowBorders& borders,
                        double display_scale);
 
@@ -76,7 +77,8 @@ public:
     // Whether the window fills the screen.
     bool fullscreen() const;
     // Fills the screen with the window (desktop full screen, no change of display mode) or
-    // gives it back its size; does nothing in the browser, whose full screen is the page's.
+    // gives it back as it was, maximised or at its size and place; does nothing in the browser,
+    // whose full screen is the page's.
     void set_fullscreen(bool on);
 
 private:
@@ -85,8 +87,9 @@ private:
     // scaled onto the window's own surface).
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    // The window's place and size before it filled the screen.
+    // The window's place and size before it filled the screen, and whether it was maximised.
     Rect windowed_;
+    bool windowed_maximised_ = false;
     // The surface's pixels where the window allocated them itself (the browser), else null.
     void* pixels_ = nullptr;
 };

@@ -36,3 +36,18 @@ TrialLayout trial_layout(int width, int height, int option_count, int columns, i
     }
     return layout;
 }
+
+std::vector<int> top_bar_line_tops(int line_count, int type_size) {
+    // A line's image is taller than its letters: their ink starts about a third of the type
+    // size below the image's top and is about as high as the type size, a slash's foot with it.
+    constexpr int LINE_STEP_PERCENT = 118;
+    constexpr int INK_TOP_PERCENT = 32;
+    constexpr int INK_HEIGHT_PERCENT = 100;
+    const Rect bar = top_bar_rect(0);
+    const int step = type_size * LINE_STEP_PERCENT / 100;
+    const int ink_span = step * std::max(0, line_count - 1) + type_size * INK_HEIGHT_PERCENT / 100;
+    const int first = bar.y + bar.h / 2 - ink_span / 2 - type_size * INK_TOP_PERCENT / 100;
+    std::vector<int> tops;
+    for (int line = 0; line < line_count; ++line) tops.push_back(first + line * step);
+    return tops;
+}

@@ -1,8 +1,9 @@
 #pragma once
 
 // The trial screen's geometry: its spacing, where the board, the prompt and the options go (a
-// pure function of the surface size, the options and the prompt) and where the 메인으로 button
-// lies. The flow hit-tests on it and the screens draw on it.
+// pure function of the surface size, the options and the prompt), where the heads-up bar and its
+// side lines stand and where the 메인으로 button lies. The flow hit-tests on it and the screens
+// draw on it.
 
 #include <vector>
 
@@ -60,6 +61,14 @@ struct TrialScreenMetrics {
     static constexpr int PICTURE_OPTION_GAP = 20;
     static constexpr int PICTURE_WORDS_SLACK = 6;
 };
+
+// The heads-up bar's rounded panel across the top of a surface this wide.
+constexpr Rect top_bar_rect(int width) { return Rect{20, 16, width - 40, 96}; }
+
+// The top of each of line_count side lines of the heads-up bar in type of type_size pixels: a
+// step that leaves the same share of the type free between two lines at every size, the lines
+// centred in the bar as a block.
+std::vector<int> top_bar_line_tops(int line_count, int type_size);
 
 // The drawn 메인으로 of a touch screen, at the right end of the heads-up bar of a surface this
 // wide: as tall as a finger needs, inside the bar's rounded panel.

@@ -25,7 +25,6 @@ constexpr int CLOSE_BUTTON_WIDTH = 360;
 constexpr int CLOSE_BUTTON_HEIGHT = 126;
 constexpr int ALREADY_OPEN_LINE_RISE = 80;
 constexpr int CLOSE_BUTTON_DROP = 70;
-constexpr int TOP_BAR_LINE_STEP = 30;
 
 }  // namespace
 
@@ -64,16 +63,15 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::optional<std::string>& center_line,
                               const std::optional<std::vector<std::string>>& right_lines,
                               const std::string& leave_label) {
-    const Rect panel{20, 16, SCREEN_WIDTH - 40, 96};
+    const Rect panel = top_bar_rect(SCREEN_WIDTH);
     fill_rounded_rect(screen, panel, COLORS.WHITE, 18);
     draw_rounded_outline(screen, panel, COLORS.PANEL_BORDER, 2, 18);
 
-    int y = 30;
     int left_end = 40;
-    for (const std::string& line : left_lines) {
-        draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopLeft, 40, y);
-        left_end = std::max(left_end, 40 + font_small->size(line).first);
-        y += TOP_BAR_LINE_STEP;
+    const std::vector<int> left_tops = top_bar_line_tops(static_cast<int>(left_lines.size()), font_small->pixel_size());
+    for (std::size_t i = 0; i < left_lines.size(); ++i) {
+        draw_text(screen, *font_small, left_lines[i], COLORS.BLACK, Anchor::TopLeft, 40, left_tops[i]);
+        left_end = std::max(left_end, 40 + font_small->size(left_lines[i]).first);
     }
 
     int right_edge = SCREEN_WIDTH - 40;
@@ -84,11 +82,12 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
     }
     int right_start = right_edge;
     if (right_lines) {
-        y = 30;
-        for (const std::string& line : *right_lines) {
-            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, right_edge, y);
+        const std::vector<int> right_tops =
+            top_bar_line_tops(static_cast<int>(right_lines->size()), font_small->pixel_size());
+        for (std::size_t i = 0; i < right_lines->size(); ++i) {
+            const std::string& line = (*right_lines)[i];
+            draw_text(screen, *font_small, line, COLORS.BLACK, Anchor::TopRight, right_edge, right_tops[i]);
             right_start = std::min(right_start, right_edge - font_small->size(line).first);
-            y += TOP_BAR_LINE_STEP;
         }
     }
 
