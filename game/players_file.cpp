@@ -23,15 +23,21 @@ std::vector<PlayerEntry> players_from_text(std::string_view text) {
         const auto code = player_code(std::string_view(line).substr(0, tab));
         if (!code) continue;
         if (std::any_of(players.begin(), players.end(), [&](const PlayerEntry& p) { return p.code == *code; })) continue;
-        const std::string nickname = tab == std::string::npos ? std::string() : clean_nickname(line.substr(tab + 1));
-        players.push_back({*code, nickname});
+        const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        const std::size_t mark_tab = rest.find('\t');
+        const bool hidden = mark_tab != std::string::npos && rest.substr(mark_tab + 1) == HIDDEN_PLAYER_MARK;
+        players.push_back({*code, clean_nickname(rest.substr(0, mark_tab)), hidden});
     }
     return players;
 }
 
 std::string players_text(const std::vector<PlayerEntry>& players) {
     std::string text;
-    for (const PlayerEntry& player : players) text += player.code + "\t" + clean_nickname(player.nickname) + "\n";
+    for (const PlayerEntry& player : players) {
+        text += player.code + "\t" + clean_nickname(player.nickname);
+        if (player.hidden) text += "\t" + std::string(HIDDEN_PLAYER_MARK);
+        text += "\n";
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/log_format/trial_record.h"
 #include "report/logs/log_snapshot.h"
 #include "report/logs/report_data.h"
 #include "report/page/index_page.h"
@@ -25,9 +26,10 @@ std::filesystem::path report_path(const std::filesystem::path& log_dir, std::str
 
 std::filesystem::path player_report_path(const std::filesystem::path& log_dir, std::string_view game_key,
                                          const std::string& code) {
-    // Codes are capitals and digits alone: a name with a hyphen is one that no code takes, even
-    // on a disk that does not tell capitals from small letters.
-    return log_dir / (std::string(game_key) + "_report_" + (code.empty() ? std::string("no-code") : code) + ".html");
+    // Codes are read in capitals and digits alone, so no two codes share a name even on a disk
+    // that does not tell capitals from small letters; a name with a hyphen is one no code takes.
+    const std::string name = code.empty() ? std::string("no-code") : player_code(code).value_or(code);
+    return log_dir / (std::string(game_key) + "_report_" + name + ".html");
 }
 
 std::string report_html_from_dir(const std::filesystem::path& log_dir, std::string_view game_key) {

@@ -36,7 +36,8 @@ std::optional<std::filesystem::path> write_report_page(const std::filesystem::pa
                                                        const std::vector<LogSource>& trials,
                                                        std::string_view game_key = GAME_KEY);
 
-// Where write_report puts a player's page: `<game key>_report_<code>.html` (`_no-code`, a name
-// no code can take in any case, for the sessions without a code) beside the index.
+// Where write_report puts a player's page: `<game key>_report_<code>.html` beside the index, the
+// code in capitals as the logs read it (`_no-code`, a name no code can take in any case, for the
+// sessions without a code).
 std::filesystem::path player_report_path(const std::filesystem::path& log_dir, std::string_view game_key,
                                          const std::string& code);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "game/players_file.h"
 #include "shared/durable_file.h"
 #include "shared/log_files.h"
+#include "support/chooser_presses.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
 
@@ -33,28 +33,6 @@ std::vector<std::string> logged_players(const GameHarness& h) {
         players.push_back(row.at(column));
     }
     return players;
-}
-
-// The chooser on the screen now; fails the test when it is not there.
-const ChooserView& chooser(GameHarness& h) {
-    const auto& view = h.game().drawn_frame().chooser;
-    if (!view) throw std::logic_error("no chooser on the screen");
-    return *view;
-}
-
-// The chooser's first button that does `action`.
-const ChooserButton& button(GameHarness& h, ChooserAction action) {
-    const auto& buttons = chooser(h).buttons;
-    const auto hit = std::find_if(buttons.begin(), buttons.end(), [&](const ChooserButton& b) { return b.action == action; });
-    if (hit == buttons.end()) throw std::logic_error("no such button on the chooser");
-    return *hit;
-}
-
-// A deliberate press at the button's centre, past the guard on double presses, and one frame.
-void press(GameHarness& h, const Rect& rect) {
-    advance_event_clock(PRESS_GUARD_MS);
-    push_click(rect.centerx(), rect.centery());
-    h.frames();
 }
 
 // Starts a game from the start screen by a press away from its buttons, answers `answers`
@@ -202,7 +180,7 @@ TEST(PlayerChooserGame, off_the_start_screen_is_unchanged) {
 TEST(PlayerChooserGame, a_press_on_a_player_gives_every_row_of_the_session_that_code) {
     GameHarness h({.choose_player = true, .players = TWO_PLAYERS});
     h.frames();
-    ASSERT_EQ(chooser(h).buttons.size(), 3u);
+    ASSERT_EQ(chooser(h).buttons.size(), 4u);
     const Rect first = button(h, ChooserAction::Player).rect;
     const Rect second = chooser(h).buttons[1].rect;
     advance_event_clock(PRESS_GUARD_MS);
@@ -364,7 +342,7 @@ TEST(PlayerChooserGame, a_new_player_takes_the_suggested_code_and_the_nickname_s
     h.frames();
     ASSERT_EQ(chooser(h).buttons.size(), 1u);
     press(h, button(h, ChooserAction::NewPlayer).rect);
-    ASSERT_TRUE(chooser(h).adding);
+    ASSERT_EQ(chooser(h).mode, ChooserMode::NewPlayer);
     EXPECT_EQ(chooser(h).buttons[static_cast<std::size_t>(chooser(h).focus)].action, ChooserAction::Accept);
     push_text("김");
     push_key(SDLK_SPACE);
@@ -389,12 +367,12 @@ TEST(PlayerChooserGame, a_new_player_takes_the_suggested_code_and_the_nickname_s
     // Back on the chooser the new player is on the list, and the form's Esc changes nothing.
     push_key(SDLK_ESCAPE);
     h.frames();
-    ASSERT_EQ(chooser(h).buttons.size(), 2u);
+    ASSERT_EQ(chooser(h).buttons.size(), 3u);
     push_key(SDLK_DOWN);
     push_key(SDLK_RETURN);
     push_key(SDLK_ESCAPE);
     h.frames();
-    EXPECT_FALSE(chooser(h).adding);
+    EXPECT_EQ(chooser(h).mode, ChooserMode::List);
     EXPECT_EQ(read_players(h.players_file()).size(), 1u);
 }
 
@@ -405,7 +383,7 @@ TEST(PlayerChooserGame, enter_in_the_nickname_field_takes_the_code_and_the_nickn
     h.frames();
     press(h, button(h, ChooserAction::NewPlayer).rect);
     press(h, button(h, ChooserAction::Nickname).rect);
-    ASSERT_TRUE(chooser(h).adding);
+    ASSERT_EQ(chooser(h).mode, ChooserMode::NewPlayer);
     push_text("박");
     push_key(SDLK_RETURN);
     h.frames();
@@ -426,9 +404,9 @@ TEST(PlayerChooserGame, more_players_than_a_page_turn_with_next_and_previous) {
         for (const ChooserButton& b : chooser(h).buttons) shown.push_back(b.label);
         return shown;
     };
-    EXPECT_EQ(labels(), (std::vector<std::string>{"PA", "PB", "PC", "PD", "PE", "PF", "새 이용자", "다음"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"PA", "PB", "PC", "PD", "PE", "PF", "새 이용자", "다음", "이용자 고치기"}));
     press(h, button(h, ChooserAction::Next).rect);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"PG", "PH", "이전", "새 이용자"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"PG", "PH", "이전", "새 이용자", "이용자 고치기"}));
     EXPECT_EQ(chooser(h).line, "2 / 2 쪽");
     push_key(SDLK_PAGEUP);
     h.frames();

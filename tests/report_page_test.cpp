@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -134,6 +135,53 @@ TEST(ReportPlayers, the_page_of_sessions_without_a_code_is_never_a_codes_page) {
         EXPECT_NE(file_text(page).find("회차 1개, 카드 1장"), std::string::npos) << page;
     }
     EXPECT_NE(file_text(coded).find("이용자 NONE"), std::string::npos);
+}
+
+// Codes are read in capitals wherever they come from, so no two pages are one file on a disk that
+// does not tell capitals from small letters: NONE and none are one player, A7K2 and a7k2 another
+// (in a log written by hand), and the sessions without a code have a page of their own.
+TEST(ReportPlayers, page_names_stay_apart_where_capitals_and_small_letters_are_one) {
+    TempDir logs;
+    struct Case {
+        std::string code;
+        std::string start;
+        std::string page;
+    };
+    const std::vector<Case> cases{{"NONE", S1, "zemmik_69_trivane_report_NONE.html"},
+                                  {"none", S2, "zemmik_69_trivane_report_NONE.html"},
+                                  {"A7K2", S3, "zemmik_69_trivane_report_A7K2.html"},
+                                  {"a7k2", S4, "zemmik_69_trivane_report_A7K2.html"},
+                                  {"", S4, "zemmik_69_trivane_report_no-code.html"}};
+    std::string rows;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        rows += v4_rows(cases[i].start, static_cast<int>(i) + 1, 1, 1, cases[i].code);
+    }
+    write_bytes(logs.path() / TRIALS_V4, V4_HEADER + rows);
+    ASSERT_TRUE(write_report(logs.path()));
+
+    const auto folded = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    std::vector<std::string> pages;
+    std::set<std::string> folded_pages;
+    for (const auto& entry : fs::directory_iterator(logs.path())) {
+        if (entry.path().extension() != ".html") continue;
+        pages.push_back(entry.path().filename().string());
+        folded_pages.insert(folded(pages.back()));
+    }
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"zemmik_69_trivane_report.html", "zemmik_69_trivane_report_A7K2.html",
+                                               "zemmik_69_trivane_report_NONE.html",
+                                               "zemmik_69_trivane_report_no-code.html"}));
+    EXPECT_EQ(folded_pages.size(), pages.size());
+    const std::string index = file_text(report_path(logs.path(), GAME_KEY));
+    for (const Case& c : cases) {
+        const fs::path page = player_report_path(logs.path(), GAME_KEY, c.code);
+        EXPECT_EQ(page.filename().string(), c.page) << c.code;
+        EXPECT_NE(index.find("href=\"" + c.page + "\""), std::string::npos) << c.code;
+        EXPECT_NE(file_text(page).find(c.code.empty() ? "회차 1개" : "회차 2개"), std::string::npos) << c.code;
+    }
 }
 
 // Sessions that name players give an index and a page per player, each page holding only that

@@ -194,12 +194,46 @@ TEST(Screenshots, the_player_chooser_at_both_sizes) {
         }
         push_text("김 할머니");
         h.frames();
-        ASSERT_TRUE(h.game().drawn_frame().chooser->adding);
+        ASSERT_EQ(h.game().drawn_frame().chooser->mode, ChooserMode::NewPlayer);
         screenshot(h.game(), *dir / ("chooser-" + size + "-new-player.png"));
         push_key(SDLK_RETURN);
         h.frames();
         ASSERT_FALSE(h.game().drawn_frame().menu_player.empty());
         screenshot(h.game(), *dir / ("chooser-" + size + "-start-screen.png"));
+    }
+}
+
+// 이용자 고치기 with a hidden player, and a player's form with its rename and hide buttons, at
+// both sizes; chooser-edit.png is the form at the larger one.
+TEST(Screenshots, the_chooser_rename_and_hide_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    std::vector<PlayerEntry> players = SEVEN_PLAYERS;
+    players[1].hidden = true;
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        GameHarness h({.width = width, .height = height, .choose_player = true, .players = players});
+        const bool large = width == 1440;
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const auto press_first = [&h](ChooserAction action) {
+            for (const ChooserButton& button : h.game().drawn_frame().chooser->buttons) {
+                if (button.action != action) continue;
+                push_click(button.rect.centerx(), button.rect.centery());
+                break;
+            }
+            h.frames();
+            advance_event_clock(PRESS_GUARD_MS);
+        };
+        h.frames();
+        press_first(ChooserAction::Manage);
+        push_key(SDLK_DOWN);
+        h.frames();
+        ASSERT_EQ(h.game().drawn_frame().chooser->mode, ChooserMode::Manage);
+        screenshot(h.game(), *dir / ("chooser-manage-" + size + ".png"));
+        press_first(ChooserAction::Player);
+        push_text(" 님");
+        h.frames();
+        ASSERT_EQ(h.game().drawn_frame().chooser->mode, ChooserMode::Edit);
+        screenshot(h.game(), *dir / (large ? std::string("chooser-edit.png") : "chooser-edit-" + size + ".png"));
     }
 }
 

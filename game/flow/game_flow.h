@@ -187,8 +187,8 @@ public:
                          std::function<void(const std::vector<PlayerEntry>&)> keep);
     // The chooser's screen while it shows; nothing otherwise.
     std::optional<ChooserView> chooser_view() const;
-    // Whether typed text goes to the chooser's form for a new player now.
-    bool takes_text() const { return f_.chooser_shown && chooser_ && chooser_->adding(); }
+    // Whether typed text goes to a form of the chooser now (a new player's, or one player's).
+    bool takes_text() const { return f_.chooser_shown && chooser_ && chooser_->takes_text(); }
     // Text typed (committed by the input method) while the form takes it.
     void type_text(std::string_view text);
     // Backspace while the form takes text.

@@ -62,32 +62,57 @@ PlayerChooser::PlayerChooser(std::vector<PlayerEntry> players, std::function<std
 }
 
 void PlayerChooser::reset() {
-    adding_ = false;
+    mode_ = ChooserMode::List;
     page_ = 0;
     nickname_.clear();
     code_.clear();
+    editing_ = -1;
     // The first player's button comes first; with no player, 새 이용자 does.
     focus_ = 0;
     ring_shown_ = false;
 }
 
+std::vector<int> PlayerChooser::listed_players() const {
+    std::vector<int> listed;
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        if (mode_ == ChooserMode::Manage || !players_[i].hidden) listed.push_back(static_cast<int>(i));
+    }
+    return listed;
+}
+
 int PlayerChooser::page_count() const {
-    const auto count = static_cast<int>(players_.size());
+    const auto count = static_cast<int>(listed_players().size());
     return std::max(1, (count + CHOOSER_PAGE_SIZE - 1) / CHOOSER_PAGE_SIZE);
 }
 
 std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
+    const int cx = width / 2;
+    switch (mode_) {
+    case ChooserMode::NewPlayer:
+        return {{ChooserAction::Nickname, place_rect(std::min(720, width - 160), 100, Anchor::MidTop, cx, 300),
+                 std::string(fixed_text("nickname_label")), -1},
+                {ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440),
+                 std::string(fixed_text("accept_code")), -1},
+                {ChooserAction::Cancel, place_rect(300, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, 580),
+                 std::string(fixed_text("new_player_back")), -1}};
+    case ChooserMode::Edit: return edit_buttons(width);
+    case ChooserMode::Manage:
+        return list_buttons(width, height, {ChooserAction::Cancel, {}, std::string(fixed_text("new_player_back")), -1});
+    case ChooserMode::List: break;
+    }
+    std::vector<ChooserButton> out =
+        list_buttons(width, height, {ChooserAction::NewPlayer, {}, std::string(fixed_text("new_player")), -1});
+    // 이용자 고치기 stands apart at the top right, for the carer, last in reading order.
+    if (!players_.empty()) {
+        out.push_back({ChooserAction::Manage, place_rect(300, 80, Anchor::TopRight, width - 40, 40),
+                       std::string(fixed_text("manage_players")), -1});
+    }
+    return out;
+}
+
+std::vector<ChooserButton> PlayerChooser::list_buttons(int width, int height, const ChooserButton& middle) const {
     std::vector<ChooserButton> out;
     const int cx = width / 2;
-    if (adding_) {
-        out.push_back({ChooserAction::Nickname, place_rect(std::min(720, width - 160), 100, Anchor::MidTop, cx, 300),
-                       std::string(fixed_text("nickname_label")), -1});
-        out.push_back({ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440),
-                       std::string(fixed_text("accept_code")), -1});
-        out.push_back({ChooserAction::Cancel, place_rect(300, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, 580),
-                       std::string(fixed_text("new_player_back")), -1});
-        return out;
-    }
     // The rows take what height the screen leaves above the bottom row, within a calm range;
     // the bottom row then follows close under the grid.
     const int rows = CHOOSER_PAGE_SIZE / GRID_COLUMNS;
@@ -96,21 +121,26 @@ std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
     const int bottom_y = GRID_TOP + rows * row_h + (rows - 1) * GRID_GAP + BOTTOM_ROW_GAP;
     const int col_w = std::min(560, (width - 160 - 40) / GRID_COLUMNS);
     const int grid_left = cx - (GRID_COLUMNS * col_w + (GRID_COLUMNS - 1) * 40) / 2;
+    const std::vector<int> listed = listed_players();
     const int first = page_ * CHOOSER_PAGE_SIZE;
-    const int last = std::min(static_cast<int>(players_.size()), first + CHOOSER_PAGE_SIZE);
+    const int last = std::min(static_cast<int>(listed.size()), first + CHOOSER_PAGE_SIZE);
     for (int i = first; i < last; ++i) {
         const int slot = i - first;
         const Rect rect{grid_left + (slot % GRID_COLUMNS) * (col_w + 40), GRID_TOP + (slot / GRID_COLUMNS) * (row_h + GRID_GAP),
                         col_w, row_h};
-        out.push_back({ChooserAction::Player, rect, player_label(players_[static_cast<std::size_t>(i)]), i});
+        const PlayerEntry& player = players_[static_cast<std::size_t>(listed[static_cast<std::size_t>(i)])];
+        const std::string label = player.hidden ? fill_text(fixed_text("hidden_player"), {player_label(player)})
+                                                : player_label(player);
+        out.push_back({ChooserAction::Player, rect, label, listed[static_cast<std::size_t>(i)], player.hidden});
     }
-    // 이전 and 다음 stand either side of 새 이용자, each only where there is a page that way.
+    // 이전 and 다음 stand either side of the middle button, each only where there is a page that way.
     if (page_ > 0) {
         out.push_back({ChooserAction::Previous, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopRight, cx - 220, bottom_y),
                        std::string(fixed_text("previous_page")), -1});
     }
-    out.push_back({ChooserAction::NewPlayer, place_rect(360, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, bottom_y),
-                   std::string(fixed_text("new_player")), -1});
+    ChooserButton placed = middle;
+    placed.rect = place_rect(360, BOTTOM_BUTTON_HEIGHT, Anchor::MidTop, cx, bottom_y);
+    out.push_back(placed);
     if (page_ + 1 < page_count()) {
         out.push_back({ChooserAction::Next, place_rect(220, BOTTOM_BUTTON_HEIGHT, Anchor::TopLeft, cx + 220, bottom_y),
                        std::string(fixed_text("next_page")), -1});
@@ -120,19 +150,32 @@ std::vector<ChooserButton> PlayerChooser::buttons(int width, int height) const {
 
 ChooserView PlayerChooser::view(int width, int height) const {
     ChooserView view;
-    view.adding = adding_;
+    view.mode = mode_;
     view.buttons = buttons(width, height);
     view.focus = std::clamp(focus_, 0, static_cast<int>(view.buttons.size()) - 1);
-    // The form was opened on purpose: its ring shows where Enter goes.
-    view.focus_shown = ring_shown_ || adding_;
+    // A form was opened on purpose: its ring shows where Enter goes.
+    view.focus_shown = ring_shown_ || takes_text();
     view.nickname = nickname_;
-    if (adding_) {
-        view.line = fill_text(fixed_text("new_player_code"), {code_});
-    } else if (players_.empty()) {
-        view.line = std::string(fixed_text("chooser_empty"));
-    } else if (page_count() > 1) {
-        view.line =
-            fill_text(fixed_text("chooser_page"), {std::to_string(page_ + 1), std::to_string(page_count())});
+    const std::string page_line =
+        page_count() > 1 ? fill_text(fixed_text("chooser_page"), {std::to_string(page_ + 1), std::to_string(page_count())})
+                         : std::string();
+    switch (mode_) {
+    case ChooserMode::NewPlayer: view.line = fill_text(fixed_text("new_player_code"), {code_}); break;
+    case ChooserMode::Edit:
+        view.line = fill_text(fixed_text("edit_player_code"), {players_[static_cast<std::size_t>(editing_)].code});
+        break;
+    case ChooserMode::Manage:
+        view.line = std::string(fixed_text("manage_line")) + (page_line.empty() ? "" : "   " + page_line);
+        break;
+    case ChooserMode::List:
+        if (players_.empty()) {
+            view.line = std::string(fixed_text("chooser_empty"));
+        } else if (listed_players().empty()) {
+            view.line = std::string(fixed_text("chooser_all_hidden"));
+        } else {
+            view.line = page_line;
+        }
+        break;
     }
     return view;
 }
@@ -159,12 +202,12 @@ void PlayerChooser::move_focus(ArrowKey key, int width, int height) {
 ChooserOutcome PlayerChooser::confirm(int width, int height) {
     const std::vector<ChooserButton> shown = buttons(width, height);
     if (shown.empty()) return {};
-    if (!adding_ && !ring_shown_) {
+    if (!takes_text() && !ring_shown_) {
         ring_shown_ = true;
         return {};
     }
     const ChooserButton& focused = shown[static_cast<std::size_t>(std::clamp(focus_, 0, static_cast<int>(shown.size()) - 1))];
-    if (adding_ && focused.action == ChooserAction::Nickname) return take_code();
+    if (focused.action == ChooserAction::Nickname) return mode_ == ChooserMode::Edit ? rename_player() : take_code();
     return take(focused);
 }
 
@@ -181,6 +224,10 @@ ChooserOutcome PlayerChooser::press(int x, int y, int width, int height) {
 ChooserOutcome PlayerChooser::take(const ChooserButton& button) {
     switch (button.action) {
     case ChooserAction::Player: {
+        if (mode_ == ChooserMode::Manage) {
+            open_edit(button.player);
+            break;
+        }
         const PlayerEntry chosen = players_[static_cast<std::size_t>(button.player)];
         reset();
         return {chosen, false};
@@ -188,15 +235,18 @@ ChooserOutcome PlayerChooser::take(const ChooserButton& button) {
     case ChooserAction::Previous: turn_page(-1); break;
     case ChooserAction::Next: turn_page(1); break;
     case ChooserAction::NewPlayer:
-        adding_ = true;
+        mode_ = ChooserMode::NewPlayer;
         code_ = suggested_code(draw_, players_);
         nickname_.clear();
         // One press (or Enter) takes the suggested code.
         focus_on(ChooserAction::Accept, 0, 0);
         break;
     case ChooserAction::Nickname: break;
-    case ChooserAction::Accept: return take_code();
-    case ChooserAction::Cancel: reset(); break;
+    case ChooserAction::Accept: return mode_ == ChooserMode::Edit ? rename_player() : take_code();
+    case ChooserAction::Cancel: back(); break;
+    case ChooserAction::Manage: open_manage(); break;
+    case ChooserAction::Hide: return set_hidden(true);
+    case ChooserAction::Show: return set_hidden(false);
     }
     return {};
 }
@@ -209,7 +259,7 @@ ChooserOutcome PlayerChooser::take_code() {
 }
 
 void PlayerChooser::turn_page(int step) {
-    if (adding_) return;
+    if (mode_ != ChooserMode::List && mode_ != ChooserMode::Manage) return;
     // Page Up and Down are keys used: the ring shows on the page turned to.
     ring_shown_ = true;
     const int page = std::clamp(page_ + step, 0, page_count() - 1);
@@ -219,11 +269,15 @@ void PlayerChooser::turn_page(int step) {
 }
 
 void PlayerChooser::back() {
-    if (adding_) reset();
+    if (mode_ == ChooserMode::Edit) {
+        close_edit();
+    } else if (mode_ != ChooserMode::List) {
+        reset();
+    }
 }
 
 void PlayerChooser::type(std::string_view text) {
-    if (!adding_) return;
+    if (!takes_text()) return;
     std::string joined = nickname_ + std::string(text);
     if (code_points(joined).size() > MAX_NICKNAME_LENGTH) return;
     // Spaces inside the name are kept; a piece of text with a control character is not taken.
@@ -233,7 +287,7 @@ void PlayerChooser::type(std::string_view text) {
 }
 
 void PlayerChooser::erase() {
-    if (!adding_ || nickname_.empty()) return;
+    if (!takes_text() || nickname_.empty()) return;
     std::size_t at = nickname_.size() - 1;
     // Back over continuation bytes to the last character's first byte.
     while (at > 0 && (static_cast<unsigned char>(nickname_[at]) & 0xC0) == 0x80) --at;

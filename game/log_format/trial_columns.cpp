@@ -225,7 +225,14 @@ constexpr TrialColumn COLUMNS[] = {
      "third log version, which showed words only."},
     // The fourth version's: whose session it was and how its plans were made.
     {"player", 4, [](const TrialRecord& r) { return r.player; },
-     [](std::string_view t, TrialRecord& r) { return read_text(t, t.empty() || player_code(t) == t, r.player); },
+     // A code with small letters (from a log written by hand) is the same player in capitals, as
+     // every input of a code reads it, so two spellings never make two players or two pages.
+     [](std::string_view t, TrialRecord& r) {
+         const auto code = player_code(t);
+         if (!t.empty() && !code) return false;
+         r.player = code.value_or("");
+         return true;
+     },
      nullptr,
      "The player's pseudonymous code (1 to 12 capital letters and digits, never a name); empty when none was "
      "given and in rows logged before the fourth log version."},

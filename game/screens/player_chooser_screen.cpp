@@ -19,13 +19,33 @@ void draw_nickname_field(UIRenderer& renderer, const ChooserButton& field, const
               empty ? COLORS.DARK_GRAY : COLORS.BLACK, Anchor::MidLeft, field.rect.x + 32, field.rect.centery());
 }
 
+// The heading and the keys' line of each of the chooser's modes.
+std::string_view title_of(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::NewPlayer: return fixed_text("new_player");
+    case ChooserMode::Manage:
+    case ChooserMode::Edit: return fixed_text("manage_players");
+    case ChooserMode::List: break;
+    }
+    return fixed_text("chooser_title");
+}
+
+std::string_view keys_of(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::NewPlayer:
+    case ChooserMode::Edit: return fixed_text("new_player_keys");
+    case ChooserMode::Manage: return fixed_text("manage_keys");
+    case ChooserMode::List: break;
+    }
+    return fixed_text("chooser_keys");
+}
+
 }  // namespace
 
 void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
     SDL_Surface* screen = renderer.screen;
     const int cx = SCREEN_WIDTH / 2;
-    const std::string_view title = view.adding ? fixed_text("new_player") : fixed_text("chooser_title");
-    draw_text(screen, *renderer.font_large, std::string(title), COLORS.BLACK, Anchor::Center, cx, 100);
+    draw_text(screen, *renderer.font_large, std::string(title_of(view.mode)), COLORS.BLACK, Anchor::Center, cx, 100);
     // A refused code's line comes first, under the heading; the page line then goes below it,
     // both above the players' grid.
     int line_y = view.notice.empty() ? 165 : 150;
@@ -45,6 +65,13 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
                         COLORS.BLACK);
             break;
         case ChooserAction::Player:
+            // A hidden player, on 이용자 고치기 only, is set apart by its grey as well as its word.
+            draw_button(screen, button.rect, button.label, *renderer.font_medium,
+                        button.hidden_player ? COLORS.LIGHT_GRAY : COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+            break;
+        case ChooserAction::Manage:
+        case ChooserAction::Hide:
+        case ChooserAction::Show:
         case ChooserAction::Previous:
         case ChooserAction::Next:
         case ChooserAction::Cancel:
@@ -56,8 +83,7 @@ void draw_player_chooser(UIRenderer& renderer, const ChooserView& view) {
     if (!view.buttons.empty() && view.focus_shown) {
         draw_rect_focus(screen, view.buttons[static_cast<std::size_t>(view.focus)].rect, COLORS.ACCENT);
     }
-    const std::string_view hint = view.adding ? fixed_text("new_player_keys") : fixed_text("chooser_keys");
-    draw_text(screen, *renderer.font_small, std::string(hint), COLORS.DARK_GRAY, Anchor::Center, cx,
+    draw_text(screen, *renderer.font_small, std::string(keys_of(view.mode)), COLORS.DARK_GRAY, Anchor::Center, cx,
               SCREEN_HEIGHT - 45);
 }
 

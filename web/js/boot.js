@@ -67,6 +67,7 @@ const PAGE_COLOURS = {
   HEADER: "--header",
   WHITE: "--white",
   PANEL: "--panel",
+  LIGHT_GRAY: "--light-gray",
 };
 
 function applyPalette(palette) {

@@ -1,22 +1,18 @@
 // The player chooser: on a tablet passed between residents, a carer turns it on (?choose-player=1
 // or the start screen's switch, remembered on this device) and each player picks their own
-// large button before the start screen, and again after every game, or joins with a suggested code. The game only learns
+// large button before the start screen, and again after every game, or joins with a suggested code;
+// 이용자 고치기 renames a player or hides them from the list (chooser_edit.js). The game only learns
 // the code, through sessionChoice(); the list with its nicknames stays in this device's storage
 // (choices.js) and never reaches a log.
 import {
-  addressSessionChoice, initialChooserOn, rememberChooserOn, rememberPlayers, storedPlayers,
+  addressSessionChoice, initialChooserOn, rememberChooserOn, rememberPlayers,
 } from "./choices.js";
+import { closeEdit, connectChooserEdit, editOpen, openEdit } from "./chooser_edit.js";
+import { CODE_PATTERN, NICKNAME_LENGTH, cleanNickname, devicePlayers, label, suggestCode } from "./players.js";
 import { canvas, ui } from "./ui.js";
 
 // Players on one page, as in the game's own chooser.
 const PAGE_SIZE = 6;
-// The length of a suggested code and the longest nickname, in characters.
-const CODE_LENGTH = 4;
-const NICKNAME_LENGTH = 16;
-// The characters of suggested codes: none that is read as another (0/O, 1/I/L, 2/Z, 5/S, 8/B).
-const CODE_ALPHABET = "34679ACDEFGHJKMNPQRTUVWXY";
-// A player code as the game takes it: 1 to 12 letters and digits.
-const CODE_PATTERN = /^[A-Za-z0-9]{1,12}$/;
 
 // The carer turned the chooser on.
 let on = false;
@@ -29,6 +25,8 @@ let chosen = null;
 // meant for the screen before; as in the game, it is dropped. The game's facts give it before
 // its first screen, so before the chooser can show.
 let pressGuardMs = 0;
+// 이용자 고치기 shows every player, hidden ones too, to pick one to rename or hide.
+let managing = false;
 // The code suggested in the open form.
 let suggested = "";
 // Whether the game shows its start screen, as its last payload said.
@@ -40,34 +38,6 @@ let gameShown = false;
 // When the page last had a mouse or finger click anywhere (event time, ms): a chooser that
 // appears after one (a game left by 메인으로) drops the second press of that double tap.
 let lastPointerClickAt = -Infinity;
-
-// The nickname as it is kept: no control characters, at most NICKNAME_LENGTH characters, trimmed.
-function cleanNickname(text) {
-  const kept = Array.from(String(text ?? "")).filter((c) => !/[\u0000-\u001f\u007f-\u009f\u2028\u2029]/.test(c));
-  return Array.from(kept.join("").trimStart()).slice(0, NICKNAME_LENGTH).join("").trimEnd();
-}
-
-// This device's players; entries that are not a code, or a code seen before, are left out.
-function devicePlayers() {
-  const players = [];
-  for (const entry of storedPlayers()) {
-    const code = String(entry?.code ?? "").toUpperCase();
-    if (!CODE_PATTERN.test(code) || players.some((p) => p.code === code)) continue;
-    players.push({code, nickname: cleanNickname(entry?.nickname)});
-  }
-  return players;
-}
-
-const label = (player) => (player.nickname ? `${player.code} (${player.nickname})` : player.code);
-
-// A code of CODE_LENGTH characters that none of this device's players has.
-function suggestCode(players) {
-  for (;;) {
-    const draws = crypto.getRandomValues(new Uint32Array(CODE_LENGTH));
-    const code = Array.from(draws, (d) => CODE_ALPHABET[d % CODE_ALPHABET.length]).join("");
-    if (!players.some((p) => p.code === code)) return code;
-  }
-}
 
 // The code of the chosen player, for the session that opens; empty before a choice.
 export function chosenPlayerCode() {
@@ -93,26 +63,51 @@ export function chooserShown() {
   return !ui.chooser.hidden;
 }
 
-function showList() {
-  const players = devicePlayers();
+// The list's page: on the chooser the players not hidden, on 이용자 고치기 every player, a
+// hidden one marked; `focusCode` gives that player's button the keyboard.
+function showList(focusCode = "") {
+  const all = devicePlayers();
+  const players = managing ? all : all.filter((p) => !p.hidden);
   const pages = Math.max(1, Math.ceil(players.length / PAGE_SIZE));
+  const at = players.findIndex((p) => p.code === focusCode);
+  if (at >= 0) page = Math.floor(at / PAGE_SIZE);
   page = Math.min(page, pages - 1);
-  ui.chooserTitle.textContent = "누가 하시나요?";
+  ui.chooserTitle.textContent = managing ? "이용자 고치기" : "누가 하시나요?";
   ui.chooserForm.hidden = true;
+  ui.chooserEdit.hidden = true;
   ui.chooserList.hidden = false;
   ui.chooserNew.parentElement.hidden = false;
   ui.chooserList.replaceChildren(...players.slice(page * PAGE_SIZE, (page + 1) * PAGE_SIZE).map((player) => {
     const button = document.createElement("button");
     button.type = "button";
-    button.className = "secondary player";
-    button.textContent = label(player);
-    onClick(button, () => choose(player));
+    button.className = player.hidden ? "secondary player hidden-player" : "secondary player";
+    button.textContent = player.hidden ? `${label(player)} · 숨김` : label(player);
+    button.dataset.code = player.code;
+    onClick(button, () => (managing ? openEdit(player) : choose(player)));
     return button;
   }));
   ui.chooserPrevious.hidden = page === 0;
   ui.chooserNext.hidden = page + 1 >= pages;
-  ui.chooserLine.textContent = players.length === 0 ? "아직 이용자가 없습니다. 새 이용자를 눌러 주세요."
-    : pages > 1 ? `${page + 1} / ${pages} 쪽` : "";
+  ui.chooserNew.hidden = managing;
+  ui.chooserManage.hidden = managing || all.length === 0;
+  ui.chooserManageBack.hidden = !managing;
+  const pageLine = pages > 1 ? `${page + 1} / ${pages} 쪽` : "";
+  if (managing) {
+    ui.chooserLine.textContent = `고칠 분을 누르세요. 숨겨도 기록은 모두 남습니다. ${pageLine}`.trim();
+  } else {
+    ui.chooserLine.textContent = all.length === 0 ? "아직 이용자가 없습니다. 새 이용자를 눌러 주세요."
+      : players.length === 0 ? "모든 이용자가 숨겨져 있습니다. 이용자 고치기에서 다시 보이게 할 수 있습니다."
+        : pageLine;
+  }
+  ui.chooserList.querySelector(`button[data-code="${focusCode}"]`)?.focus({preventScroll: true});
+}
+
+// 이용자 고치기, or the chooser's own list, from its first page.
+function setManaging(on) {
+  managing = on;
+  page = 0;
+  showList();
+  focusList();
 }
 
 // The keyboard lands on the chooser itself, with no ring: Space and Enter press no player until
@@ -151,6 +146,7 @@ export function placeChooser(menuVisible = menuWanted, inGame = false) {
   ui.changePlayerButton.hidden = !on;
   if (appeared) {
     pressChangedAt = Math.max(pressChangedAt, lastPointerClickAt);
+    managing = false;
     page = 0;
     showList();
     focusList();
@@ -263,15 +259,26 @@ export function connectChooser() {
   });
   onClick(ui.chooserNew, openForm);
   onClick(ui.chooserCancel, closeForm);
+  onClick(ui.chooserManage, () => setManaging(true));
+  onClick(ui.chooserManageBack, () => setManaging(false));
+  // A player's form goes back to 이용자 고치기 with the keyboard on that player.
+  connectChooserEdit({onClick, notePress, back: (code) => showList(code)});
   // The accept button's click submits the form, which adds the player.
   ui.chooserAccept.addEventListener("click", notePress);
   ui.chooserForm.addEventListener("submit", addPlayer);
-  // Esc in the form goes back to the list; on the list it does nothing. An arrow key on the
-  // chooser itself brings the keyboard to its first button.
+  // Esc in the form and on 이용자 고치기 goes back to the list, in a player's form to 이용자
+  // 고치기; on the list it does nothing. An arrow key on the chooser itself brings the keyboard to
+  // its first button.
   ui.chooser.addEventListener("keydown", (e) => {
     if (e.code === "Escape" && !ui.chooserForm.hidden) {
       e.preventDefault();
       closeForm();
+    } else if (e.code === "Escape" && editOpen()) {
+      e.preventDefault();
+      closeEdit();
+    } else if (e.code === "Escape" && managing) {
+      e.preventDefault();
+      setManaging(false);
     } else if (e.target === ui.chooser && e.key.startsWith("Arrow")) {
       e.preventDefault();
       (ui.chooserList.querySelector("button") ?? ui.chooserNew).focus({preventScroll: true});
