@@ -128,7 +128,7 @@ void SessionLogger::finish(const std::string& status) {
 
 void SessionLogger::save_journal() {
     if (!active || !started_at) return;
-    write_current_journal(snapshot());
+    journal_unsaved_ = !write_current_journal(snapshot());
 }
 
 std::optional<std::filesystem::path> SessionLogger::fallback_used() const {

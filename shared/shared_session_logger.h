@@ -78,6 +78,8 @@ public:
     std::function<std::optional<std::filesystem::path>()> fallback_dir;
     // The fallback folder once a row or the journal has gone there.
     std::optional<std::filesystem::path> fallback_used() const;
+    // Whether the open session's last journal could be written in neither folder.
+    bool journal_unsaved() const { return active && journal_unsaved_; }
     // Rows that the fallback folder took.
     std::size_t fallback_rows() const { return appender_.fallback_lines(); }
     // The folders a journal may be in: log_dir, and the fallback folder when there is another.
@@ -123,4 +125,6 @@ private:
     std::filesystem::path journal_dir_;
     // The fallback folder once the journal has gone there.
     std::optional<std::filesystem::path> journal_fallback_;
+    // Whether the last journal could be written nowhere.
+    bool journal_unsaved_ = false;
 };

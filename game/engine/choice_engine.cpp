@@ -164,6 +164,10 @@ void ChoiceGame::update() {
     // Rows that went to the fallback folder in this run are told as the start screen comes back.
     if (flow.fields().state == GameState::Menu) {
         if (const auto folder = recording.take_fallback_notice()) show_rows_saved_elsewhere(*folder);
+        // Rows that no folder took wait in memory: the carer is told while the program still holds them.
+        const bool unsaved = recording.has_unsaved();
+        if (unsaved && !told_unsaved_) flow.set_start_note(language_manager.get_text("rows_not_saved"));
+        told_unsaved_ = unsaved;
     }
 }
 

@@ -298,4 +298,6 @@ private:
     bool presented_frame_ = false;
     // Whether the last frame drew or sent anything.
     bool frame_changed_ = true;
+    // Whether the start screen has told that rows wait unsaved.
+    bool told_unsaved_ = false;
 };

@@ -52,6 +52,11 @@ public:
     // Writes rows kept back by earlier failures, if it can (at shutdown); one line on standard
     // error says how many went to the fallback folder, and one how many no folder took.
     void flush_pending();
+    // Whether rows wait that neither folder has taken yet (kept in memory and tried again at each
+    // row), or the open session's journal could be written in neither.
+    bool has_unsaved() const {
+        return session_logger->pending() + trial_logger->pending() > 0 || session_logger->journal_unsaved();
+    }
     // The fallback folder, once, after rows or the journal first went there in this run; its note
     // for the next start goes then, since the start screen is to tell it now.
     std::optional<std::filesystem::path> take_fallback_notice();
