@@ -194,9 +194,11 @@ std::string journal_text_value(const SessionJournal& journal, std::string_view n
 // Removes the temporary journals that a program killed while replacing one left in `folder`.
 void remove_stray_journals(const std::filesystem::path& folder, const std::string& name) {
     std::error_code error;
+    const std::u8string prefix = std::filesystem::path(name + ".").u8string();
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (entry.size() > name.size() + 1 && entry.starts_with(name + ".") && entry.ends_with(".tmp")) {
+        // Compared as UTF-8: another file's name need not fit the system's code page.
+        const std::u8string entry = it->path().filename().u8string();
+        if (entry.size() > prefix.size() && entry.starts_with(prefix) && entry.ends_with(u8".tmp")) {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }

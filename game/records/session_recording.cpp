@@ -41,6 +41,12 @@ namespace {
 // session looked for is the last one written there, so its rows come first or not at all.
 constexpr std::size_t LINES_PAST_OTHERS = 1000;
 
+// A folder's name as UTF-8 text, whatever the system's code page (path::string may throw on Windows).
+std::string utf8_name(const std::filesystem::path& folder) {
+    const std::u8string name = folder.u8string();
+    return std::string(name.begin(), name.end());
+}
+
 }  // namespace
 
 void SessionRecording::match_trial_rows(SessionJournal& journal) const {
@@ -119,7 +125,7 @@ void SessionRecording::note_fallback() {
     // The note tells the next start, if this run never comes back to its start screen; the
     // device's id goes along, so that the rows there are read as this device's.
     replace_file(*folder / rows_saved_here_note_file_name(session_logger->game_key),
-                 "Rows that could not be written in " + session_logger->log_dir.string() + " were saved here.\n");
+                 "Rows that could not be written in " + utf8_name(session_logger->log_dir) + " were saved here.\n");
     std::error_code error;
     if (const auto id = read_device_id(session_logger->log_dir);
         id && !std::filesystem::exists(*folder / DEVICE_ID_FILE_NAME, error)) {
@@ -156,11 +162,11 @@ void SessionRecording::flush_pending() {
         auto folder = session_logger->fallback_used();
         if (!folder) folder = trial_logger->fallback_used();
         std::fprintf(stderr, "%s: %zu rows that could not be written in %s were saved in %s\n", GAME_TITLE.data(),
-                     saved, log_dir.string().c_str(), folder->string().c_str());
+                     saved, utf8_name(log_dir).c_str(), utf8_name(*folder).c_str());
     }
     if (sessions_written && trials_written) return;
     std::fprintf(stderr, "%s: %zu rows could not be written in %s\n", GAME_TITLE.data(),
-                 session_logger->pending() + trial_logger->pending(), log_dir.string().c_str());
+                 session_logger->pending() + trial_logger->pending(), utf8_name(log_dir).c_str());
 }
 
 void SessionRecording::session_started(const std::string& language, const SessionPlan& plan) {
