@@ -156,7 +156,8 @@ bool SessionLogger::write_current_journal(const SessionJournal& journal) {
     std::error_code error;
     std::filesystem::create_directories(*other, error);
     if (!write_journal(*other / name, journal)) return false;
-    // The older journal goes where it can; one that stays is of the same session and older.
+    // The older journal goes where it can; one that stays behind is older than its session's row,
+    // which recovery then finds.
     std::filesystem::remove(journal_dir_ / name, error);
     journal_dir_ = *other;
     if (*other != log_dir) journal_fallback_ = other;
