@@ -63,15 +63,27 @@ class LogFolderFails(unittest.TestCase):
         self.fallback = os.path.join(self.data_home, "Trivane", "Trivane", "session_logs")
 
     def tearDown(self):
-        # Mounts go first, newest first, whatever the test did.
+        # Mounts go first, newest first, whatever the test did; nothing below the folder is
+        # removed while one is still mounted.
         for target in reversed(self.mounts):
-            subprocess.run(["umount", "-l", target], capture_output=True, timeout=30)
+            subprocess.run(["umount", target], capture_output=True, timeout=30)
+        mounted = subprocess.run(["findmnt", "-rn", "-o", "TARGET"], capture_output=True, text=True).stdout
+        self.assertNotIn(self.tmp, mounted, "a mount was left")
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def unmount(self, target):
+        """Undoes the latest mount on target."""
+        subprocess.run(["umount", target], check=True, capture_output=True, timeout=30)
+        self.mounts.reverse()
+        self.mounts.remove(target)
+        self.mounts.reverse()
 
     def do_mount(self, *args):
         result = mount(*args)
         self.assertEqual(result.returncode, 0, result.stderr)
-        if args[-1] not in self.mounts:
+        # Each mount is undone by its own umount, a folder with two stacked mounts twice; a remount
+        # adds none.
+        if "remount" not in " ".join(args):
             self.mounts.append(args[-1])
 
     def xdotool(self, *args):
@@ -146,6 +158,16 @@ class LogFolderFails(unittest.TestCase):
         sessions = csv_rows(os.path.join(out, "data", "study-trivane_table-sessions_data.csv"))
         self.assertEqual(len(sessions), 1, sessions)
 
+    def make_read_only(self, store):
+        """Lays a read-only bind of store over the log folder. A running program holds its lock
+        file open there, so the folder cannot be remounted read-only in place; every later open
+        meets the read-only one."""
+        view = os.path.join(self.tmp, "read-only-view")
+        os.mkdir(view)
+        self.do_mount("--bind", store, view)
+        self.do_mount("-o", "remount,ro,bind", view)
+        self.do_mount("--bind", view, self.logs)
+
     def test_a_folder_made_read_only_mid_session_loses_no_answer(self):
         store = os.path.join(self.tmp, "store")
         os.mkdir(store)
@@ -154,14 +176,7 @@ class LogFolderFails(unittest.TestCase):
             self.xdotool("key", "space")
             time.sleep(1.0)
             self.answer(lambda: len(self.answers([self.logs])) >= 2)
-            # A running program holds its lock file open, so the folder cannot be remounted read-only
-            # in place: a read-only bind of the same files is laid over it, which every later
-            # open meets.
-            view = os.path.join(self.tmp, "read-only-view")
-            os.mkdir(view)
-            self.do_mount("--bind", store, view)
-            self.do_mount("-o", "remount,ro,bind", view)
-            self.do_mount("--bind", view, self.logs)
+            self.make_read_only(store)
             self.answer(lambda: len(self.answers([self.fallback])) >= 3)
             counted = self.finish_and_check(proc, window, "rows-saved-elsewhere.png")
         self.assertGreaterEqual(counted, 5)
@@ -173,6 +188,39 @@ class LogFolderFails(unittest.TestCase):
             self.assertEqual(proc.wait(timeout=20), 0)
         self.assertEqual(len(csv_rows(os.path.join(self.fallback, KEY + "_sessions.csv"))), 1)
         self.report_shows(counted)
+
+    def test_a_kill_after_the_folder_turned_read_only_loses_no_answer_at_the_next_start(self):
+        store = os.path.join(self.tmp, "store")
+        os.mkdir(store)
+        self.do_mount("--bind", store, self.logs)
+        with self.running() as (proc, window):
+            self.xdotool("key", "space")
+            time.sleep(1.0)
+            self.answer(lambda: len(self.answers([self.logs])) >= 2)
+            self.make_read_only(store)
+            self.answer(lambda: len(self.answers([self.fallback])) >= 3)
+            proc.kill()
+            proc.wait(timeout=20)
+        # The journal went to the data folder; the next start, with the folder writable again,
+        # finds it there and gives the session its row with every answer.
+        self.assertTrue(os.path.exists(os.path.join(self.fallback, KEY + "_open_session.txt")))
+        self.unmount(self.logs)
+        with self.running() as (proc, window):
+            time.sleep(1.5)
+            proc.send_signal(signal.SIGTERM)
+            self.assertEqual(proc.wait(timeout=20), 0)
+        folders = [self.logs, self.fallback]
+        given = self.answers(folders)
+        sessions = [row for folder in folders for row in csv_rows(os.path.join(folder, KEY + "_sessions.csv"))]
+        self.assertEqual(len(sessions), 1, sessions)
+        self.assertEqual(sessions[0]["status"], "stopped")
+        counted = int(sessions[0]["correct_actions"]) + int(sessions[0]["wrong_actions"])
+        self.assertEqual(sorted(trial for _, trial in given), list(range(1, counted + 1)))
+        print("\nkilled: %d answers given, %d in the log folder, %d in the data folder" % (
+            counted, len(self.answers([self.logs])), len(self.answers([self.fallback]))), file=sys.stderr)
+        for folder in folders:
+            self.assertFalse(glob.glob(os.path.join(folder, "*.tmp")))
+            self.assertFalse(os.path.exists(os.path.join(folder, KEY + "_open_session.txt")))
 
     def test_a_small_folder_that_fills_up_loses_no_answer(self):
         self.do_mount("-t", "tmpfs", "-o", "size=64k", "tmpfs", self.logs)
