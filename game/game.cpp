@@ -131,6 +131,9 @@ int run_native_game(GameServices services, LaunchOptions options) {
         // The folder is locked before any journal is recovered or session opened: a second copy
         // there would turn the first one's open session into a row.
         if (!services.log_dir) services.log_dir = game_log_dir();
+        // Rows that the log folder cannot take go at once to the user's data folder (none where
+        // that is the log folder itself).
+        if (!services.fallback_log_dir) services.fallback_log_dir = game_fallback_log_dir;
         lock.emplace(*services.log_dir, GAME_KEY);
         if (lock->state() == LogFolderLock::State::Refused) {
             AlreadyOpenScreen(Game::trivane_settings().CAPTION).run();

@@ -46,6 +46,18 @@ std::string end_of_cut_line(const std::filesystem::path& file) {
     return last == '\r' ? "\n" : "\r\n";
 }
 
+// The file of `file`'s family that lines under `header_line` go to: the first that is absent or
+// has that header.
+std::filesystem::path target_in_family(const std::filesystem::path& file, const std::string& header_line) {
+    for (int n = 1;; ++n) {
+        const std::filesystem::path candidate = numbered_file(file, n);
+        std::error_code error;
+        const auto status = std::filesystem::status(candidate, error);
+        if (status.type() == std::filesystem::file_type::not_found || error) return candidate;
+        if (starts_with_header(candidate, header_line)) return candidate;
+    }
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> existing_numbered_files(const std::filesystem::path& file) {
@@ -63,17 +75,9 @@ std::vector<std::filesystem::path> existing_numbered_files(const std::filesystem
 }
 
 CsvAppender::CsvAppender(std::filesystem::path file, std::string header_line, CsvWriter writer)
-    : file_(std::move(file)), header_line_(std::move(header_line)), writer_(writer ? std::move(writer) : write_and_sync) {}
+    : file_(std::move(file)), header_line_(std::move(header_line)), writer_(std::move(writer)) {}
 
-std::filesystem::path CsvAppender::target_file() const {
-    for (int n = 1;; ++n) {
-        const std::filesystem::path candidate = numbered_file(file_, n);
-        std::error_code error;
-        const auto status = std::filesystem::status(candidate, error);
-        if (status.type() == std::filesystem::file_type::not_found || error) return candidate;
-        if (starts_with_header(candidate, header_line_)) return candidate;
-    }
-}
+std::filesystem::path CsvAppender::target_file() const { return target_in_family(file_, header_line_); }
 
 bool CsvAppender::flush_into(const std::filesystem::path& dir) {
     if (pending_.empty()) return true;
@@ -91,9 +95,36 @@ void CsvAppender::append(std::string line) {
 
 bool CsvAppender::flush() {
     if (pending_.empty()) return true;
+    const std::filesystem::path here = in_fallback_ ? *in_fallback_ / file_.filename() : file_;
+    const std::size_t lines = pending_.size();
+    if (write_pending(here)) {
+        if (in_fallback_) fallback_lines_ += lines;
+        return true;
+    }
+    // The other folder takes the lines: the fallback when the file's own failed, or the file's own
+    // again when the fallback fails.
+    std::optional<std::filesystem::path> other;
+    if (!in_fallback_ && fallback_dir) other = fallback_dir();
+    if (other && *other == file_.parent_path()) other.reset();
+    const std::optional<std::filesystem::path> before = in_fallback_;
+    in_fallback_ = other;
+    written_to_.reset();
+    if ((other || before) && write_pending(other ? *other / file_.filename() : file_)) {
+        if (other) {
+            fallback_used_ = other;
+            fallback_lines_ += lines;
+        }
+        return true;
+    }
+    in_fallback_ = before;
+    written_to_.reset();
+    return false;
+}
+
+bool CsvAppender::write_pending(const std::filesystem::path& file) {
     std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    const std::filesystem::path target = written_to_ ? *written_to_ : target_file();
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path target = written_to_ ? *written_to_ : target_in_family(file, header_line_);
     const std::uintmax_t size_before =
         std::filesystem::exists(target, error) ? std::filesystem::file_size(target, error) : 0;
     // An empty file (one that a power cut left before its first write reached the disk) is new:
@@ -104,7 +135,7 @@ bool CsvAppender::flush() {
     std::FILE* out = open_file(target, "ab");
     if (out == nullptr) return false;
     for (const std::string& line : pending_) block += line;
-    const bool written = writer_(out, block);
+    const bool written = writer_ ? writer_(out, block) : write_and_sync(out, target, block);
     const bool closed = std::fclose(out) == 0;
     if (written && closed) {
         if (is_new) sync_directory(target.parent_path());

@@ -1,5 +1,7 @@
 #include "shared/durable_file.h"
 
+#include "shared/file_calls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,8 +59,11 @@ bool sync_to_disk(std::FILE* out) {
 #endif
 }
 
-bool write_and_sync(std::FILE* out, const std::string& block) {
-    return std::fwrite(block.data(), 1, block.size(), out) == block.size() && sync_to_disk(out);
+bool write_and_sync(std::FILE* out, const std::string& block) { return write_and_sync(out, {}, block); }
+
+bool write_and_sync(std::FILE* out, const std::filesystem::path& file, const std::string& block) {
+    FileCalls& calls = file_calls();
+    return calls.write(out, file, block) && calls.sync(out, file);
 }
 
 void sync_directory([[maybe_unused]] const std::filesystem::path& dir) {
@@ -114,20 +118,13 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::path temporary;
     std::FILE* out = create_temporary_beside(file, temporary);
     if (out == nullptr) return false;
-    const bool written = write_and_sync(out, bytes);
+    const bool written = write_and_sync(out, temporary, bytes);
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
         std::filesystem::remove(temporary, error);
         return false;
     }
-#ifdef _WIN32
-    const bool renamed =
-        MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    std::filesystem::rename(temporary, file, error);
-    const bool renamed = !error;
-#endif
-    if (!renamed) {
+    if (!file_calls().rename(temporary, file)) {
         std::filesystem::remove(temporary, error);
         return false;
     }

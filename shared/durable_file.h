@@ -21,6 +21,8 @@ bool sync_to_disk(std::FILE* out);
 
 // Writes `block` to `out` and makes it reach the disk; false when any of it failed.
 bool write_and_sync(std::FILE* out, const std::string& block);
+// Writes `block` to `out`, opened on `file`, and makes it reach the disk, through file_calls().
+bool write_and_sync(std::FILE* out, const std::filesystem::path& file, const std::string& block);
 
 // Makes a new or renamed entry in `dir` survive a power cut (POSIX); does nothing elsewhere.
 void sync_directory(const std::filesystem::path& dir);

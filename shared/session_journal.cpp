@@ -33,6 +33,10 @@ std::string journal_text(const SessionJournal& journal) {
     text += "duration_seconds=" + std::to_string(journal.duration_seconds) + "\n";
     for (const auto& [name, value] : journal.metadata) text += "text." + one_line(name) + "=" + one_line(value) + "\n";
     for (const auto& [name, value] : journal.metrics) text += "count." + one_line(name) + "=" + std::to_string(value) + "\n";
+    for (std::string row : journal.held_rows) {
+        while (!row.empty() && (row.back() == '\n' || row.back() == '\r')) row.pop_back();
+        text += "held=" + one_line(row) + "\n";
+    }
     return text + "end\n";
 }
 
@@ -71,6 +75,8 @@ std::optional<SessionJournal> parse_journal(std::string_view text) {
             duration = true;
         } else if (name.substr(0, 5) == "text.") {
             journal.metadata.emplace_back(std::string(name.substr(5)), std::string(value));
+        } else if (name == "held") {
+            journal.held_rows.push_back(std::string(value) + "\r\n");
         } else if (name.substr(0, 6) == "count.") {
             const auto count = parse_number(value);
             if (!count) return std::nullopt;

@@ -22,9 +22,13 @@ struct SessionJournal {
     std::vector<std::pair<std::string, std::string>> metadata;
     // The session's counters, by name.
     std::vector<std::pair<std::string, long long>> metrics;
+    // Session rows (each with its line end) that no folder has taken yet: those of this session
+    // once it has ended, or of sessions before it, kept here so a kill loses none of them.
+    std::vector<std::string> held_rows;
 };
 
-// The journal as text: a first line naming the format, then one `name=value` line each.
+// The journal as text: a first line naming the format, then one `name=value` line each (a held
+// row as `held=<row>`).
 std::string journal_text(const SessionJournal& journal);
 // The journal that journal_text wrote; nothing when the text is not a whole journal.
 std::optional<SessionJournal> parse_journal(std::string_view text);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,13 @@ public:
     std::filesystem::path file() const { return appender_.file(); }
     // Rows that could not be written yet.
     std::size_t pending() const { return appender_.pending(); }
+    // Gives the folder that rows go to at once when log_dir cannot take them; asked only when
+    // it is needed.
+    void set_fallback_dir(std::function<std::optional<std::filesystem::path>()> dir) { appender_.fallback_dir = std::move(dir); }
+    // The fallback folder once rows have gone there.
+    const std::optional<std::filesystem::path>& fallback_used() const { return appender_.fallback_used(); }
+    // Rows that the fallback folder took.
+    std::size_t fallback_rows() const { return appender_.fallback_lines(); }
 
     // The three columns that lead every row.
     static const std::vector<std::string>& LEADING_COLUMNS();

@@ -30,7 +30,7 @@ std::set<std::string> entries(const fs::path& dir) {
 // to another file, a dangling link, a file of its own) is left as it is, the real file gets the
 // new bytes, and no temporary stays behind.
 TEST(DurableFile, a_file_replaced_whole_never_writes_through_what_is_planted_beside_it) {
-    const SessionJournal journal{{2024, 3, 5, 9, 30, 5}, {2024, 3, 5, 9, 31, 15}, 70, {{"language", "ko"}}, {}};
+    const SessionJournal journal{{2024, 3, 5, 9, 30, 5}, {2024, 3, 5, 9, 31, 15}, 70, {{"language", "ko"}}, {}, {}};
     struct Writer {
         const char* name;
         std::string file;

@@ -9,15 +9,19 @@
 
 TEST(SessionJournalText, reads_back_only_a_whole_journal) {
     const SessionJournal journal{{2024, 3, 5, 9, 30, 5}, {2024, 3, 5, 9, 31, 15}, 70,
-                                 {{"language", "k\no"}}, {{"correct_actions", 3}, {"score", -2}}};
+                                 {{"language", "k\no"}, {"session_id", "s-1"}}, {{"correct_actions", 3}, {"score", -2}},
+                                 {"zemmik_69_trivane,stopped,2024-03-05T09:29:00\r\n"}};
     const std::string text = journal_text(journal);
     const auto back = parse_journal(text);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->started_at.iso(), "2024-03-05T09:30:05");
     EXPECT_EQ(back->updated_at.iso(), "2024-03-05T09:31:15");
     EXPECT_EQ(back->duration_seconds, 70);
-    EXPECT_EQ(back->metadata, (std::vector<std::pair<std::string, std::string>>{{"language", "k o"}}));
+    EXPECT_EQ(back->metadata,
+              (std::vector<std::pair<std::string, std::string>>{{"language", "k o"}, {"session_id", "s-1"}}));
     EXPECT_EQ(back->metrics, journal.metrics);
+    // A session row that no folder took rides in the journal with its line end.
+    EXPECT_EQ(back->held_rows, journal.held_rows);
 
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string changed = text;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "report/logs/row_readers.h"
 #include "report/report_page.h"
 #include "shared/log_files.h"
+#include "support/faulty_file_calls.h"
 #include "support/fixed_levels.h"
 #include "support/game_fixture.h"
 
@@ -494,4 +496,83 @@ TEST(SessionRecording, the_storage_saves_the_logs_after_each_answer_and_each_ses
     w.act("menu");
     EXPECT_EQ(w.storage().saves, 2);
     ASSERT_EQ(w.session_rows().size(), 1u);
+}
+
+namespace {
+
+// A wall clock the test sets; the monotonic clock follows it.
+class SetClock : public SessionClock {
+public:
+    LocalDateTime local{2024, 3, 5, 9, 30, 5};
+    LocalDateTime local_now() override { return local; }
+    std::chrono::steady_clock::time_point monotonic_now() override {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(local.minute * 60 + local.second));
+    }
+};
+
+// Gives `answers` answers to the recording's open session, `apart` seconds apart on the clock.
+void answer(SessionRecording& recording, SetClock& clock, int answers, int apart = 1) {
+    LevelManager levels;
+    levels.start_level(0);
+    for (int i = 0; i < answers; ++i) {
+        clock.local.second += apart;
+        const Trial& trial = *levels.get_current_trial();
+        recording.answered(trial, levels.get_level_info(), trial.correct_index, true, i + 1);
+    }
+}
+
+// The session rows' answer counts (right plus wrong) and statuses, in the order of the file.
+std::vector<std::string> session_answers(const fs::path& file) {
+    std::vector<std::string> found;
+    for (const auto& row : read_session_rows(file)) found.push_back(row[1] + " " + std::to_string(std::stoll(row[7]) + std::stoll(row[8])));
+    return found;
+}
+
+}  // namespace
+
+// A session killed after starting in the same second as the one before it (a crash, a reload and
+// a new start): recovery tells the two apart, the second by its journal's id, and counts its own
+// answers alone.
+TEST(SessionRecording, a_session_killed_in_the_second_that_the_one_before_started_gets_its_own_row) {
+    TempDir logs;
+    auto clock = std::make_shared<SetClock>();
+    {
+        SessionRecording recording(std::string(GAME_KEY), logs.path(), clock, nullptr);
+        recording.session_started("ko", {});
+        answer(recording, *clock, 1, 0);
+    }
+    {
+        SessionRecording recording(std::string(GAME_KEY), logs.path(), clock, nullptr);
+        recording.session_started("ko", {});
+        answer(recording, *clock, 2);
+    }
+    { SessionRecording next(std::string(GAME_KEY), logs.path(), clock, nullptr); }
+    EXPECT_EQ(session_answers(logs.path() / session_log_file_name(GAME_KEY)),
+              (std::vector<std::string>{"stopped 1", "stopped 2"}));
+}
+
+// A session's row that no folder took at its end rides in the next session's journal, so a kill
+// in that session loses neither row.
+TEST(SessionRecording, a_row_no_folder_took_at_a_session_end_outlives_the_next_sessions_journal) {
+    TempDir logs, data;
+    auto clock = std::make_shared<SetClock>();
+    const auto fallback = [&]() -> std::optional<fs::path> { return data.path(); };
+    {
+        FaultyCalls full(std::string(GAME_KEY) + "_sessions.csv", std::nullopt, Call::Write, 1, false);
+        InstalledCalls installed(&full);
+        SessionRecording recording(std::string(GAME_KEY), logs.path(), clock, nullptr, fallback);
+        recording.session_started("ko", {});
+        answer(recording, *clock, 3);
+        recording.session_ended("stopped");
+        EXPECT_TRUE(recording.has_unsaved());
+        ++clock->local.minute;
+        recording.session_started("ko", {});
+        answer(recording, *clock, 2);
+        full.killed = true;
+    }
+    { SessionRecording next(std::string(GAME_KEY), logs.path(), clock, nullptr, fallback); }
+    EXPECT_EQ(session_answers(logs.path() / session_log_file_name(GAME_KEY)),
+              (std::vector<std::string>{"stopped 3", "stopped 2"}));
+    EXPECT_FALSE(fs::exists(logs.path() / session_journal_file_name(GAME_KEY)));
+    EXPECT_FALSE(fs::exists(data.path() / session_journal_file_name(GAME_KEY)));
 }

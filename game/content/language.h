@@ -42,6 +42,7 @@ inline constexpr auto TRANSLATIONS = std::to_array<std::pair<std::string_view, s
     {"already_open", "이미 다른 창에서 게임이 열려 있습니다."},
     {"close", "닫기"},
     {"rows_saved_elsewhere", "일부 기록을 다음 폴더에 저장했습니다:"},
+    {"rows_not_saved", "일부 기록을 아직 저장하지 못했습니다. 저장 공간을 확인해 주세요."},
     {"leave", "메인으로"},
     {"leave_dialog_title", "그만하시겠어요?"},
     {"keep_playing", "계속하기"},

@@ -45,7 +45,7 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
       level_manager(services.level_manager ? std::move(services.level_manager) : std::make_unique<LevelManager>()),
       ui_renderer(std::make_unique<UIRenderer>(screen, language_manager)),
       recording(settings.SESSION_NAME, std::move(services.log_dir), std::move(services.session_clock),
-                log_storage.get()),
+                log_storage.get(), std::move(services.fallback_log_dir)),
       flow(*level_manager, language_manager, settings.OPTION_COLUMNS, is_web, &recording) {
     // The renderer of the moment: the browser's overlay puts its own in place.
     flow.set_guide_extent([this] {
@@ -53,10 +53,12 @@ ChoiceGame::ChoiceGame(GameSettings game_settings, GameServices services)
     });
     // A touch player has no Esc: a touch screen's levels show a 메인으로 (the page has its own).
     if (!is_web && SDL_GetNumTouchDevices() > 0) flow.show_leave_button();
-    if (const auto& folder = recording.rows_saved_elsewhere()) {
-        const std::u8string name = folder->u8string();
-        flow.set_start_note(language_manager.get_text("rows_saved_elsewhere") + "\n" + std::string(name.begin(), name.end()));
-    }
+    if (const auto& folder = recording.rows_saved_elsewhere()) show_rows_saved_elsewhere(*folder);
+}
+
+void ChoiceGame::show_rows_saved_elsewhere(const std::filesystem::path& folder) {
+    const std::u8string name = folder.u8string();
+    flow.set_start_note(language_manager.get_text("rows_saved_elsewhere") + "\n" + std::string(name.begin(), name.end()));
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -159,7 +161,17 @@ void ChoiceGame::set_fullscreen(bool on) {
     presented_frame_ = false;
 }
 
-void ChoiceGame::update() { flow.tick(); }
+void ChoiceGame::update() {
+    flow.tick();
+    // Rows that went to the fallback folder in this run are told as the start screen comes back.
+    if (flow.fields().state == GameState::Menu) {
+        if (const auto folder = recording.take_fallback_notice()) show_rows_saved_elsewhere(*folder);
+        // Rows that no folder took wait in memory: the carer is told while the program still holds them.
+        const bool unsaved = recording.has_unsaved();
+        if (unsaved && !told_unsaved_) flow.set_start_note(language_manager.get_text("rows_not_saved"));
+        told_unsaved_ = unsaved;
+    }
+}
 
 bool ChoiceGame::run_frame(int steps) {
     const bool running = handle_events();

@@ -49,6 +49,9 @@ struct GameServices {
     std::unique_ptr<LevelProvider> level_manager;         // default: this game's LevelManager
     std::unique_ptr<FrameClock> clock;                    // default: SdlFrameClock
     std::optional<std::filesystem::path> log_dir;         // default: session_logs beside the program
+    // Where rows go at once that log_dir cannot take; default: the user's data folder's
+    // session_logs when log_dir is not given, none when it is (the native main gives it).
+    std::function<std::optional<std::filesystem::path>()> fallback_log_dir;
     std::shared_ptr<SessionClock> session_clock;          // default: the system's clocks
     std::shared_ptr<HostPage> host_page;                  // the browser page; none natively
     std::shared_ptr<LogStorage> log_storage;              // the browser's storage of the logs; none natively
@@ -286,6 +289,8 @@ private:
     void note_press(const SDL_Event& event);
     // An event's 32-bit stamp as a full time on the event clock.
     std::uint64_t event_time(std::uint32_t stamp) const;
+    // Puts the start screen's line that names the folder which took rows the log folder could not.
+    void show_rows_saved_elsewhere(const std::filesystem::path& folder);
 
     // What the frame drawn last shows, and whether it is on the screen as the skipping of
     // unchanged frames assumes (an exposed or resized window needs it drawn again).
@@ -296,4 +301,6 @@ private:
     int presents_after_window_change_ = 0;
     // Whether the last frame drew or sent anything.
     bool frame_changed_ = true;
+    // Whether the start screen has told that rows wait unsaved.
+    bool told_unsaved_ = false;
 };

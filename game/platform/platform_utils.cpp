@@ -101,6 +101,10 @@ std::filesystem::path game_log_dir() {
 
 std::optional<std::filesystem::path> game_fallback_log_dir() {
     if (IS_WEB_PLATFORM) return std::nullopt;
+    // Where the logs went to the data folder, the program's own is the other one: a journal left
+    // there is still found, and rows go there should the data folder fail.
+    const std::filesystem::path beside = program_directory() / "session_logs";
+    if (game_log_dir() != beside) return beside;
     const auto data_dir = user_data_directory(PROGRAM_NAMES);
     if (!data_dir) return std::nullopt;
     return *data_dir / "session_logs";

@@ -43,9 +43,10 @@ inline constexpr UserDataNames PROGRAM_NAMES{GAME_TITLE.data(), GAME_TITLE.data(
 
 // This program's log directory, chosen by default_log_dir at the first call and kept for the run.
 std::filesystem::path game_log_dir();
-// `session_logs` in the user's data folder, where rows go that this run's log directory cannot
-// take by the time the program closes; nothing in the browser or where there is no such folder.
-// Asking creates the folder, so it is asked only when needed.
+// The other folder of this run's logs, where rows and the journal go at once that the log
+// directory cannot take: `session_logs` in the user's data folder, or beside the program when the
+// log directory is the data folder's; nothing in the browser or where there is no data folder.
+// Asking may create the data folder.
 std::optional<std::filesystem::path> game_fallback_log_dir();
 // The five-line start-up banner.
 std::string banner_text();

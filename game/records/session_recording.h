@@ -18,10 +18,10 @@
 class SessionRecording : public FlowListener {
 public:
     // Logs under game_key in log_dir (default: this program's log directory). Where the files
-    // are kept in a storage (the browser's), it is asked to save them after every row. A session that a killed
-    // program left open gets its "stopped" row here. Rows that log_dir cannot take by the close
-    // go to fallback_dir (default: the user's data folder when log_dir is the program's own; none
-    // for a log_dir given).
+    // are kept in a storage (the browser's), it is asked to save them after every row. A session
+    // that a killed program left open (its journal in either folder) gets its "stopped" row here.
+    // Rows and the journal that log_dir cannot take go at once to fallback_dir (default: the
+    // user's data folder when log_dir is the program's own; none for a log_dir given alone).
     SessionRecording(const std::string& game_key, std::optional<std::filesystem::path> log_dir,
                      std::shared_ptr<SessionClock> session_clock, LogStorage* storage,
                      std::function<std::optional<std::filesystem::path>()> fallback_dir = nullptr);
@@ -49,10 +49,17 @@ public:
     // A session that a killed program left open gets its "stopped" row now; done when the
     // recording is built, and again in the browser once the stored logs are in place.
     void recover_left_session();
-    // Writes rows kept back by earlier failures, if it can (at shutdown). Rows that still cannot
-    // be written go to the fallback folder with a note for the next start, and one line on
-    // standard error says where they are (or that they are lost).
+    // Writes rows kept back by earlier failures, if it can (at shutdown); one line on standard
+    // error says how many went to the fallback folder, and one how many no folder took.
     void flush_pending();
+    // Whether rows wait that neither folder has taken yet (kept in memory and tried again at each
+    // row), or the open session's journal could be written in neither.
+    bool has_unsaved() const {
+        return session_logger->pending() + trial_logger->pending() > 0 || session_logger->journal_unsaved();
+    }
+    // The fallback folder, once, after rows or the journal first went there in this run; its note
+    // for the next start goes then, since the start screen is to tell it now.
+    std::optional<std::filesystem::path> take_fallback_notice();
     // The folder that took the rows which the last run could not write at its close, as the
     // note found at construction says; the note is then removed, so it is told once.
     const std::optional<std::filesystem::path>& rows_saved_elsewhere() const { return rows_saved_elsewhere_; }
@@ -76,9 +83,11 @@ private:
     // Raises the journal's counts of right and wrong answers to those of its session's rows in
     // the trial log, which a journal that could not be replaced may lag behind.
     void match_trial_rows(SessionJournal& journal) const;
-    // Reads and removes the note of rows saved elsewhere: in the log directory, or in the
-    // fallback folder when a journal was left (the session that could not be closed here).
-    void take_rows_saved_note(bool journal_left);
+    // Reads and removes the note of rows saved elsewhere, in the log directory or the fallback folder.
+    void take_rows_saved_note();
+    // Once rows or the journal first go to the fallback folder: its note, the device's id there,
+    // and the notice for the start screen.
+    void note_fallback();
 
     // The storage that keeps the files; null natively.
     LogStorage* storage_;
@@ -96,4 +105,8 @@ private:
     std::function<std::optional<std::filesystem::path>()> fallback_dir_;
     // Where the last run's unwritten rows went, when a note said so at construction.
     std::optional<std::filesystem::path> rows_saved_elsewhere_;
+    // Whether this run has noted that the fallback folder took rows.
+    bool fallback_noted_ = false;
+    // The fallback folder until the start screen has taken the notice.
+    std::optional<std::filesystem::path> fallback_notice_;
 };
