@@ -271,14 +271,14 @@ test("a journal that grows from 9 to 10 seconds while its save fails, then a cra
   const startedAt = await page.evaluate(() => performance.now());
   await page.keyboard.press("Space");
   let {index} = await first.waitFor((p) => p.hudVisible && p.toastText === "", {since});
-  // An answer at 9.5 s reaches IndexedDB; the next, at 10.5 s, does not.
-  await first.untilPageTime(startedAt + 9500);
+  // An answer at 9.25 s reaches IndexedDB; the next, at 10.25 s (or once its card shows), does not.
+  await first.untilPageTime(startedAt + 9250);
   index = await answerNext(first, index);
   await saved(first);
   const held = await text();
   assert.match(held, /\nduration_seconds=9\n/);
   await page.evaluate(() => (window.__trivaneSavesFail = true));
-  await first.untilPageTime(startedAt + 10500);
+  await first.untilPageTime(startedAt + 10250);
   await answerNext(first, index);
   // The journal was written anew one byte longer: its end is no tail of the one IndexedDB holds.
   const grown = await text();
