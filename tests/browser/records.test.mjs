@@ -1,6 +1,7 @@
 // Rows kept in browser storage whatever happens to the tab: closed right after an answer, a
-// second tab of the game, a first load of the stored logs that fails or never answers; rows that
-// went to numbered files are downloaded and read with the rest.
+// second tab of the game, a first load of the stored logs that fails or never answers, a journal
+// that grows while its save fails before the renderer crashes, the site's storage cleared
+// mid-game; rows that went to numbered files are downloaded and read with the rest.
 import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
