@@ -2,7 +2,8 @@
 # Installs the Debian packages (and npm packages) that building, running and testing need; does
 # nothing when they are all there.
 #   scripts/setup.sh native    the native build
-#   scripts/setup.sh test      + GoogleTest, Google Benchmark, Xvfb, Syncthing and the window tests' tools
+#   scripts/setup.sh test      + GoogleTest, Google Benchmark, Xvfb, Syncthing, the window tests' tools
+#                              and clang with its libFuzzer runtime
 #   scripts/setup.sh web       + Emscripten, Node.js with npm, Chromium and package.json's packages
 #   scripts/setup.sh package   + MinGW-w64, Wine and the packaging tools (implies test)
 set -euo pipefail
@@ -14,11 +15,11 @@ packages=(build-essential cmake pkg-config python3 python3-fonttools
 case "$mode" in
   native) ;;
   test) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing
-                   openbox tint2) ;;
+                   openbox tint2 clang libclang-rt-14-dev) ;;
   web) packages+=(emscripten nodejs chromium python3-brotli) ;;
   package)
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth imagemagick x11-utils xdotool syncthing
-               openbox tint2 mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
+               openbox tint2 clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine zip unzip dpkg-dev file desktop-file-utils
                lintian appstream nsis locales) ;;
   *) echo "usage: scripts/setup.sh [native|test|web|package]" >&2; exit 2 ;;
 esac

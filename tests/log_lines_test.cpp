@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "report/logs/log_lines.h"
 #include "report/logs/log_tree.h"
 #include "report/logs/report_data.h"
 #include "report/logs/row_readers.h"
@@ -86,4 +90,36 @@ TEST(LogLines, a_line_of_twenty_megabytes_is_read_in_bounded_memory) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+namespace {
+
+// The lines a splitter hands on, with their flags, for a text fed in pieces of `piece` bytes.
+std::vector<std::tuple<std::string, bool, bool>> lines_in_pieces(std::string_view text, std::size_t piece) {
+    struct Lines {
+        std::vector<std::tuple<std::string, bool, bool>> lines;
+        void operator()(std::string_view line, bool complete, bool cut) { lines.emplace_back(line, complete, cut); }
+    } lines;
+    LineSplitter<Lines> splitter(lines);
+    for (std::size_t at = 0; at < text.size(); at += piece) splitter.feed(text.substr(at, piece));
+    splitter.finish();
+    return lines.lines;
+}
+
+}  // namespace
+
+// A byte-order mark cut by the pieces is still no part of the first line, and bytes that only
+// begin like one are text (the first case is the fuzzer's finding, tests/data/fuzz/).
+TEST(LogLines, a_byte_order_mark_cut_by_the_pieces_is_taken_off_as_a_whole_one_is) {
+    std::ifstream finding(TRIVANE_TEST_DATA_DIR "/fuzz/session_log_mark_cut_by_pieces.bin", std::ios::binary);
+    const std::string found((std::istreambuf_iterator<char>(finding)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(found.empty());
+    for (const std::string& text : {found.substr(1), "\xEF\xBB\xBF" + SESSION_HEADER, std::string("\xEF\xBB"),
+                                    std::string("\xEF\xBBx\r\ny"), std::string("\xEF")}) {
+        SCOPED_TRACE(text);
+        const auto whole = lines_in_pieces(text, text.size());
+        for (std::size_t piece = 1; piece <= 4; ++piece) EXPECT_EQ(lines_in_pieces(text, piece), whole) << piece;
+    }
+    EXPECT_EQ(std::get<0>(lines_in_pieces("\xEF\xBB\xBF" + SESSION_HEADER, 1).front()) + "\r\n", SESSION_HEADER);
+    EXPECT_EQ(read_session_log("\xEF\xBB\xBF" + SESSION_HEADER).skipped, 0);
 }

@@ -94,4 +94,16 @@ TEST(PageFacts, message_time_is_how_long_the_browser_game_shows_its_message) {
     EXPECT_EQ(frames * 1000 / FPS, WEB_MESSAGE_MS) << frames << " frames at " << FPS << " a second";
 }
 
+// The page's store keeps only the new bytes of the files named here, so the journal, which the
+// game replaces whole, and the device id are never among them.
+TEST(PageFacts, name_the_files_the_game_only_appends_to_the_session_file_and_every_trial_log) {
+    std::string expected = "[";
+    expected += json_string(session_log_file_name(GAME_KEY));
+    for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
+        expected += ", " + json_string(trial_log_file_name(GAME_KEY, version));
+    }
+    EXPECT_EQ(appended_log_files_json(GAME_KEY), expected + "]");
+    EXPECT_EQ(appended_log_files_json(GAME_KEY).find(session_journal_file_name(GAME_KEY)), std::string::npos);
+}
+
 }  // namespace

@@ -195,7 +195,8 @@ EM_JS(void, kelvo_save_logs, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void trivane_log_storage_ready();
 
-EM_JS(void, kelvo_load_logs, (const char* directory), {
+// `appended` is appended_log_files_json: the store keeps every other file whole.
+EM_JS(void, kelvo_load_logs, (const char* directory, const char* appended), {
     var started = false;
     var ready = function() {
         if (started) return;
@@ -203,7 +204,7 @@ EM_JS(void, kelvo_load_logs, (const char* directory), {
         _trivane_log_storage_ready();
     };
     try {
-        Module.trivaneLogStorage.mount(UTF8ToString(directory), ready);
+        Module.trivaneLogStorage.mount(UTF8ToString(directory), ready, JSON.parse(UTF8ToString(appended)));
     } catch (e) {
         ready();
     }
@@ -245,7 +246,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trivane_plan_text(int assessment, do
 
 void BrowserLogStorage::load(const std::filesystem::path& directory, std::function<void()> ready) {
     pending_ready() = std::move(ready);
-    kelvo_load_logs(directory.generic_string().c_str());
+    kelvo_load_logs(directory.generic_string().c_str(), appended_log_files_json(GAME_KEY).c_str());
 }
 
 void BrowserLogStorage::save() { kelvo_save_logs(); }

@@ -52,3 +52,11 @@ std::string page_facts_json(int surface_width, int surface_height, std::string_v
         .add("messageMs", std::to_string(WEB_MESSAGE_MS))
         .close();
 }
+
+std::string appended_log_files_json(std::string_view game_key) {
+    std::vector<std::string> names{session_log_file_name(game_key)};
+    for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
+        names.push_back(trial_log_file_name(game_key, version));
+    }
+    return json_string_array(names);
+}

@@ -16,3 +16,9 @@ inline constexpr int WEB_MESSAGE_MS = WEB_FEEDBACK_DURATION * 1000 / FPS;
 // copies.
 std::string page_facts_json(int surface_width, int surface_height, std::string_view game_key,
                             const std::filesystem::path& log_dir);
+
+// The files of the log folder that the game only ever appends to, as a JSON array of names: the
+// session file and every trial-log version (their numbered siblings, `<stem>.N<ext>`, too). The
+// page's store keeps only the new bytes of these; every other file of the folder (the journal,
+// the device id) is replaced whole, and the store keeps it whole.
+std::string appended_log_files_json(std::string_view game_key);

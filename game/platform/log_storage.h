@@ -14,6 +14,7 @@ public:
     // cannot be reached: the files then stay in this run only).
     virtual void load(const std::filesystem::path& directory, std::function<void()> ready) = 0;
     // Keeps the directory's files as they are now; a save that fails is left for the next one.
-    // Never throws.
+    // The log files only grow at their end, while the journal and the device id are replaced
+    // whole, and are kept whole (the browser's store is told which are which). Never throws.
     virtual void save() = 0;
 };

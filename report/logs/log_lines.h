@@ -29,11 +29,39 @@ public:
 
     // The next piece of the text.
     void feed(std::string_view piece) {
-        if (first_) {
-            // A byte-order mark left by an editor is not part of the first line.
-            piece = without_byte_order_mark(piece);
-            first_ = false;
+        // A byte-order mark left by an editor is not part of the first line, even when the
+        // pieces cut it; bytes that only began like one are text.
+        while (mark_bytes_ < BYTE_ORDER_MARK.size() && !piece.empty()) {
+            if (piece.front() != BYTE_ORDER_MARK[mark_bytes_]) {
+                split(BYTE_ORDER_MARK.substr(0, mark_bytes_));
+                mark_bytes_ = BYTE_ORDER_MARK.size();
+                break;
+            }
+            ++mark_bytes_;
+            piece.remove_prefix(1);
         }
+        split(piece);
+    }
+
+    // The text has ended: the last line, if it lacked its line end.
+    void finish() {
+        if (mark_bytes_ < BYTE_ORDER_MARK.size()) split(BYTE_ORDER_MARK.substr(0, mark_bytes_));
+        mark_bytes_ = BYTE_ORDER_MARK.size();
+        if (cut_) {
+            take_(std::string_view(), false, true);
+        } else if (!pending_.empty()) {
+            take_(std::string_view(pending_), false, false);
+        }
+        pending_.clear();
+        cut_ = false;
+    }
+
+private:
+    // UTF-8's byte-order mark.
+    static constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+    // Cuts a piece of the text after the byte-order mark into lines.
+    void split(std::string_view piece) {
         while (!piece.empty()) {
             const std::size_t end = piece.find('\n');
             const std::string_view part = piece.substr(0, end);
@@ -60,18 +88,6 @@ public:
         }
     }
 
-    // The text has ended: the last line, if it lacked its line end.
-    void finish() {
-        if (cut_) {
-            take_(std::string_view(), false, true);
-        } else if (!pending_.empty()) {
-            take_(std::string_view(pending_), false, false);
-        }
-        pending_.clear();
-        cut_ = false;
-    }
-
-private:
     // Hands on a line that had its line end, without a carriage return before it.
     void complete_line(std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -82,8 +98,9 @@ private:
     Take& take_;
     // The start of a line split between two pieces.
     std::string pending_;
-    // Whether the next piece is the text's first.
-    bool first_ = true;
+    // How many bytes of a byte-order mark the text has begun with; BYTE_ORDER_MARK's size once
+    // the text is past where one can be.
+    std::size_t mark_bytes_ = 0;
     // Whether the line being read ran past MAX_LOG_LINE_BYTES.
     bool cut_ = false;
 };

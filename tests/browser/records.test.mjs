@@ -1,6 +1,7 @@
 // Rows kept in browser storage whatever happens to the tab: closed right after an answer, a
-// second tab of the game, a first load of the stored logs that fails or never answers; rows that
-// went to numbered files are downloaded and read with the rest.
+// second tab of the game, a first load of the stored logs that fails or never answers, a journal
+// that grows while its save fails before the renderer crashes, the site's storage cleared
+// mid-game; rows that went to numbered files are downloaded and read with the rest.
 import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -235,3 +236,104 @@ test("rows under another header go to numbered files, which the downloads and th
   assert.equal(await report.locator(".read-summary").textContent(), "읽은 기록: 회차 1개, 카드 1장, 회차 기록 줄 1개");
   assert.deepEqual(game.errors, []);
 });
+
+// Saves to IndexedDB fail from the moment the page sets window.__trivaneSavesFail.
+function savesFailWhenAsked() {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+    if (mode === "readwrite" && window.__trivaneSavesFail) throw new DOMException("refused for the test", "QuotaExceededError");
+    return transaction.call(this, names, mode, ...rest);
+  };
+}
+
+// Answers the card on show by Space once it shows with no message; gives the message's index.
+async function answerNext(game, since) {
+  const {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+  await game.page.keyboard.press("Space");
+  return (await game.waitFor((p) => p.toastText !== "", {since: index})).index;
+}
+
+const journalFile = (page) => page.evaluate(() => {
+  const facts = JSON.parse(Module.UTF8ToString(Module._trivane_page_facts()));
+  return `${facts.logFolder}/${facts.journalFile}`;
+});
+const answerCount = (row) => Number(row.correct_actions) + Number(row.wrong_actions);
+
+test("a journal that grows from 9 to 10 seconds while its save fails, then a crashed renderer: the row is written", async () => {
+  const context = await profile();
+  const first = await openTab(context, savesFailWhenAsked);
+  await menu(first);
+  const {page} = first;
+  const journal = await journalFile(page);
+  const text = async () => Buffer.from(await first.fileBytes(journal)).toString("latin1");
+  // The session starts with this press; its journal counts whole seconds from here.
+  const since = await first.count();
+  await page.locator("#start-button").focus();
+  const startedAt = await page.evaluate(() => performance.now());
+  await page.keyboard.press("Space");
+  let {index} = await first.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+  // An answer at 9.25 s reaches IndexedDB; the next, at 10.25 s (or once its card shows), does not.
+  await first.untilPageTime(startedAt + 9250);
+  index = await answerNext(first, index);
+  await saved(first);
+  const held = await text();
+  assert.match(held, /\nduration_seconds=9\n/);
+  await page.evaluate(() => (window.__trivaneSavesFail = true));
+  await first.untilPageTime(startedAt + 10250);
+  await answerNext(first, index);
+  // The journal was written anew one byte longer: its end is no tail of the one IndexedDB holds.
+  const grown = await text();
+  assert.match(grown, /\nduration_seconds=10\n/);
+  assert.equal(grown.length, held.length + 1);
+  // The renderer dies at once: no page event runs, nothing more is saved or copied.
+  const cdp = await context.newCDPSession(page);
+  const crashed = page.waitForEvent("crash");
+  cdp.send("Page.crash").catch(() => {});
+  await crashed;
+
+  const next = await openTab(context);
+  await menu(next);
+  assert.equal(await trialCount(next), 2);
+  const rows = await next.csvRows(SESSION_FILE);
+  assert.deepEqual(rows.map((r) => [r.status, r.duration_seconds, answerCount(r)]), [["stopped", "10", 2]]);
+  // The journal was read back whole: the row it gave is written, and the journal is gone.
+  assert.equal(await next.fileBytes(journal), null);
+  assert.deepEqual(next.errors, []);
+});
+
+// Ways a site's storage goes under a running tab: its data cleared by the browser (as the
+// settings' "clear site data" does), or its database deleted and localStorage cleared by a page.
+for (const {name, clear} of [
+  {name: "the site's data cleared", clear: async (page, context) => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Storage.clearDataForOrigin", {origin: new URL(BASE_URL).origin, storageTypes: "indexeddb,local_storage"});
+  }},
+  {name: "the database deleted", clear: (page) => page.evaluate(() => {
+    localStorage.clear();
+    return new Promise((done) => {
+      const request = indexedDB.deleteDatabase("/trivane_store");
+      // A tab that keeps its connection open blocks the deletion: the test goes on to fail.
+      request.onsuccess = request.onerror = request.onblocked = () => done();
+    });
+  })},
+]) {
+  test(`after ${name} mid-game the tab saves again everything it holds, and every answer is there`, async () => {
+    const context = await profile();
+    const game = await openTab(context);
+    await menu(game);
+    let {index} = await answerOne(game);
+    index = await answerNext(game, index);
+    await saved(game);
+    await clear(game.page, context);
+    for (let i = 0; i < 2; i++) index = await answerNext(game, index);
+    await saved(game);
+    // IndexedDB alone: without localStorage's copy, the next visit has every answer.
+    await game.page.evaluate(() => localStorage.clear());
+    const other = await openTab(context);
+    await game.page.close();
+    await menu(other);
+    assert.equal(await trialCount(other), 4);
+    assert.deepEqual(await statuses(other), ["stopped"]);
+    assert.deepEqual([...game.errors, ...other.errors], []);
+  });
+}

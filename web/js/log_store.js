@@ -6,9 +6,12 @@
 // - Only one tab of the site writes at a time (a Web Lock held for the tab's life); another tab
 //   waits and tells its page so, and begins once the first tab has closed.
 // - A save to IndexedDB is asynchronous and a closing tab does not finish it, so every write,
-//   and every hiding of the page, is also copied synchronously to localStorage: the bytes each
-//   file has beyond what IndexedDB holds. The next visit appends those bytes where IndexedDB
-//   lacks them.
+//   and every hiding of the page, is also copied synchronously to localStorage (log_mirror.js):
+//   the bytes that the files the game appends to have beyond what IndexedDB holds, and every
+//   other file whole. The next visit puts them back.
+// - A store taken away under the tab (the site's data cleared, the database deleted) is noticed
+//   when its connection closes or a save finds it closed: the tab opens a new one and saves
+//   everything it holds there, with all of it copied to localStorage meanwhile.
 // - A load that fails, or has not answered within the time limit, leaves the stored files
 //   alone: this visit's rows then stay in the tab and nothing is ever saved over the store.
 // - A failed or throwing save is retried later; "busy" is cleared in every case. A save that
@@ -21,8 +24,9 @@
 // "waiting" (another tab has the game), "loading", "saved" (stored files in place, or saving
 // again after failures), "local" (no store this visit; detail.reason says why) or "unsaved"
 // (saves are failing, the store may be full; the rows stay in the tab and in localStorage).
+import { heldOf, restoreMirror, sameBytes, setAppendedFiles, writeMirror } from "./log_mirror.js";
+
 const STORE_DIR = "/trivane_store";
-const MIRROR_KEY = "trivane.unsaved-log-bytes";
 const LOCK_NAME = "trivane-log-writer";
 const DEFAULT_LOAD_LIMIT_MS = 8000;
 const DEFAULT_SAVE_LIMIT_MS = 15000;
@@ -32,7 +36,7 @@ const fs = () => globalThis.Module.FS;
 
 let logDir = null;
 let saving = false;
-// Bytes of each file that IndexedDB is known to hold (file name -> length).
+// What IndexedDB is known to hold of each file (file name -> heldOf(...)).
 let stored = {};
 let retries = 0;
 let retryTimer = null;
@@ -74,79 +78,65 @@ function readBytes(path) {
   }
 }
 
-// Bytes <-> a string of one char per byte, which localStorage keeps as it is.
-function bytesToText(bytes) {
-  const parts = [];
-  for (let i = 0; i < bytes.length; i += 8192) {
-    parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));
-  }
-  return parts.join("");
-}
-
-function textToBytes(text) {
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
-  return bytes;
-}
-
-function sameBytes(a, b) {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-  return true;
-}
-
 // Writes what IndexedDB does not hold yet to localStorage, synchronously; removes the entry
 // when IndexedDB holds everything.
 function mirror() {
   if (!saving || logDir === null) return;
   const files = {};
-  let any = false;
-  for (const name of fileNames(logDir)) {
-    const bytes = readBytes(logDir + "/" + name);
-    let base = stored[name] || 0;
-    if (bytes.length < base) base = 0;
-    if (bytes.length > base) {
-      files[name] = {base, tail: bytesToText(bytes.subarray(base))};
-      any = true;
-    }
-  }
+  for (const name of fileNames(logDir)) files[name] = readBytes(logDir + "/" + name);
+  writeMirror(files, stored);
+}
+
+// The store's open connection, as IDBFS keeps it; null before the first load or after a loss.
+function storeConnection() {
   try {
-    if (any) localStorage.setItem(MIRROR_KEY, JSON.stringify({files}));
-    else localStorage.removeItem(MIRROR_KEY);
+    return fs().filesystems.IDBFS.dbs[STORE_DIR] || null;
   } catch (e) {
+    return null;
   }
 }
 
-// Appends the bytes of the localStorage copy that the loaded files lack; true when any were.
-function restoreMirror() {
-  let entry = null;
+// Whether the connection was closed under the tab: it can no longer begin a transaction.
+function connectionClosed(db) {
   try {
-    entry = JSON.parse(localStorage.getItem(MIRROR_KEY) || "null");
+    db.transaction([fs().filesystems.IDBFS.DB_STORE_NAME], "readonly").abort();
+    return false;
   } catch (e) {
+    return e && e.name === "InvalidStateError";
   }
-  if (!entry || typeof entry.files !== "object" || entry.files === null) return false;
-  let changed = false;
-  for (const name of Object.keys(entry.files)) {
-    const item = entry.files[name];
-    if (!item || typeof item.tail !== "string" || name.indexOf("/") >= 0) continue;
-    const path = logDir + "/" + name;
-    const have = readBytes(path);
-    const tail = textToBytes(item.tail);
-    const base = typeof item.base === "number" ? item.base : 0;
-    let missing = tail;
-    if (have.length >= base) {
-      // The part of the tail that IndexedDB already got before the tab closed.
-      const held = Math.min(have.length - base, tail.length);
-      if (sameBytes(have.subarray(base, base + held), tail.subarray(0, held))) missing = tail.subarray(held);
+}
+
+// The store is gone: IndexedDB holds nothing of the files. Its connection is dropped so that the
+// next save opens a new database, the running save is given up, everything goes to localStorage
+// and the save after it writes everything.
+function storeLost() {
+  const db = storeConnection();
+  if (db !== null) {
+    try {
+      db.close();
+    } catch (e) {
     }
-    if (missing.length === 0) continue;
-    const joined = new Uint8Array(have.length + missing.length);
-    joined.set(have, 0);
-    joined.set(missing, have.length);
-    fs().writeFile(path, joined);
-    changed = true;
+    delete fs().filesystems.IDBFS.dbs[STORE_DIR];
   }
-  return changed;
+  stored = {};
+  saveNumber++;
+  syncState().busy = false;
+  mirror();
+  save();
+}
+
+// Listens on the store's connection for its loss: closed by the browser (the site's data
+// cleared) or asked to close for the database's deletion.
+const watched = new WeakSet();
+function watchStore() {
+  const db = storeConnection();
+  if (db === null || watched.has(db)) return;
+  watched.add(db);
+  const lost = () => {
+    if (storeConnection() === db) storeLost();
+  };
+  db.addEventListener("close", lost);
+  db.addEventListener("versionchange", lost);
 }
 
 function scheduleRetry() {
@@ -182,6 +172,12 @@ function save() {
     if (number !== saveNumber || !sync.busy) return;
     clearTimeout(limit);
     sync.busy = false;
+    const db = storeConnection();
+    if (!ok && db !== null && connectionClosed(db)) {
+      storeLost();
+      return;
+    }
+    watchStore();
     if (!ok) {
       if (!failing) {
         failing = true;
@@ -208,7 +204,7 @@ function save() {
       // Only a file that changed is written: IDBFS stores again every file whose time moved.
       // (A copy written by a save that then failed keeps its newer time, so it is stored.)
       if (!sameBytes(bytes, readBytes(copy))) FS.writeFile(copy, bytes);
-      lengths[name] = bytes.length;
+      lengths[name] = heldOf(name, bytes);
     }
     limit = setTimeout(() => finish(false), game().trivaneSaveLimitMs || DEFAULT_SAVE_LIMIT_MS);
     FS.syncfs(false, (error) => finish(!error));
@@ -229,12 +225,14 @@ function load(ready) {
       for (const name of fileNames(STORE_DIR)) {
         const bytes = readBytes(STORE_DIR + "/" + name);
         fs().writeFile(logDir + "/" + name, bytes);
-        stored[name] = bytes.length;
+        stored[name] = heldOf(name, bytes);
       }
       saving = true;
+      watchStore();
       let restored = false;
       try {
-        restored = restoreMirror();
+        restored = restoreMirror((name) => readBytes(logDir + "/" + name),
+          (name, bytes) => fs().writeFile(logDir + "/" + name, bytes));
       } catch (e) {
       }
       announce("saved");
@@ -291,8 +289,10 @@ function askForLock() {
 }
 
 // Mounts nothing over the game's directory itself; loads once this tab has the writer's lock.
-function mount(dir, ready) {
+// `appended` names the files the game only appends to.
+function mount(dir, ready, appended) {
   logDir = dir;
+  setAppendedFiles(appended);
   try {
     fs().mkdirTree(dir);
   } catch (e) {
