@@ -43,13 +43,15 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
     switch (f.state) {
     case GameState::Menu:
         view.menu_note = f.start_note;
-        view.chooser = flow.chooser_view();
+        view.settings = flow.settings_view();
+        if (!view.settings) view.chooser = flow.chooser_view();
         if (view.chooser) break;
         if (f.player) view.menu_player = player_label(*f.player);
         view.menu_change_player = f.chooser_on;
         view.menu_player_notice = f.player_notice;
         if (f.results_offered) view.menu_results_label = language.get_text("results_button");
         view.menu_results_line = f.results_line;
+        if (f.settings_offered) view.menu_settings_label = language.get_text("settings_button");
         break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;

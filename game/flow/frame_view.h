@@ -79,6 +79,10 @@ struct FrameView {
     std::string menu_results_label;
     // The start screen's line about the results being made or why they could not be; empty for none.
     std::string menu_results_line;
+    // The label of the start screen's drawn 설정 button; empty where none is offered.
+    std::string menu_settings_label;
+    // The 설정 panel, shown over the start screen (before the chooser, which waits under it).
+    std::optional<SettingsView> settings;
 
     bool operator==(const FrameView&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "game/flow/game_state.h"
 #include "game/flow/player_chooser.h"
 #include "game/flow/press_guard.h"
+#include "game/flow/settings_panel.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 
@@ -22,6 +23,7 @@
 enum class FlowKey {
     Guide,    // I: opens the guide from the menu
     Results,  // R: the results, from the menu where they are offered
+    Settings, // S: the carer's 설정 panel, from the menu where it is offered
     Back,     // Escape
     Confirm,  // Space or the main Return
     Left,
@@ -87,6 +89,9 @@ struct FlowFields {
     // The start screen's line about the results being made or why they could not be; empty for
     // none, and cleared when a session opens.
     std::string results_line;
+    // The start screen offers 설정 (natively), and its panel shows over the start screen.
+    bool settings_offered = false;
+    bool settings_shown = false;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -170,6 +175,16 @@ public:
                          std::function<void(const std::vector<PlayerEntry>&)> keep);
     // The chooser's screen while it shows; nothing otherwise.
     std::optional<ChooserView> chooser_view() const;
+    // The chooser's switch turned off: no chooser from now on; whoever was chosen plays on.
+    void turn_off_chooser();
+    // Offers 설정 on the start screen (its button and S): a panel of the carer's switches as
+    // `switches` has them; `changed` is handed them whenever one is turned, and the flow
+    // leaves keeping and applying them to the program around it.
+    void offer_settings(CarerSwitches switches, std::function<void(const CarerSwitches&)> changed);
+    // The line under the switches; empty gives the panel's own.
+    void set_settings_line(std::string line);
+    // The 설정 panel while it shows; nothing otherwise.
+    std::optional<SettingsView> settings_view() const;
     // Whether typed text goes to the chooser's form for a new player now.
     bool takes_text() const { return f_.chooser_shown && chooser_ && chooser_->adding(); }
     // Text typed (committed by the input method) while the form takes it.
@@ -211,6 +226,12 @@ private:
     void chooser_key(FlowKey key);
     // A chosen player closes the chooser; a player who joined has the list kept.
     void take_chooser_outcome(const ChooserOutcome& outcome);
+    // The S key or a press on 설정: the panel opens with the focus on its first switch.
+    void open_settings();
+    // A key on the 설정 panel.
+    void settings_key(FlowKey key);
+    // A turned switch is told; 닫기 closes the panel.
+    void take_settings_outcome(const SettingsOutcome& outcome);
     // What tells the screen on show from another, for the press guard.
     ScreenMark screen_mark() const;
     // Handles a press or a page button and tells the press guard what it did to the screen.
@@ -241,4 +262,7 @@ private:
     std::function<void(const std::vector<PlayerEntry>&)> keep_players_;
     // What makes and opens the results, where they are offered.
     std::function<void()> show_results_;
+    // The 설정 panel, where it is offered, and what is told of a turned switch.
+    std::optional<SettingsPanel> settings_;
+    std::function<void(const CarerSwitches&)> settings_changed_;
 };
