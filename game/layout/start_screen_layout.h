@@ -18,7 +18,8 @@ constexpr Rect settings_button_rect(int width) { return Rect{width - 36 - 260 - 
 
 // The 설정 panel's box, centred on a surface this size, wide enough for a switch's label and its state.
 constexpr Rect settings_panel_rect(int width, int height) {
-    const int w = std::min(width - 80, std::max(820, width / 2));
+    // As wide as the surface is high: the type grows with the height, so the lines always fit.
+    const int w = std::min(width - 80, std::max(900, height));
     return Rect{(width - w) / 2, (height - 560) / 2, w, 560};
 }
 
