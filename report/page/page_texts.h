@@ -125,7 +125,9 @@ enum class PageText {
     SummaryNoWhole,
     SummaryCaution,
     HeadlineIntro,
-    Glossary,
+    GlossaryHeading,
+    GlossaryTerms,
+    GlossaryClosing,
     Count, // the number of keys, not a key
 };
 
