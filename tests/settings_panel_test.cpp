@@ -2,6 +2,7 @@
 // for the next run, guarded against double presses, and offered natively only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/carer_settings_file.h"
@@ -86,6 +87,40 @@ TEST(SettingsPanel, presses_turn_the_picture_cards_on_for_the_next_session_and_t
     h.frames();
     ASSERT_EQ(h.game().state, GAME_STATES::PLAYING);
     EXPECT_EQ(session_card_mode(h.game()), CardMode::Pictures);
+}
+
+// On the chooser, S opens 설정 too (the chooser waits under it) and the chooser's switch turns it
+// off; S typed into a new player's nickname is only a letter.
+TEST(SettingsPanel, s_on_the_chooser_opens_the_panel_that_turns_the_chooser_off) {
+    GameHarness h({.choose_player = true});
+    h.frames();
+    ASSERT_TRUE(h.game().drawn_frame().chooser);
+    push_key(SDLK_s);
+    h.frames();
+    ASSERT_TRUE(h.game().drawn_frame().settings);
+    EXPECT_FALSE(h.game().drawn_frame().chooser);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_ESCAPE);
+    h.frames();
+    EXPECT_FALSE(h.game().drawn_frame().chooser);
+    EXPECT_EQ(h.game().drawn_frame().menu_player, "");
+    EXPECT_EQ(read_settings(h.settings_file()), (KeptSettings{std::nullopt, false}));
+
+    GameHarness typing({.choose_player = true});
+    typing.frames();
+    const auto& buttons = typing.game().drawn_frame().chooser->buttons;
+    const auto new_player = std::find_if(buttons.begin(), buttons.end(),
+                                         [](const ChooserButton& b) { return b.action == ChooserAction::NewPlayer; });
+    ASSERT_NE(new_player, buttons.end());
+    press(new_player->rect);
+    typing.frames();
+    ASSERT_TRUE(typing.game().flow.takes_text());
+    push_key(SDLK_s);
+    push_text("s");
+    typing.frames();
+    EXPECT_FALSE(typing.game().drawn_frame().settings);
+    EXPECT_EQ(typing.game().drawn_frame().chooser->nickname, "s");
 }
 
 // A double click on a switch turns it once: its second half is dropped.

@@ -51,12 +51,13 @@ void GameFlow::key(FlowKey key) {
     const bool confirm = key == FlowKey::Confirm;
     switch (f_.state) {
     case GameState::Menu:
+        // S opens 설정 over the chooser too (not while a nickname is typed), so a carer can turn it off there.
         if (f_.settings_shown) {
             settings_key(key);
+        } else if (key == FlowKey::Settings && !takes_text()) {
+            open_settings();
         } else if (f_.chooser_shown) {
             chooser_key(key);
-        } else if (key == FlowKey::Settings) {
-            open_settings();
         } else if (key == FlowKey::Guide) {
             open_guide();
         } else if (key == FlowKey::Results) {
