@@ -3,10 +3,25 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string_view>
 
+namespace {
+
+// Whether a display may be there to ask: always on Windows and macOS; elsewhere only with an X
+// or Wayland display named, since SDL's drivers complain on standard error when there is none.
+bool display_named() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;
+#else
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
+}
+
+}  // namespace
+
 bool show_message_box_on_display(const std::string& title, const std::string& text) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!display_named() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver != nullptr ? driver : "";
     // These drivers draw to no screen: a box there would wait for a press that never comes.

@@ -336,12 +336,14 @@ class WindowedProgram(unittest.TestCase):
             self.assertEqual(proc.returncode, 2)
             self.assertEqual(out, b"")
             self.assertTrue(err.decode().startswith("trivane: --seed takes a whole number"), err)
-            # SDL's dummy driver has no screen to show a box on: no box, no wait.
+            # SDL's dummy driver has no screen to show a box on: no box, no wait, and standard error
+            # holds the reason and the usage alone.
             for args in (("--seed", "abc"), ("--unknown",)):
                 with self.subTest(args=args):
                     result = subprocess.run([program, *args], cwd=cwd, env=dict(env, SDL_VIDEODRIVER="dummy"),
                                             capture_output=True, timeout=10)
                     self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 2, result.stderr)
             self.assertEqual(tree(tmp), before)
 
     def window_ids(self):
