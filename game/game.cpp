@@ -26,14 +26,32 @@ bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path
     return options.choose_player || std::filesystem::exists(log_dir / CHOOSER_SETTING_FILE, error);
 }
 
+bool chooser_turned_on(const LaunchOptions& options, const std::filesystem::path& log_dir, const KeptSettings& kept) {
+    if (!options.player.empty() || options.choose_player || !kept.choose_player) return chooser_turned_on(options, log_dir);
+    return *kept.choose_player;
+}
+
+bool picture_cards_turned_on(const LaunchOptions& options, const KeptSettings& kept) {
+    return options.card_mode == CardMode::Pictures || kept.picture_cards.value_or(false);
+}
+
 namespace {
+
+// The 설정 panel's file and the players file, natively; the browser's page keeps its own.
+Game::KeptSwitches native_switches(const GameServices& services) {
+    if (services.host_page || services.is_web) return {};
+    const auto file = services.settings_file ? services.settings_file : default_settings_file();
+    return {true, file, file ? read_settings(*file) : KeptSettings{},
+            services.players_file ? services.players_file : default_players_file()};
+}
 
 // Whether this game's chooser shows (natively only, where the page chooses nothing) and where
 // its players are kept.
 Game::ChooserSetting native_chooser(const GameServices& services, const LaunchOptions& options) {
     if (services.host_page || services.is_web) return {};
-    if (!chooser_turned_on(options, services.log_dir ? *services.log_dir : game_log_dir())) return {};
-    return {true, services.players_file ? services.players_file : default_players_file()};
+    const Game::KeptSwitches switches = native_switches(services);
+    if (!chooser_turned_on(options, services.log_dir ? *services.log_dir : game_log_dir(), switches.kept)) return {};
+    return {true, switches.players_file};
 }
 
 // The start screen's 결과 보기 natively, where a runner for the report is given (the native main
@@ -50,24 +68,21 @@ std::optional<ResultsViewer> native_results(const GameServices& services) {
 }  // namespace
 
 Game::Game(GameServices services, LaunchOptions options)
-    : Game(std::move(services), options, native_chooser(services, options), native_results(services)) {}
+    : Game(std::move(services), options, native_chooser(services, options), native_results(services),
+           native_switches(services)) {}
 
 Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserSetting& chooser,
-           std::optional<ResultsViewer> results)
-    : ChoiceGame(trivane_settings(), std::move(services)), results_(std::move(results)) {
+           std::optional<ResultsViewer> results, KeptSwitches switches)
+    : ChoiceGame(trivane_settings(), std::move(services)),
+      results_(std::move(results)),
+      switches_(std::move(switches)),
+      card_mode_(switches_.offered && picture_cards_turned_on(options, switches_.kept) ? CardMode::Pictures
+                                                                                       : options.card_mode) {
     if (results_) flow.offer_results([this] { flow.set_results_line(results_->start()); });
-    if (chooser.on) {
-        const std::optional<std::filesystem::path>& players_file = chooser.players_file;
-        auto random = std::make_shared<std::mt19937>(std::random_device{}());
-        // A list that cannot be kept still serves this run; the message names the file, never a player.
-        flow.turn_on_chooser(players_file ? read_players(*players_file) : std::vector<PlayerEntry>{},
-                             [random] { return static_cast<std::uint32_t>((*random)()); },
-                             [players_file](const std::vector<PlayerEntry>& players) {
-                                 if (players_file && write_players(*players_file, players)) return;
-                                 const std::u8string name = players_file ? players_file->u8string() : u8"";
-                                 std::fprintf(stderr, "trivane: the list of players could not be kept: %s\n",
-                                              std::string(name.begin(), name.end()).c_str());
-                             });
+    if (chooser.on) turn_on_device_chooser(chooser.players_file);
+    if (switches_.offered) {
+        flow.offer_settings({card_mode_ == CardMode::Pictures, chooser.on},
+                            [this](const CarerSwitches& now) { switches_changed(now); });
     }
     if (!options.player.empty()) flow.set_given_player(options.player);
     // Shown cleaned (no control characters, cut short) since it is whatever the shortcut holds.
@@ -77,10 +92,10 @@ Game::Game(GameServices&& services, const LaunchOptions& options, const ChooserS
     pictures.painter = paint_named_card_picture;
     // The choices are read when a session opens, so a change on the page applies from the next one.
     if (auto* levels = dynamic_cast<LevelManager*>(level_manager.get())) {
-        levels->card_mode_choice = [this, card_mode = options.card_mode] {
-            if (!host_page) return card_mode;
+        levels->card_mode_choice = [this] {
+            if (!host_page) return card_mode_;
             const std::string chosen = host_page->card_mode();
-            return chosen.empty() ? card_mode : card_mode_from_name(chosen);
+            return chosen.empty() ? card_mode_ : card_mode_from_name(chosen);
         };
         levels->plan_choice = [this, options] {
             PlanChoice choice{options.assessment, options.seed};
@@ -106,6 +121,31 @@ void Game::offer_resume_from_logs(const LaunchOptions& options) {
         const std::string player = recording.player_choice ? recording.player_choice() : std::string();
         return resume_level(recording.session_logger->log_dir, GAME_KEY, player).value_or(0);
     });
+}
+
+void Game::turn_on_device_chooser(const std::optional<std::filesystem::path>& players_file) {
+    auto random = std::make_shared<std::mt19937>(std::random_device{}());
+    // A list that cannot be kept still serves this run; the message names the file, never a player.
+    flow.turn_on_chooser(players_file ? read_players(*players_file) : std::vector<PlayerEntry>{},
+                         [random] { return static_cast<std::uint32_t>((*random)()); },
+                         [players_file](const std::vector<PlayerEntry>& players) {
+                             if (players_file && write_players(*players_file, players)) return;
+                             const std::u8string name = players_file ? players_file->u8string() : u8"";
+                             std::fprintf(stderr, "trivane: the list of players could not be kept: %s\n",
+                                          std::string(name.begin(), name.end()).c_str());
+                         });
+}
+
+void Game::switches_changed(const CarerSwitches& now) {
+    // Only the switch that was turned is written, so a command line's choice for this run is
+    // never kept for the next ones.
+    if (now.picture_cards != (card_mode_ == CardMode::Pictures)) switches_.kept.picture_cards = now.picture_cards;
+    if (now.choose_player != flow.fields().chooser_on) switches_.kept.choose_player = now.choose_player;
+    card_mode_ = now.picture_cards ? CardMode::Pictures : CardMode::Words;
+    if (now.choose_player && !flow.fields().chooser_on) turn_on_device_chooser(switches_.players_file);
+    if (!now.choose_player && flow.fields().chooser_on) flow.turn_off_chooser();
+    const bool kept = switches_.file && write_settings(*switches_.file, switches_.kept);
+    flow.set_settings_line(kept ? std::string() : std::string(fixed_text("settings_not_kept")));
 }
 
 void Game::update() {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "game/content/language.h"
 #include "game/content/levels.h"
 #include "game/log_format/trial_record.h"
 
@@ -22,8 +23,21 @@ constexpr Switch SWITCHES[] = {
     {"--choose-player", &LaunchOptions::choose_player},
 };
 
-// Sets the value option `name` from `value`; the reason it is refused, or empty.
-std::string take_value(LaunchOptions& options, std::string_view name, std::string_view value) {
+// A refused command line: the reason in English for the terminal and in Korean for the message box.
+struct Refusal {
+    std::string error;
+    std::string message;
+};
+
+LaunchCommand refused(Refusal why) {
+    return {LaunchCommand::Action::Refuse, {}, std::move(why.error), std::move(why.message)};
+}
+
+// The Korean line, then the options that are allowed where the refusal is about an option.
+std::string with_allowed(std::string line) { return line + " " + std::string(fixed_text("launch_allowed")); }
+
+// Sets the value option `name` from `value`; the reason it is refused, if it is.
+std::optional<Refusal> take_value(LaunchOptions& options, std::string_view name, std::string_view value) {
     if (name == "--player") {
         const auto code = player_code(value);
         if (code) {
@@ -35,12 +49,13 @@ std::string take_value(LaunchOptions& options, std::string_view name, std::strin
         }
     } else {
         options.seed = plan_seed_from_text(value);
-        if (!options.seed) return "--seed takes a whole number from 0 to " + std::to_string(MAX_PLAN_SEED);
+        if (!options.seed) {
+            return Refusal{"--seed takes a whole number from 0 to " + std::to_string(MAX_PLAN_SEED),
+                           fill_text(fixed_text("launch_bad_seed"), {std::to_string(MAX_PLAN_SEED), std::string(value)})};
+        }
     }
-    return {};
+    return std::nullopt;
 }
-
-LaunchCommand refused(std::string why) { return {LaunchCommand::Action::Refuse, {}, std::move(why)}; }
 
 }  // namespace
 
@@ -58,14 +73,20 @@ LaunchCommand launch_command_from_args(int argc, const char* const* argv) {
             arg = arg.substr(0, equals);
         }
         if (arg == "--player" || arg == "--seed") {
-            if (!attached && i + 1 >= argc) return refused(std::string(arg) + " needs a value");
-            const std::string why = take_value(options, arg, attached ? *attached : std::string_view(argv[++i]));
-            if (!why.empty()) return refused(why);
+            if (!attached && i + 1 >= argc) {
+                return refused({std::string(arg) + " needs a value",
+                                fill_text(fixed_text("launch_needs_value"), {std::string(arg)})});
+            }
+            auto why = take_value(options, arg, attached ? *attached : std::string_view(argv[++i]));
+            if (why) return refused(std::move(*why));
             continue;
         }
-        if (attached) return refused(std::string(arg) + " takes no value");
-        if (arg == "--help" || arg == "-h") return {LaunchCommand::Action::Help, {}, {}};
-        if (arg == "--version") return {LaunchCommand::Action::Version, {}, {}};
+        if (attached) {
+            return refused({std::string(arg) + " takes no value",
+                            fill_text(fixed_text("launch_takes_no_value"), {std::string(argv[i])})});
+        }
+        if (arg == "--help" || arg == "-h") return {LaunchCommand::Action::Help, {}, {}, {}};
+        if (arg == "--version") return {LaunchCommand::Action::Version, {}, {}, {}};
         if (arg == "--picture-cards") {
             options.card_mode = CardMode::Pictures;
             continue;
@@ -76,8 +97,12 @@ LaunchCommand launch_command_from_args(int argc, const char* const* argv) {
             options.*(known->field) = true;
             continue;
         }
-        if (arg.starts_with("-")) return refused("unknown option " + std::string(arg));
-        return refused("unexpected argument " + std::string(arg));
+        if (arg.starts_with("-")) {
+            return refused({"unknown option " + std::string(arg),
+                            with_allowed(fill_text(fixed_text("launch_unknown_option"), {std::string(arg)}))});
+        }
+        return refused({"unexpected argument " + std::string(arg),
+                        with_allowed(fill_text(fixed_text("launch_unexpected_argument"), {std::string(arg)}))});
     }
     return command;
 }

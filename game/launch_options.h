@@ -38,6 +38,9 @@ struct LaunchCommand {
     LaunchOptions options;
     // Why the command line was refused, one line without the program's name (Refuse only).
     std::string error;
+    // The same reason in Korean for the carer's message box, with the argument as given and what
+    // is allowed (Refuse only).
+    std::string message;
 };
 
 // The command line read in order: --help or -h and --version answer at once, the first unknown

@@ -5,16 +5,19 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "game/content/constants.h"
+#include "game/content/language.h"
 #include "game/game.h"
 #include "game/launch_options.h"
+#include "game/platform/message_box.h"
 #include "game/platform/platform_utils.h"
 #include "game/platform/program_runner.h"
 
 int main(int argc, char** argv) {
     // 1. The command line first: the help, the version and a refused argument are answered
-    // before SDL starts, so they open no window and write nothing.
+    // before the game starts, so they open no game window and write nothing.
     const LaunchCommand command = launch_command_from_args(argc, argv);
     switch (command.action) {
         case LaunchCommand::Action::Help:
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
             return 0;
         case LaunchCommand::Action::Refuse:
             std::fprintf(stderr, "trivane: %s\n%s", command.error.c_str(), launch_usage_line().c_str());
+            // A shortcut has no terminal: where there is a display the carer reads it there too.
+            show_message_box_on_display(std::string(fixed_text("launch_refused_title")), command.message);
             return 2;
         case LaunchCommand::Action::Play:
             break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/language.h"
 #include "game/launch_options.h"
 
 namespace {
@@ -102,6 +103,35 @@ TEST(LaunchOptions, help_and_version_are_answered_and_a_bad_argument_is_refused_
         const LaunchCommand command = read(c.args);
         EXPECT_EQ(command.action, c.action) << c.args.back();
         EXPECT_EQ(command.error, c.error) << c.args.back();
+    }
+}
+
+// A shortcut has no terminal: the refusal also comes as one Korean line for the message box, with
+// the argument as it was given and, for an option, the options that the game takes.
+TEST(LaunchOptions, a_refusal_has_its_korean_line_with_the_value_given_and_what_is_allowed) {
+    const std::string allowed(fixed_text("launch_allowed"));
+    struct Case {
+        std::vector<const char*> args;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"trivane", "--seed", "abc"}, "--seed에는 0부터 9007199254740991까지의 정수를 적습니다. 적힌 값: 'abc'"},
+        {{"trivane", "--seed=-3"}, "--seed에는 0부터 9007199254740991까지의 정수를 적습니다. 적힌 값: '-3'"},
+        {{"trivane", "--seed"}, "--seed 뒤에 값을 적어 주세요."},
+        {{"trivane", "--player"}, "--player 뒤에 값을 적어 주세요."},
+        {{"trivane", "--picture-cards=no"}, "값을 붙이지 않는 설정입니다: '--picture-cards=no'"},
+        {{"trivane", "--kaart"}, "없는 설정입니다: '--kaart' " + allowed},
+        {{"trivane", "그림"}, "알 수 없는 값입니다: '그림' " + allowed},
+    };
+    for (const Case& c : cases) {
+        const LaunchCommand command = read(c.args);
+        ASSERT_EQ(command.action, Action::Refuse) << c.args.back();
+        EXPECT_EQ(command.message, c.message);
+        EXPECT_EQ(command.message.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(read({"trivane", "--player", "김철수"}).message.empty()) << "a refused code plays on";
+    for (const char* option : {"--picture-cards", "--fullscreen", "--player", "--assessment", "--choose-player", "--seed"}) {
+        EXPECT_NE(allowed.find(option), std::string::npos) << option;
     }
 }
 

@@ -32,3 +32,18 @@ TEST(PlayerPage, says_it_gives_no_norms_and_no_diagnosis_and_marks_the_simulated
     EXPECT_EQ(count_of(html, "class=\"reference-line\""), 3u + 1u);  // accuracy: three; perseveration: random only
     EXPECT_EQ(count_of(html, "class=\"recovery-line\""), 3u);
 }
+
+// A player of a few answers, with no whole level, gets a short page: the glossary folds under its
+// heading (paper leaves it shut) and the closing words stay in view; a whole level opens it.
+TEST(PlayerPage, the_glossary_folds_on_the_page_of_a_few_answers) {
+    const std::string closing = "이 게임은 규준 점수, 나이별 비교, 검사 결과를 내지 않습니다";
+    const std::string few = build_report_html("", TRIAL_HEADER + v1_rows("2024-03-05T09:30:05", 1, 5));
+    EXPECT_EQ(count_of(few, "<details class=\"glossary\"><summary>낱말 풀이</summary>"), 1u);
+    EXPECT_EQ(count_of(few, "<h2>낱말 풀이</h2>"), 0u);
+    EXPECT_GT(few.find(closing), few.find("</details>"));
+    EXPECT_NE(few.find("class=\"runs-on\""), std::string::npos);
+    const std::string whole = build_report_html("", TRIAL_HEADER + level_one_rows("2024-03-05T09:30:05"));
+    EXPECT_EQ(count_of(whole, "<h2>낱말 풀이</h2>"), 1u);
+    EXPECT_EQ(count_of(whole, "<details class=\"glossary\">"), 0u);
+    EXPECT_NE(whole.find(closing), std::string::npos);
+}

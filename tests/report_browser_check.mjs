@@ -296,7 +296,8 @@ try {
     return [...f, uuid, '1.0.0', 'linux', 1000 * Number(f[2]), correctPile,
       f[7] === '0' ? (f[4] === '1' ? '1' : '0') : '', 'words', player, 'training', 42 + n, 1].join(',');
   });
-  const byPlayer = { A7K2: [sessions[0], sessions[3]], B3M9: [sessions[1]] };
+  const fewAnswers = session('2024-03-06T11:00:00', 1, 5);
+  const byPlayer = { A7K2: [sessions[0], sessions[3]], B3M9: [sessions[1]], C5P8: [fewAnswers] };
   let n = 0;
   const v4Lines = [v4Header];
   for (const [player, list] of Object.entries(byPlayer)) {
@@ -307,7 +308,7 @@ try {
   execFileSync(reportProgram, [playersDir], { encoding: 'utf8' });
   await tab.goto(pathToFileURL(path.join(playersDir, 'zemmik_69_trivane_report.html')).href, { waitUntil: 'load' });
   const links = await tab.$$eval('table.players a', (as) => as.map((a) => a.textContent));
-  check(JSON.stringify(links) === JSON.stringify(['A7K2', 'B3M9']), `player links: ${links}`);
+  check(JSON.stringify(links) === JSON.stringify(['A7K2', 'B3M9', 'C5P8']), `player links: ${links}`);
   if (shot) await tab.screenshot({ path: path.join(shot, 'report-index.png'), fullPage: true });
   await tab.click('text=A7K2');
   await tab.waitForLoadState('load');
@@ -329,6 +330,14 @@ try {
     await tab.evaluate(() => { document.documentElement.style.filter = 'grayscale(1)'; });
     await tab.screenshot({ path: path.join(shot, 'report-player-print-grey.png'), fullPage: true });
   }
+  // A player of a few answers gets a short page on paper: two sheets at most, its glossary folded.
+  await tab.emulateMedia({ media: 'screen' });
+  await tab.goto(pathToFileURL(path.join(playersDir, 'zemmik_69_trivane_report_C5P8.html')).href, { waitUntil: 'load' });
+  await tab.emulateMedia({ media: 'print' });
+  const shortPdf = await tab.pdf({ format: 'A4' });
+  const sheets = (shortPdf.toString('latin1').match(/\/Type\s*\/Page(?!s)/g) || []).length;
+  check(sheets >= 1 && sheets <= 2, `the page of a player of 5 answers prints on ${sheets} A4 sheets, expected 2 at most`);
+  if (shot) fs.writeFileSync(path.join(shot, 'report-player-few-answers.pdf'), shortPdf);
   fs.rmSync(playersDir, { recursive: true, force: true });
 } finally {
   await browser.close();

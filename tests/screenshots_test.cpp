@@ -319,6 +319,26 @@ TEST(Screenshots, the_start_screen_offering_to_take_a_stopped_session_up_again) 
     screenshot(h.game(), *dir / "start-resume.png");
 }
 
+// The carer's start screen: 결과 보기 and 설정 beside it, then the 설정 panel open with the
+// chooser's switch turned on, at both sizes.
+TEST(Screenshots, the_start_screen_with_the_carers_settings_at_both_sizes) {
+    const auto dir = screenshot_dir();
+    if (!dir) GTEST_SKIP() << "runs under xvfb-run only";
+    for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        GameHarness h({.width = width, .height = height, .program_runner = std::make_shared<FakeProgramRunner>()});
+        h.frames();
+        ASSERT_FALSE(h.game().drawn_frame().menu_settings_label.empty());
+        if (width == 1440) screenshot(h.game(), *dir / "start-screen-carer.png");
+        push_key(SDLK_s);
+        push_key(SDLK_DOWN);
+        push_key(SDLK_SPACE);
+        h.frames();
+        ASSERT_TRUE(h.game().drawn_frame().settings);
+        screenshot(h.game(), *dir / ("start-screen-settings-" + size + ".png"));
+    }
+}
+
 // The window read back from the X server at two sizes of other shapes than the surface's (a
 // maximised window on 1920 x 1080, and one shrunk to 1000 x 600): the surface, scaled to fit
 // and centred, with the background colour around it.

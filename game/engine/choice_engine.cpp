@@ -10,9 +10,10 @@
 namespace {
 
 std::optional<FlowKey> flow_key_of(const SDL_Keysym& key) {
-    // I and R by their place on the keyboard, so any layout or input mode (Korean's ㅑ and ㄱ) takes them.
+    // I, R and S by their place on the keyboard, so any layout or input mode (Korean's ㅑ, ㄱ, ㄴ) takes them.
     if (key.scancode == SDL_SCANCODE_I) return FlowKey::Guide;
     if (key.scancode == SDL_SCANCODE_R) return FlowKey::Results;
+    if (key.scancode == SDL_SCANCODE_S) return FlowKey::Settings;
     switch (key.sym) {
     case SDLK_ESCAPE: return FlowKey::Back;
     case SDLK_SPACE:

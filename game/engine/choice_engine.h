@@ -61,6 +61,8 @@ struct GameServices {
     std::function<std::uint64_t()> event_clock;
     // Where the player chooser keeps this device's players; default: default_players_file().
     std::optional<std::filesystem::path> players_file;
+    // Where the start screen's 설정 keeps the carer's switches; default: default_settings_file().
+    std::optional<std::filesystem::path> settings_file;
     // What the start screen's 결과 보기 runs the report program with; default: the system's
     // runner natively, none in the browser (whose page has its own results).
     std::shared_ptr<ProgramRunner> program_runner;

@@ -4,6 +4,7 @@
 #include "game/engine/choice_engine.h"
 #include "game/screens/picture_screen.h"
 #include "game/screens/player_chooser_screen.h"
+#include "game/screens/settings_panel_screen.h"
 #include "game/screens/start_screen_results.h"
 #include "game/screens/start_screen_resume.h"
 #include "game/screens/study_screen.h"
@@ -13,12 +14,13 @@
 namespace {
 
 // Whether the frame is one of the shared screens alone: the start screen without the chooser,
-// a player's line or a refused code's and without 결과 보기, a level's or the game's end, the guide.
+// a player's line or a refused code's and without 결과 보기 or 설정, a level's or the game's end, the guide.
 bool shared_screen_only(const FrameView& view) {
     switch (view.state) {
     case GameState::Menu:
         return !view.chooser && view.menu_player.empty() && !view.menu_change_player && view.menu_player_notice.empty() &&
-               view.menu_results_label.empty() && view.menu_results_line.empty();
+               view.menu_results_label.empty() && view.menu_results_line.empty() && view.menu_settings_label.empty() &&
+               !view.settings;
     case GameState::Playing:
     case GameState::Feedback: return false;
     case GameState::LevelComplete:
@@ -56,6 +58,7 @@ bool ChoiceGame::draw() {
             if (!shared_screen_only(shown)) {
                 draw_menu_player(*ui_renderer, shown);
                 draw_menu_results(*ui_renderer, shown);
+                draw_menu_settings(*ui_renderer, shown);
             }
             // Beside the start prompt, which the browser's page shows with its own button.
             if (ui_renderer->draws_shared_screens()) draw_menu_resume(*ui_renderer, shown);

@@ -44,7 +44,8 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
     switch (f.state) {
     case GameState::Menu:
         view.menu_note = f.start_note;
-        view.chooser = flow.chooser_view();
+        view.settings = flow.settings_view();
+        if (!view.settings) view.chooser = flow.chooser_view();
         if (view.chooser) break;
         if (f.player) view.menu_player = player_label(*f.player);
         view.menu_change_player = f.chooser_on;
@@ -54,6 +55,7 @@ FrameView build_frame_view(const GameFlow& flow, const LevelProvider& levels, co
         if (f.resume_level > 0) {
             view.menu_resume_label = fill_text(language.get_text("resume_button"), {std::to_string(f.resume_level)});
         }
+        if (f.settings_offered) view.menu_settings_label = language.get_text("settings_button");
         break;
     case GameState::Playing:
     case GameState::Feedback: view.trial_screen = trial_view(flow, levels, language); break;

@@ -84,6 +84,10 @@ struct FrameView {
     // The label of the start screen's 이어서 하기 button ("이어서 하기 (3단계부터)"); empty where none
     // is offered.
     std::string menu_resume_label;
+    // The label of the start screen's drawn 설정 button; empty where none is offered.
+    std::string menu_settings_label;
+    // The 설정 panel, shown over the start screen (before the chooser, which waits under it).
+    std::optional<SettingsView> settings;
 
     bool operator==(const FrameView&) const = default;
 };

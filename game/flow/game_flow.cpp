@@ -19,6 +19,7 @@ std::optional<ArrowKey> arrow_of(FlowKey key) {
     case FlowKey::Down: return ArrowKey::Down;
     case FlowKey::Guide:
     case FlowKey::Results:
+    case FlowKey::Settings:
     case FlowKey::Back:
     case FlowKey::Confirm:
     case FlowKey::PageUp:
@@ -55,7 +56,12 @@ void GameFlow::key(FlowKey key) {
     const bool confirm = key == FlowKey::Confirm;
     switch (f_.state) {
     case GameState::Menu:
-        if (f_.chooser_shown) {
+        // S opens 설정 over the chooser too (not while a nickname is typed), so a carer can turn it off there.
+        if (f_.settings_shown) {
+            settings_key(key);
+        } else if (key == FlowKey::Settings && !takes_text()) {
+            open_settings();
+        } else if (f_.chooser_shown) {
             chooser_key(key);
         } else if (key == FlowKey::Guide) {
             open_guide();
@@ -107,6 +113,7 @@ void GameFlow::key(FlowKey key) {
         case FlowKey::End: scroll_guide_to(guide_extent().last_offset); break;
         case FlowKey::Guide:
         case FlowKey::Results:
+        case FlowKey::Settings:
         case FlowKey::Confirm:
         case FlowKey::Left:
         case FlowKey::Right:
@@ -119,7 +126,10 @@ void GameFlow::key(FlowKey key) {
 ScreenMark GameFlow::screen_mark() const {
     std::optional<ChooserView> chooser = chooser_view();
     if (chooser) chooser->focus = 0;
-    return ScreenMark{f_.state, f_.study_index, f_.study_phase, std::move(chooser), f_.leave_dialog.has_value()};
+    std::optional<SettingsView> settings = settings_view();
+    if (settings) settings->focus = 0;
+    return ScreenMark{f_.state,          f_.study_index, f_.study_phase, std::move(chooser),
+                      f_.leave_dialog.has_value(), std::move(settings)};
 }
 
 template <typename Handle>
@@ -149,10 +159,14 @@ void GameFlow::handle_pointer(int x, int y) {
     }
     switch (f_.state) {
     case GameState::Menu:
-        if (f_.chooser_shown) {
+        if (f_.settings_shown) {
+            take_settings_outcome(settings_->press(x, y));
+        } else if (f_.chooser_shown) {
             take_chooser_outcome(chooser_->press(x, y, SCREEN_WIDTH, SCREEN_HEIGHT));
         } else if (f_.results_offered && results_button_rect(SCREEN_WIDTH).contains(x, y)) {
             ask_for_results();
+        } else if (f_.settings_offered && settings_button_rect(SCREEN_WIDTH).contains(x, y)) {
+            open_settings();
         } else if (f_.chooser_on && change_player_button_rect(SCREEN_WIDTH).contains(x, y)) {
             show_chooser();
         } else if (f_.resume_level > 0 && resume_button_rect(SCREEN_WIDTH, SCREEN_HEIGHT).contains(x, y)) {
@@ -240,8 +254,8 @@ void GameFlow::ask_for_results() {
 
 bool GameFlow::handle_page_action(std::string_view action) {
     const GameState state = f_.state;
-    // The chooser stands in place of the start screen and its buttons.
-    if (state == GameState::Menu && f_.chooser_shown) return false;
+    // The chooser stands in place of the start screen and its buttons, and so does 설정's panel.
+    if (state == GameState::Menu && (f_.chooser_shown || f_.settings_shown)) return false;
     if (f_.leave_dialog) return leave_dialog_action(action);
     if (action == "start" && state == GameState::Menu) {
         // The page's start also clears what the last game left on the dialogs.
@@ -317,6 +331,7 @@ void GameFlow::chooser_key(FlowKey key) {
     case FlowKey::PageDown: chooser_->turn_page(1); break;
     case FlowKey::Guide:
     case FlowKey::Results:
+    case FlowKey::Settings:
     case FlowKey::Left:
     case FlowKey::Right:
     case FlowKey::Up:

@@ -16,6 +16,7 @@
 #include "game/flow/leave_dialog.h"
 #include "game/flow/player_chooser.h"
 #include "game/flow/press_guard.h"
+#include "game/flow/settings_panel.h"
 #include "shared/color.h"
 #include "shared/rect.h"
 
@@ -23,6 +24,7 @@
 enum class FlowKey {
     Guide,    // I: opens the guide from the menu
     Results,  // R: the results, from the menu where they are offered
+    Settings, // S: the carer's 설정 panel, from the menu where it is offered
     Back,     // Escape
     Confirm,  // Space or the main Return
     Left,
@@ -94,6 +96,9 @@ struct FlowFields {
     // The level at which the start screen's 이어서 하기 opens a new session, taking up the
     // player's last training session where it stopped; 0 when none is offered.
     int resume_level = 0;
+    // The start screen offers 설정 (natively), and its panel shows over the start screen.
+    bool settings_offered = false;
+    bool settings_shown = false;
 };
 
 // The game's flow: the only place where the state changes. Keys, pointer presses, the page's
@@ -187,6 +192,16 @@ public:
                          std::function<void(const std::vector<PlayerEntry>&)> keep);
     // The chooser's screen while it shows; nothing otherwise.
     std::optional<ChooserView> chooser_view() const;
+    // The chooser's switch turned off: no chooser from now on; whoever was chosen plays on.
+    void turn_off_chooser();
+    // Offers 설정 on the start screen (its button and S): a panel of the carer's switches as
+    // `switches` has them; `changed` is handed them whenever one is turned, and the flow
+    // leaves keeping and applying them to the program around it.
+    void offer_settings(CarerSwitches switches, std::function<void(const CarerSwitches&)> changed);
+    // The line under the switches; empty gives the panel's own.
+    void set_settings_line(std::string line);
+    // The 설정 panel while it shows; nothing otherwise.
+    std::optional<SettingsView> settings_view() const;
     // Whether typed text goes to a form of the chooser now (a new player's, or one player's).
     bool takes_text() const { return f_.chooser_shown && chooser_ && chooser_->takes_text(); }
     // Text typed (committed by the input method) while the form takes it.
@@ -237,6 +252,12 @@ private:
     void chooser_key(FlowKey key);
     // A chosen player closes the chooser; a player who joined has the list kept.
     void take_chooser_outcome(const ChooserOutcome& outcome);
+    // The S key or a press on 설정: the panel opens with the focus on its first switch.
+    void open_settings();
+    // A key on the 설정 panel.
+    void settings_key(FlowKey key);
+    // A turned switch is told; 닫기 closes the panel.
+    void take_settings_outcome(const SettingsOutcome& outcome);
     // What tells the screen on show from another, for the press guard.
     ScreenMark screen_mark() const;
     // Handles a press or a page button and tells the press guard what it did to the screen.
@@ -269,4 +290,7 @@ private:
     std::function<void()> show_results_;
     // What tells the level to take up again, where 이어서 하기 is offered.
     std::function<int()> resume_level_;
+    // The 설정 panel, where it is offered, and what is told of a turned switch.
+    std::optional<SettingsPanel> settings_;
+    std::function<void(const CarerSwitches&)> settings_changed_;
 };

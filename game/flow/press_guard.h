@@ -8,9 +8,11 @@
 
 #include "game/flow/game_state.h"
 #include "game/flow/player_chooser.h"
+#include "game/flow/settings_panel.h"
 
 // What tells one screen from another for the guard: the state, the study screen, the study
-// panel, the chooser's page or form and the 메인으로 dialog (a focus ring moving is no new screen).
+// panel, the chooser's page or form, the 메인으로 dialog and the 설정 panel's switches (a focus ring
+// moving is no new screen).
 struct ScreenMark {
     // The state on show.
     GameState state = GameState::Menu;
@@ -22,6 +24,8 @@ struct ScreenMark {
     std::optional<ChooserView> chooser;
     // The 메인으로 dialog shows over the level.
     bool leave_dialog = false;
+    // The 설정 panel with its focus at 0 (a turned switch is a new screen); none while it is closed.
+    std::optional<SettingsView> settings;
 
     bool operator==(const ScreenMark&) const = default;
 };

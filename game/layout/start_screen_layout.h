@@ -2,6 +2,8 @@
 
 // Where the start screen's carer's controls lie: the flow hit-tests on it and the screens draw on it.
 
+#include <algorithm>
+
 #include "shared/rect.h"
 
 // The start screen's 결과 보기 button at the top right of a surface this wide, above the title's
@@ -23,3 +25,20 @@ constexpr Rect resume_button_rect(int width, int height) {
 
 // The gap between that button and the line under it about the results.
 inline constexpr int RESULTS_LINE_GAP = 8;
+
+// The start screen's 설정 button, left of 결과 보기 on its line, far from the player's start.
+constexpr Rect settings_button_rect(int width) { return Rect{width - 36 - 260 - 24 - 200, 18, 200, 72}; }
+
+// The 설정 panel's box, centred on a surface this size, wide enough for a switch's label and its state.
+constexpr Rect settings_panel_rect(int width, int height) {
+    // As wide as the surface is high: the type grows with the height, so the lines always fit.
+    const int w = std::min(width - 80, std::max(900, height));
+    return Rect{(width - w) / 2, (height - 560) / 2, w, 560};
+}
+
+// The panel's rows: the two switches (0, 1) one under the other, then 닫기 (2) at its foot.
+constexpr Rect settings_row_rect(int width, int height, int row) {
+    const Rect panel = settings_panel_rect(width, height);
+    if (row >= 2) return Rect{panel.centerx() - 130, panel.bottom() - 110, 260, 80};
+    return Rect{panel.x + 40, panel.y + 120 + row * 112, panel.w - 80, 96};
+}

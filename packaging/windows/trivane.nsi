@@ -46,10 +46,12 @@ Section "Trivane"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Trivane.lnk" "$INSTDIR\trivane.exe" "" "$INSTDIR\trivane.exe" 0
   ; The results: trivane-report finds the game's log folder as the game does (beside the two
-  ; programs, else in the user's data folder), writes the page and opens it in the browser.
-  ; Its console window stays minimised.
-  CreateShortcut "$SMPROGRAMS\Trivane 결과 보기.lnk" "$INSTDIR\trivane-report.exe" "--open" \
-    "$INSTDIR\trivane.exe" 0 SW_SHOWMINIMIZED "" "Trivane 결과 보기"
+  ; programs, else in the user's data folder), writes the pages into results in the user's data
+  ; folder, as the game's 결과 보기 does, so the logs' folder that a carer may sync takes none,
+  ; and opens them in the browser. Its console window stays minimised.
+  CreateShortcut "$SMPROGRAMS\Trivane 결과 보기.lnk" "$INSTDIR\trivane-report.exe" \
+    '--open --pages "$APPDATA\Trivane\Trivane\results"' "$INSTDIR\trivane.exe" 0 SW_SHOWMINIMIZED "" \
+    "Trivane 결과 보기"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Trivane"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

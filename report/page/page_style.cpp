@@ -36,6 +36,7 @@ th, td { border: 2px solid #c6a6ca; padding: 8px 10px; text-align: center; }
 th { background: #f4ecf6; font-size: 18px; line-height: 1.3; }
 th, td, p, dd { word-break: keep-all; }
 dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
+details.glossary > summary { font-size: 32px; font-weight: 700; margin: 40px 0 12px; cursor: pointer; }
 @media (max-width: 1100px) { body { padding: 20px 20px 48px; } th, td { padding: 6px 6px; } }
 .players a { color: #6b3f72; font-weight: 700; }
 /* On paper (A4, for a family): the whole width, plain white, nothing split across pages. */
@@ -49,6 +50,9 @@ dt { font-weight: 700; margin-top: 12px; } dd { margin: 0 0 0 24px; }
   table.measures th, table.change-kinds th, table.references th { font-size: 7pt; }
   table.measures :is(th, td), table.change-kinds :is(th, td), table.references :is(th, td) { padding: 2px 2px; }
   svg, table, tr, .notice, .legend, .summary, .chart-group { break-inside: avoid; }
+  /* A short page's headline table goes on over a sheet's end between its rows. */
+  .runs-on table { break-inside: auto; }
+  details.glossary > summary { font-size: 15pt; font-weight: 700; margin: 18pt 0 6pt; }
   .headline th[scope="row"] { font-size: 10pt; } .meaning { font-size: 9pt; }
   svg.line-sample { width: 40px; height: 12.5px; }
   .table-box { overflow: visible; }

@@ -6,9 +6,9 @@
 
 namespace {
 
-// The words explained at the foot of every page.
-constexpr const char* GLOSSARY = R"(<h2>낱말 풀이</h2>
-<dl>
+// The words explained at the foot of every page: the terms, then the closing words that every
+// page keeps in view.
+constexpr const char* GLOSSARY_TERMS = R"(<dl>
 <dt>카드 모양</dt><dd>회차가 카드를 보여 준 방식입니다. 글자는 "빨강  별  1개"처럼 글자로만, 그림은 색과 모양을 1~4개 그린 카드에 글자를 작게 곁들여 보여 준 것입니다. 두 방식의 기록은 서로 견주기 어려울 수 있습니다.</dd>
 <dt>센 카드, 미리 누름</dt><dd>카드가 화면에 나오기 전에 눌린 선택(반응 시간이 없는 선택)은 미리 누름으로 따로 세고, 정답률과 오류와 그 밖의 모든 측정값에서 뺍니다.</dd>
 <dt>정답률</dt><dd>센 카드 가운데 숨은 규칙에 맞게 놓은 카드의 비율입니다.</dd>
@@ -25,7 +25,9 @@ constexpr const char* GLOSSARY = R"(<h2>낱말 풀이</h2>
 <dt>바뀐 곳</dt><dd>규칙은 단계 안에서 바뀌기도 하고, 새 단계가 시작할 때 바뀌기도 합니다. 두 경우를 나누어 셉니다.</dd>
 </dl>
 <p>틀리면 "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요."라는 말이 나오므로, 이 게임의 규칙 변경은 틀린 뒤에 알려지는 셈입니다.</p>
-<p>이 게임은 규준 점수, 나이별 비교, 검사 결과를 내지 않습니다. 하루하루의 기록은 컨디션, 피로, 시력, 화면에 익숙한 정도에 따라서도 달라집니다. 걱정되는 변화가 있으면 이 기록으로 판단하지 마시고 의사 등 전문가와 상의해 주세요.</p>
+)";
+
+constexpr const char* GLOSSARY_CLOSING = R"(<p>이 게임은 규준 점수, 나이별 비교, 검사 결과를 내지 않습니다. 하루하루의 기록은 컨디션, 피로, 시력, 화면에 익숙한 정도에 따라서도 달라집니다. 걱정되는 변화가 있으면 이 기록으로 판단하지 마시고 의사 등 전문가와 상의해 주세요.</p>
 )";
 
 constexpr PageTextRow ROWS[] = {
@@ -284,7 +286,10 @@ constexpr PageTextRow ROWS[] = {
      "달라지며, 이 기록은 진단이 아니고 견줄 규준도 없습니다."},
     {PageText::HeadlineIntro, 0,
      "아래는 전문가가 쓰는 측정값입니다. 이름 아래에 그 뜻을 한 줄로 적었습니다."},
-    {PageText::Glossary, 0, GLOSSARY},
+    {PageText::GlossaryHeading, 0,
+     "낱말 풀이"},
+    {PageText::GlossaryTerms, 0, GLOSSARY_TERMS},
+    {PageText::GlossaryClosing, 0, GLOSSARY_CLOSING},
 };
 
 // Each row stands at its key's place, so that a key finds its text by its number.

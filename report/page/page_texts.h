@@ -129,7 +129,9 @@ enum class PageText {
     SummaryNoWhole,
     SummaryCaution,
     HeadlineIntro,
-    Glossary,
+    GlossaryHeading,
+    GlossaryTerms,
+    GlossaryClosing,
     Count, // the number of keys, not a key
 };
 

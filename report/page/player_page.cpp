@@ -16,6 +16,22 @@
 #include "report/page/trial_strip.h"
 #include "report/report_charts.h"
 
+namespace {
+
+// The words explained: in full, or folded under their heading, which a reader opens on screen
+// and paper leaves shut; the closing words always show.
+void glossary(std::ostringstream& out, bool folded) {
+    if (folded) {
+        out << "<details class=\"glossary\"><summary>" << page_text(PageText::GlossaryHeading) << "</summary>\n"
+            << page_text(PageText::GlossaryTerms) << "</details>\n";
+    } else {
+        out << "<h2>" << page_text(PageText::GlossaryHeading) << "</h2>\n" << page_text(PageText::GlossaryTerms);
+    }
+    out << page_text(PageText::GlossaryClosing);
+}
+
+}  // namespace
+
 void report_body(std::ostringstream& out, const ReportData& data, const std::string& title, bool whole) {
     const std::vector<SessionSummary>& sessions = data.sessions;
     std::size_t trial_count = 0;
@@ -36,12 +52,17 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     if (sessions.empty()) {
         out << "<p class=\"empty\">" << page_text(PageText::Empty) << "</p>\n";
         if (whole) files_section(out, data);
-        out << page_text(PageText::Glossary);
+        glossary(out, true);
         return;
     }
 
+    // A player of a few answers gets a short page: no session has a whole level, so the glossary
+    // folds and the headline table may run on over the first sheet's end rather than leave it
+    // half empty.
+    const bool a_whole_level =
+        std::any_of(sessions.begin(), sessions.end(), [](const SessionSummary& s) { return !short_session(s); });
     charts(out, sessions);
-    out << "<section class=\"chart-group\">\n";
+    out << (a_whole_level ? "<section class=\"chart-group\">\n" : "<section class=\"runs-on\">\n");
     headline_table(out, sessions, starts);
     out << "</section>\n";
 
@@ -68,8 +89,8 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
     measures_table(out, sessions, starts);
     older_months_table(out, sessions);
     // Sessions stopped before a whole level have too few changes to split, and with no chart drawn
-    // the simulated players have no line to explain: a player of a few answers gets a short page.
-    if (std::any_of(sessions.begin(), sessions.end(), [](const SessionSummary& s) { return !short_session(s); })) {
+    // the simulated players have no line to explain.
+    if (a_whole_level) {
         out << "<h2>" << page_text(PageText::ChangeKindsHeading) << "</h2>\n";
         if (table_start(sessions) > 0) {
             out << "<p class=\"newest-only\">" << page_text(PageText::NewestOnlyShort, {std::to_string(TABLE_SESSIONS)})
@@ -79,7 +100,7 @@ void report_body(std::ostringstream& out, const ReportData& data, const std::str
         reference_table(out);
     }
     if (whole) files_section(out, data);
-    out << page_text(PageText::Glossary);
+    glossary(out, !a_whole_level);
 }
 
 std::string player_anchor(const std::string& code) { return "player-" + (code.empty() ? std::string("none") : code); }

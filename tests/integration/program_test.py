@@ -268,6 +268,84 @@ class WindowedProgram(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(timeout=20), 0)
 
+    def test_s_turns_the_chooser_on_and_the_program_started_again_opens_on_it(self):
+        with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as elsewhere:
+            home = os.path.join(tmp, "내 게임")
+            os.mkdir(home)
+            data = os.path.join(tmp, "자료")
+            kept = os.path.join(data, "Trivane", "Trivane", "settings.txt")
+            with self.running(home, elsewhere, XDG_DATA_HOME=data) as (proc, window):
+                self.xdotool("windowfocus", "--sync", window)
+                for key in ("s", "Down", "space", "Escape"):
+                    self.xdotool("key", key)
+                    time.sleep(0.3)
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(timeout=20), 0)
+            with open(kept, encoding="utf-8") as f:
+                self.assertEqual(f.read(), "choose_player=1\n")
+            # Started again (a second copy of the program, the same data folder): the chooser
+            # stands in place of the start screen, so the two Spaces that would start a game and
+            # answer its first card write nothing.
+            home = os.path.join(tmp, "다시")
+            os.mkdir(home)
+            with self.running(home, elsewhere, XDG_DATA_HOME=data) as (proc, window):
+                self.xdotool("windowfocus", "--sync", window)
+                for _ in range(2):
+                    self.xdotool("key", "space")
+                    time.sleep(0.5)
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(timeout=20), 0)
+            logs = os.path.join(home, "session_logs")
+            written = os.listdir(logs) if os.path.isdir(logs) else []
+            self.assertEqual([name for name in written if "trials" in name or "session" in name], [], written)
+
+    def window_named(self, title):
+        """The id of the top-level window with this title, waited for up to ten seconds; xdotool's
+        search cannot read a Korean title that SDL's message box sets in UTF-8, xwininfo can."""
+        for _ in range(100):
+            tree_text = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+                                       timeout=30).stdout
+            for line in tree_text.splitlines():
+                if f'"{title}"' in line:
+                    return line.split()[0]
+            time.sleep(0.1)
+        return None
+
+    def test_a_refused_command_line_shows_its_line_in_a_message_box_and_exits_2_having_made_nothing(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            program_dir, cwd, user = (os.path.join(tmp, part) for part in ("program", "cwd", "user"))
+            for folder in (program_dir, cwd, user):
+                os.mkdir(folder)
+            program = os.path.join(program_dir, "trivane")
+            shutil.copy2(os.path.join(BUILD_DIR, "trivane"), program)
+            env = dict(os.environ, HOME=user, XDG_DATA_HOME=os.path.join(user, "data"), SDL_AUDIODRIVER="dummy")
+            before = tree(tmp)
+            # On the display: the box waits for the carer, then the program ends with status 2.
+            proc = subprocess.Popen([program, "--seed", "abc"], cwd=cwd, env=dict(env, SDL_VIDEODRIVER="x11"),
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            try:
+                box = self.window_named("Trivane을 시작하지 못했습니다")
+                self.assertIsNotNone(box, "no message box came")
+                self.assertIsNone(proc.poll(), "the program waits for the box to be closed")
+                self.xdotool("windowfocus", "--sync", box)
+                self.xdotool("key", "Return")
+                out, err = proc.communicate(timeout=20)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+            self.assertEqual(proc.returncode, 2)
+            self.assertEqual(out, b"")
+            self.assertTrue(err.decode().startswith("trivane: --seed takes a whole number"), err)
+            # SDL's dummy driver has no screen to show a box on: no box, no wait, and standard error
+            # holds the reason and the usage alone.
+            for args in (("--seed", "abc"), ("--unknown",)):
+                with self.subTest(args=args):
+                    result = subprocess.run([program, *args], cwd=cwd, env=dict(env, SDL_VIDEODRIVER="dummy"),
+                                            capture_output=True, timeout=10)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 2, result.stderr)
+            self.assertEqual(tree(tmp), before)
+
     def window_ids(self):
         # A search that meets a window as it is made or closed can fail; it finds nothing then.
         search = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Trivane$"],

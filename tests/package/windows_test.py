@@ -267,7 +267,7 @@ class SilentInstaller(WineTest):
                        capture_output=True, timeout=300)
         self.assertTrue(wait_for(lambda: not os.path.exists(os.path.join(programs, "uninstall.exe")), timeout=120))
 
-    def test_from_a_korean_named_folder_the_start_menus_results_entry_writes_the_page_of_a_played_session(self):
+    def test_from_a_korean_named_folder_the_start_menus_results_entry_writes_the_page_into_the_data_folder(self):
         # /D= ends the command line and takes no quotes, so the folder's name has no space.
         folder = "게임모음"
         programs = os.path.join(self.prefix, "drive_c", folder, "Trivane")
@@ -277,12 +277,16 @@ class SilentInstaller(WineTest):
         rows_file = os.path.join(programs, SESSION_FILE)
         self.play_and_close(os.path.join(programs, "trivane.exe"), lambda: rows_file)
 
-        # The entry runs the report beside the game with --open, from the install folder, minimised.
+        # The entry runs the report beside the game with --open and its pages into results in the
+        # user's data folder (as the game's 결과 보기 does), from the install folder, minimised.
         entry = self.start_menu(self.RESULTS_ENTRY)
         self.assertTrue(os.path.isfile(entry))
         recorded = shortcut(entry)
+        roaming = self.user_folder("AppData", "Roaming")
+        user_name = os.path.basename(os.path.dirname(os.path.dirname(roaming)))
+        results = f"C:\\users\\{user_name}\\AppData\\Roaming\\Trivane\\Trivane\\results"
         self.assertEqual(recorded["target_name"], "trivane-report.exe")
-        self.assertEqual(recorded["arguments"], "--open")
+        self.assertEqual(recorded["arguments"], f'--open --pages "{results}"')
         self.assertEqual(recorded["working_dir"], f"C:\\{folder}\\Trivane")
         self.assertEqual(recorded["show"], 7)  # SW_SHOWMINNOACTIVE, as NSIS's SW_SHOWMINIMIZED writes it
 
@@ -291,15 +295,18 @@ class SilentInstaller(WineTest):
         opener, record = self.stand_in_browser()
         subprocess.run(self.wine(["wine", "start", "/unix", entry], TRIVANE_OPENER=opener, **korean),
                        check=True, capture_output=True, timeout=300)
-        address = "file:///" + urllib.parse.quote(f"C:/{folder}/Trivane/session_logs/zemmik_69_trivane_report.html",
+        address = "file:///" + urllib.parse.quote(results.replace("\\", "/") + "/zemmik_69_trivane_report.html",
                                                   safe="/:")
 
         def recorded_address():
             with contextlib.suppress(OSError), open(record, encoding="ascii") as f:
                 return f.read()
         self.assertTrue(wait_for(lambda: recorded_address() == address, timeout=120), recorded_address())
-        with open(os.path.join(programs, "session_logs", "zemmik_69_trivane_report.html"), encoding="utf-8") as f:
+        with open(os.path.join(roaming, "Trivane", "Trivane", "results", "zemmik_69_trivane_report.html"),
+                  encoding="utf-8") as f:
             self.assertIn("<html", f.read())
+        # The logs' folder, which a carer may sync elsewhere, takes no page.
+        self.assertFalse([name for name in os.listdir(os.path.join(programs, "session_logs")) if name.endswith(".html")])
 
         self.uninstall(programs)
         self.assertEqual(os.listdir(programs), ["session_logs"])

@@ -152,7 +152,9 @@ GameHarness::GameHarness(HarnessOptions options) {
     if (options.settings && options.make_game) throw std::invalid_argument("settings and make_game both given");
     load_screen_constants(options.width, options.height);
     GameServices services = test_services(options.log_dir.value_or(logs.path()), options.seed);
+    data_dir_ = options.data_dir.value_or(settings.path());
     services.players_file = players_file();
+    services.settings_file = settings_file();
     if (!options.players.empty() && !write_players(players_file(), options.players)) {
         throw std::runtime_error("the players file could not be written");
     }

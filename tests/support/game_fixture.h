@@ -116,6 +116,9 @@ struct HarnessOptions {
     std::shared_ptr<ProgramRunner> program_runner = nullptr;
     std::function<bool(const std::string& address)> open_address = nullptr;
     std::optional<std::filesystem::path> report_program = std::nullopt;
+    // The user's data folder (players, settings, results) in place of the harness's temporary
+    // one, so that a second game finds what the first one kept.
+    std::optional<std::filesystem::path> data_dir = std::nullopt;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
@@ -176,12 +179,18 @@ public:
     TempDir logs;
     // The user's settings folder, where the player chooser keeps players.txt.
     TempDir settings;
+    // The user's data folder the game is given: `settings`, or the one the options name.
+    const std::filesystem::path& data_dir() const { return data_dir_; }
     // The players file in it.
-    std::filesystem::path players_file() const { return settings.path() / "players.txt"; }
+    std::filesystem::path players_file() const { return data_dir_ / "players.txt"; }
+    // The 설정 panel's file in it.
+    std::filesystem::path settings_file() const { return data_dir_ / "settings.txt"; }
     // Where the start screen's 결과 보기 has the report write its pages.
-    std::filesystem::path results_dir() const { return settings.path() / "results"; }
+    std::filesystem::path results_dir() const { return data_dir_ / "results"; }
 
 private:
+    // The user's data folder the game is given.
+    std::filesystem::path data_dir_;
     // The overlay game's page; null otherwise.
     std::shared_ptr<FakeHostPage> page_;
     // The overlay game's log storage, as the browser's keeps the files; null otherwise.
