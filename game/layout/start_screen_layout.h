@@ -13,14 +13,15 @@ constexpr Rect results_button_rect(int width) { return Rect{width - 36 - 260, 18
 // The height of the start prompt's line (화면을 눌러 시작하세요), from the surface's bottom.
 inline constexpr int START_PROMPT_FROM_BOTTOM = 170;
 
-// The gap on each side of the surface's centre between the start prompt and the 이어서 하기 button.
-inline constexpr int RESUME_BUTTON_GAP = 20;
+// The top of the band between 이용자 바꾸기 (which ends at 436) and the start prompt.
+inline constexpr int RESUME_BAND_TOP = 446;
 
-// The start screen's 이어서 하기 button on a surface of this size: on the start prompt's line, just
-// right of the centre (the prompt stands left of it), as wide as its longest label needs and clear
-// of the line under it.
+// The start screen's 이어서 하기 button on a surface of this size: centred in the free band above
+// the start prompt, clear of 이용자 바꾸기 above it and of the prompt's line below it.
 constexpr Rect resume_button_rect(int width, int height) {
-    return Rect{width / 2 + RESUME_BUTTON_GAP, height - START_PROMPT_FROM_BOTTOM - 35, 420, 70};
+    const int bottom = height - START_PROMPT_FROM_BOTTOM - 40;
+    const int top = std::max(RESUME_BAND_TOP, bottom - 20 - 84);
+    return Rect{width / 2 - 260, top, 520, std::min(84, bottom - top)};
 }
 
 // The gap between that button and the line under it about the results.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The start screen's 이어서 하기 button, beside the start prompt.
+// The start screen's 이어서 하기 button, above the start prompt.
 
 #include "game/flow/frame_view.h"
 #include "game/screens/ui.h"
