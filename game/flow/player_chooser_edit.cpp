@@ -36,7 +36,7 @@ std::vector<ChooserButton> PlayerChooser::edit_buttons(int width) const {
             {ChooserAction::Accept, place_rect(520, 110, Anchor::MidTop, cx, 440),
              std::string(fixed_text("rename_player")), -1},
             {hidden ? ChooserAction::Show : ChooserAction::Hide,
-             place_rect(360, FORM_BUTTON_HEIGHT, Anchor::TopRight, cx - 20, FORM_BOTTOM_Y),
+             place_rect(420, FORM_BUTTON_HEIGHT, Anchor::TopRight, cx - 20, FORM_BOTTOM_Y),
              std::string(hidden ? fixed_text("show_player") : fixed_text("hide_player")), -1},
             {ChooserAction::Cancel, place_rect(300, FORM_BUTTON_HEIGHT, Anchor::TopLeft, cx + 20, FORM_BOTTOM_Y),
              std::string(fixed_text("new_player_back")), -1}};
