@@ -18,6 +18,7 @@ void GameFlow::leave_dialog_key(FlowKey key) {
     case FlowKey::Tab: f_.leave_dialog = other_leave_choice(*f_.leave_dialog); break;
     case FlowKey::Guide:
     case FlowKey::Results:
+    case FlowKey::Settings:
     case FlowKey::PageUp:
     case FlowKey::PageDown:
     case FlowKey::Home:

@@ -35,7 +35,8 @@ void GameFlow::settings_key(FlowKey key) {
     case FlowKey::Up:
     case FlowKey::Left: settings_->move_focus(ArrowKey::Up); break;
     case FlowKey::Down:
-    case FlowKey::Right: settings_->move_focus(ArrowKey::Down); break;
+    case FlowKey::Right:
+    case FlowKey::Tab: settings_->move_focus(ArrowKey::Down); break;
     case FlowKey::Confirm: take_settings_outcome(settings_->confirm()); break;
     // Escape and S again close the panel as 닫기 does.
     case FlowKey::Back:
