@@ -62,8 +62,9 @@ void SessionRecording::match_trial_rows(SessionJournal& journal) const {
                                  [](const auto& m) { return m.first == "session_id"; });
     const std::string session_id = id != journal.metadata.end() ? id->second : std::string();
     // The session's rows are the last ones that its program wrote in each file, so each file is
-    // read from its end, only as far as they go (or a few lines of others past them). Without an id, the session is the last one of its run that started in that
-    // second; with one, its own rows alone. An answer written twice (or in both folders) counts once.
+    // read from its end, only as far as they go (or a few lines of others past them). Without an
+    // id, the session is the last one of its run that started in that second; with one, its own
+    // rows alone. An answer written twice (or in both folders) counts once.
     std::map<int, bool> answers;
     for (const std::filesystem::path& folder : session_logger->journal_folders()) {
         for (int version = 1; version <= TRIAL_LOG_VERSION; ++version) {
