@@ -185,7 +185,7 @@ TEST(ReportProgram, hostile_trees_are_read_in_bounded_time_and_say_what_was_left
 // With no folder given, as the desktop's 결과 보기 runs it: one session whose answers were split
 // between the log folder beside the program and the data folder's session_logs is read as one
 // session with all six answers, and the pages go into the data folder's results, never into
-// either session_logs.
+// either session_logs; the dataset of both folders given holds the same session.
 TEST(ReportProgram, with_no_folder_both_log_folders_are_read_and_the_pages_go_into_the_data_folder) {
     TempDir temporary;
     const fs::path program = temporary.path() / "program" / "trivane-report";
@@ -211,4 +211,12 @@ TEST(ReportProgram, with_no_folder_both_log_folders_are_read_and_the_pages_go_in
     EXPECT_NE(read_file(index).find(fallback.string()), std::string::npos) << "the page names both folders";
     EXPECT_NE(read_file(data / "results" / "zemmik_69_trivane_report_KIM.html").find("회차 1개, 카드 6장"),
               std::string::npos);
+    // The dataset joins the same folders given on the command line, the second one twice.
+    const fs::path dataset = temporary.path() / "dataset";
+    const auto [exported, export_status] = run_report(
+        "--export '" + dataset.string() + "' '" + logs.string() + "' '" + fallback.string() + "' '" +
+            (fallback / ".").string() + "'",
+        temporary.path());
+    ASSERT_EQ(export_status, 0) << exported;
+    EXPECT_EQ(exported, dataset.string() + "\n1 sessions, 6 trial rows, 0 trial lines skipped\n");
 }

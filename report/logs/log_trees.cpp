@@ -22,7 +22,7 @@ LogTree find_log_trees(const std::vector<std::filesystem::path>& roots, std::str
     std::set<std::filesystem::path> seen;
     for (const std::filesystem::path& root : roots) {
         std::error_code error;
-        // A missing root has no real path; it adds nothing but is not taken for another.
+        // The same folder named twice, by any spelling, is read once.
         const std::filesystem::path real = std::filesystem::weakly_canonical(root, error);
         if (!error && !seen.insert(real).second) continue;
         LogTree more = find_log_tree(root, game_key);
