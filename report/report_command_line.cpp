@@ -83,7 +83,7 @@ std::string report_help_text() {
            "                 game writes to and the folder it saves rows in when that one fails\n"
            "                 (session_logs in the user's data folder, or beside the program), and\n"
            "                 the page goes into results in the user's data folder\n"
-           "  --pages DIR    write the page (the index and each player's page) into DIR instead\n"
+           "  --pages DIR    write the page (the index and each player's page) into DIR\n"
            "  --export DIR   write the dataset into DIR instead of the page\n"
            "  --open         open what was written in the system's web browser\n"
            "  -h, --help     print this and exit\n"
