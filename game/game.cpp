@@ -60,8 +60,11 @@ std::optional<ResultsViewer> native_results(const GameServices& services) {
     if (services.host_page || services.is_web || !services.program_runner) return std::nullopt;
     std::function<bool(const std::string&)> open = services.open_address;
     if (!open) open = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; };
+    // The game's own folders when none is given, as the recording chooses them.
+    auto fallback = services.fallback_log_dir;
+    if (!fallback && !services.log_dir) fallback = game_fallback_log_dir;
     return ResultsViewer({services.report_program.value_or(default_report_program()),
-                          services.log_dir.value_or(game_log_dir()), services.results_dir},
+                          services.log_dir.value_or(game_log_dir()), std::move(fallback), services.results_dir},
                          services.program_runner, std::move(open));
 }
 

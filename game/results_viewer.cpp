@@ -22,7 +22,13 @@ std::string ResultsViewer::start() {
     if (!places_.pages_dir || !std::filesystem::is_regular_file(places_.report_program, error)) {
         return std::string(fixed_text("results_no_program"));
     }
-    report_ = runner_->start(places_.report_program, {"--pages", *places_.pages_dir, places_.log_dir});
+    std::vector<std::filesystem::path> arguments{"--pages", *places_.pages_dir, places_.log_dir};
+    // Rows saved elsewhere while the log folder failed belong on the same page.
+    if (const auto fallback = places_.fallback_log_dir ? places_.fallback_log_dir() : std::nullopt;
+        fallback && *fallback != places_.log_dir && std::filesystem::is_directory(*fallback, error)) {
+        arguments.push_back(*fallback);
+    }
+    report_ = runner_->start(places_.report_program, arguments);
     if (!report_) return std::string(fixed_text("results_failed"));
     return std::string(fixed_text("results_making"));
 }
@@ -48,10 +54,4 @@ std::optional<std::filesystem::path> ResultsViewer::index_page() const {
 
 std::filesystem::path default_report_program() {
     return program_directory() / ("trivane-report" TRIVANE_EXECUTABLE_SUFFIX);
-}
-
-std::optional<std::filesystem::path> default_results_dir() {
-    const auto data_dir = user_data_directory(PROGRAM_NAMES);
-    if (!data_dir) return std::nullopt;
-    return *data_dir / "results";
 }

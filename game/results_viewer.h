@@ -17,6 +17,9 @@ struct ResultsPlaces {
     std::filesystem::path report_program;
     // The folder of logs that the game writes, which the report only reads.
     std::filesystem::path log_dir;
+    // The folder the game saves rows in that the log folder cannot take (game_fallback_log_dir);
+    // none for no such folder. Asked for at each start, and read too when it exists.
+    std::function<std::optional<std::filesystem::path>()> fallback_log_dir;
     // The folder the pages go into; none for `results` in the user's data folder, asked for
     // only when the results are (asking creates it).
     std::optional<std::filesystem::path> pages_dir;
@@ -53,5 +56,3 @@ private:
 
 // trivane-report beside the program's own files, with the system's ending for programs.
 std::filesystem::path default_report_program();
-// `results` in the user's data folder, beside its session_logs; nothing where there is none.
-std::optional<std::filesystem::path> default_results_dir();

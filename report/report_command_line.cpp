@@ -59,10 +59,8 @@ ReportCommand report_command_from_args(int argc, const char* const* argv) {
             return answered(ReportCommand::Action::Version);
         } else if (arg.starts_with("-")) {
             return refused("unknown option " + std::string(arg));
-        } else if (command.log_dir) {
-            return refused("one folder of logs at most: " + std::string(arg));
         } else {
-            command.log_dir = std::filesystem::path(arg);
+            command.log_dirs.emplace_back(arg);
         }
     }
     // The dataset has a folder of its own: a page's folder with it would go unused.
@@ -73,17 +71,19 @@ ReportCommand report_command_from_args(int argc, const char* const* argv) {
 }
 
 std::string report_usage_line() {
-    return "usage: trivane-report [--export DIR | --pages DIR] [--open] [LOG_DIRECTORY]\n";
+    return "usage: trivane-report [--export DIR | --pages DIR] [--open] [LOG_DIRECTORY...]\n";
 }
 
 std::string report_help_text() {
     return report_usage_line() +
-           "Writes the results page of Trivane's logs beside them (zemmik_69_trivane_report.html),\n"
-           "or with --export a Psych-DS dataset of them for researchers into DIR.\n"
-           "  LOG_DIRECTORY  the folder of logs, read with every folder below it; by default the\n"
-           "                 folder the game writes to\n"
-           "  --pages DIR    write the page (the index and each player's page) into DIR instead\n"
-           "                 of beside the logs\n"
+           "Writes the results page of Trivane's logs (zemmik_69_trivane_report.html), or with\n"
+           "--export a Psych-DS dataset of them for researchers into DIR.\n"
+           "  LOG_DIRECTORY  a folder of logs, read with every folder below it; several are read\n"
+           "                 as one, and the page goes into the first. By default the folder the\n"
+           "                 game writes to and the folder it saves rows in when that one fails\n"
+           "                 (session_logs in the user's data folder, or beside the program), and\n"
+           "                 the page goes into results in the user's data folder\n"
+           "  --pages DIR    write the page (the index and each player's page) into DIR\n"
            "  --export DIR   write the dataset into DIR instead of the page\n"
            "  --open         open what was written in the system's web browser\n"
            "  -h, --help     print this and exit\n"

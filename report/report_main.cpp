@@ -1,19 +1,24 @@
-// trivane-report: reads the session and trial logs in a folder and every folder and zip below it
-// (one device's logs each) and writes the results page in that folder (or with --pages into DIR),
-// or with --export a Psych-DS dataset of them into DIR; --open then opens what it wrote in the
-// web browser.
-// Usage: trivane-report [--export DIR | --pages DIR] [--open] [LOG_DIRECTORY]   (default: the game's log folder)
+// trivane-report: reads the session and trial logs in the folders given and every folder and zip
+// below them (one device's logs each) and writes the results page in the first (or with --pages
+// into DIR), or with --export a Psych-DS dataset of them into DIR; --open then opens what it
+// wrote in the web browser. With no folder it reads the game's log folder and its fallback folder
+// and writes the page into `results` in the user's data folder.
+// Usage: trivane-report [--export DIR | --pages DIR] [--open] [LOG_DIRECTORY...]
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/platform/platform_utils.h"
 #include "report/export/dataset_files.h"
 #include "report/logs/log_snapshot.h"
 #include "report/logs/log_tree.h"
+#include "report/logs/log_trees.h"
 #include "report/logs/report_data.h"
 #include "report/page_opener.h"
 #include "report/report_command_line.h"
+#include "report/report_folders.h"
 #include "report/report_page.h"
 #ifdef TRIVANE_HAVE_LIBZIP
 #include "report/report_zips.h"
@@ -22,11 +27,6 @@
 
 namespace {
 
-// The folder given, else the game's own, chosen only when asked for: choosing it may create it.
-std::filesystem::path logs_of(const ReportCommand& command) {
-    return command.log_dir ? *command.log_dir : game_log_dir();
-}
-
 // Opens what was written when asked; a page that cannot be opened is still written (status 1).
 int opened(const std::filesystem::path& written, bool open) {
     if (!open || open_in_browser(written)) return 0;
@@ -34,8 +34,12 @@ int opened(const std::filesystem::path& written, bool open) {
     return 1;
 }
 
-int export_to(const std::filesystem::path& out_dir, const std::filesystem::path& log_dir, bool open) {
-    const ExportResult result = export_dataset(log_dir, out_dir);
+int export_to(const std::filesystem::path& out_dir, const std::vector<std::filesystem::path>& log_dirs, bool open) {
+    // Every session once, its rows joined from all the folders; each file held open once, so
+    // that both tables come from the same bytes even if a file is replaced.
+    LogTree tree = find_log_trees(log_dirs);
+    hold_log_files(tree.sources);
+    const ExportResult result = export_log_tree(tree, out_dir);
     if (!result.error.empty()) {
         std::fprintf(stderr, "trivane-report: %s\n", result.error.c_str());
         return 1;
@@ -46,8 +50,13 @@ int export_to(const std::filesystem::path& out_dir, const std::filesystem::path&
     return opened(out_dir, open);
 }
 
-int write_page(const std::filesystem::path& log_dir, const std::filesystem::path& pages_dir, bool open) {
-    LogTree tree = find_log_tree(log_dir);
+int write_page(const std::vector<std::filesystem::path>& log_dirs, const std::optional<std::filesystem::path>& pages_dir,
+               bool open) {
+    if (!pages_dir) {
+        std::fputs("trivane-report: there is no user data folder for the page; give --pages DIR\n", stderr);
+        return 1;
+    }
+    LogTree tree = find_log_trees(log_dirs);
 #ifdef TRIVANE_HAVE_LIBZIP
     // A browser's export of its logs, dropped into the tree as a zip, is read as one more folder.
     add_zipped_logs(tree);
@@ -55,9 +64,9 @@ int write_page(const std::filesystem::path& log_dir, const std::filesystem::path
     // Every pass over the logs (the sums, the players' newest answers) reads the same bytes.
     hold_log_files(tree.sources);
     const ReportData data = read_report_tree(tree, SystemSessionClock().local_now());
-    const auto written = write_report_page(pages_dir, data, tree.sources.trials);
+    const auto written = write_report_page(*pages_dir, data, tree.sources.trials);
     if (!written) {
-        std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", pages_dir.string().c_str());
+        std::fprintf(stderr, "trivane-report: cannot write the report in %s\n", pages_dir->string().c_str());
         return 1;
     }
     std::printf("%s\n%s\n", written->string().c_str(), read_summary_line(data).c_str());
@@ -81,10 +90,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "trivane-report: %s\n%s", command.error.c_str(), report_usage_line().c_str());
             return 2;
         case ReportCommand::Action::Export:
-            return export_to(command.export_dir, logs_of(command), command.open);
+            return export_to(command.export_dir, log_folders_of(command), command.open);
         case ReportCommand::Action::Page:
             break;
     }
-    const std::filesystem::path log_dir = logs_of(command);
-    return write_page(log_dir, command.pages_dir.value_or(log_dir), command.open);
+    return write_page(log_folders_of(command), pages_folder_of(command), command.open);
 }

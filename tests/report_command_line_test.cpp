@@ -19,40 +19,41 @@ ReportCommand read(const std::vector<const char*>& args) {
 
 }  // namespace
 
-// Every form the program takes: the folder of logs and --open in any order, the export's folder
-// and the page's after their option or its "=".
-TEST(ReportCommandLine, the_folder_the_export_the_pages_and_open_are_read_in_any_order) {
+// Every form the program takes: the folders of logs (none, one or several) and --open in any
+// order, the export's folder and the page's after their option or its "=".
+TEST(ReportCommandLine, the_folders_the_export_the_pages_and_open_are_read_in_any_order) {
     struct Case {
         std::vector<const char*> args;
         Action action;
-        std::optional<std::filesystem::path> log_dir;
+        std::vector<std::filesystem::path> log_dirs;
         std::filesystem::path export_dir;
         bool open;
         std::optional<std::filesystem::path> pages_dir = std::nullopt;
     };
     const std::vector<Case> cases{
-        {{"trivane-report"}, Action::Page, std::nullopt, "", false},
-        {{"trivane-report", "logs"}, Action::Page, "logs", "", false},
-        {{"trivane-report", "--open"}, Action::Page, std::nullopt, "", true},
-        {{"trivane-report", "logs", "--open"}, Action::Page, "logs", "", true},
-        {{"trivane-report", "--export", "out"}, Action::Export, std::nullopt, "out", false},
-        {{"trivane-report", "--export", "out", "logs"}, Action::Export, "logs", "out", false},
-        {{"trivane-report", "logs", "--export=out", "--open"}, Action::Export, "logs", "out", true},
-        {{"trivane-report", "--pages", "결과", "logs"}, Action::Page, "logs", "", false, "결과"},
-        {{"trivane-report", "--open", "--pages=results"}, Action::Page, std::nullopt, "", true, "results"},
+        {{"trivane-report"}, Action::Page, {}, "", false},
+        {{"trivane-report", "logs"}, Action::Page, {"logs"}, "", false},
+        {{"trivane-report", "--open"}, Action::Page, {}, "", true},
+        {{"trivane-report", "logs", "--open"}, Action::Page, {"logs"}, "", true},
+        {{"trivane-report", "logs", "--open", "기록", "more"}, Action::Page, {"logs", "기록", "more"}, "", true},
+        {{"trivane-report", "--export", "out"}, Action::Export, {}, "out", false},
+        {{"trivane-report", "--export", "out", "logs"}, Action::Export, {"logs"}, "out", false},
+        {{"trivane-report", "logs", "--export=out", "--open"}, Action::Export, {"logs"}, "out", true},
+        {{"trivane-report", "a", "--export", "out", "b"}, Action::Export, {"a", "b"}, "out", false},
+        {{"trivane-report", "--pages", "결과", "logs"}, Action::Page, {"logs"}, "", false, "결과"},
+        {{"trivane-report", "--open", "--pages=results"}, Action::Page, {}, "", true, "results"},
     };
     for (const Case& c : cases) {
         const ReportCommand command = read(c.args);
         ASSERT_EQ(command.action, c.action) << c.args.back() << ": " << command.error;
-        EXPECT_EQ(command.log_dir, c.log_dir) << c.args.back();
+        EXPECT_EQ(command.log_dirs, c.log_dirs) << c.args.back();
         EXPECT_EQ(command.export_dir, c.export_dir) << c.args.back();
         EXPECT_EQ(command.open, c.open) << c.args.back();
         EXPECT_EQ(command.pages_dir, c.pages_dir) << c.args.back();
     }
 }
 
-// The help and the version answer at once; an unknown option, a missing folder or a second
-// folder of logs is refused with its reason, never taken for a folder to write into.
+// The help and the version answer at once; an unknown option or a missing folder is refused with its reason, never taken for a folder to write into.
 TEST(ReportCommandLine, help_and_version_are_answered_and_a_bad_argument_is_refused) {
     struct Case {
         std::vector<const char*> args;
@@ -68,7 +69,6 @@ TEST(ReportCommandLine, help_and_version_are_answered_and_a_bad_argument_is_refu
         {{"trivane-report", "--export"}, Action::Refuse, "--export needs a folder"},
         {{"trivane-report", "--export="}, Action::Refuse, "--export needs a folder"},
         {{"trivane-report", "--export", "--open"}, Action::Refuse, "--export needs a folder"},
-        {{"trivane-report", "logs", "more"}, Action::Refuse, "one folder of logs at most: more"},
         {{"trivane-report", "--pages"}, Action::Refuse, "--pages needs a folder"},
         {{"trivane-report", "--pages=", "logs"}, Action::Refuse, "--pages needs a folder"},
         {{"trivane-report", "--pages", "--open"}, Action::Refuse, "--pages needs a folder"},

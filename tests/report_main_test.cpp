@@ -3,6 +3,7 @@
 // pages byte by byte for UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -71,10 +72,11 @@ bool is_utf8(const std::string& text) {
     return true;
 }
 
-// What the program wrote on standard output and its exit status; `timeout` ends it (status 124)
-// when it takes longer than half a minute.
-std::pair<std::string, int> run_report(const std::string& arguments, const fs::path& temporary) {
-    const std::string command = "TMPDIR='" + temporary.string() + "' timeout 30 " + TRIVANE_REPORT_PROGRAM + " " + arguments;
+// What the program (by default the built one) wrote on standard output and its exit status;
+// `timeout` ends it (status 124) when it takes longer than half a minute.
+std::pair<std::string, int> run_report(const std::string& arguments, const fs::path& temporary,
+                                       const std::string& program = TRIVANE_REPORT_PROGRAM) {
+    const std::string command = "TMPDIR='" + temporary.string() + "' timeout 30 " + program + " " + arguments;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return {"", -1};
     std::string out;
@@ -82,6 +84,18 @@ std::pair<std::string, int> run_report(const std::string& arguments, const fs::p
     while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
     const int status = ::pclose(pipe);
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// Every file under a folder, by its path below it; none for a missing folder.
+std::vector<fs::path> files_under(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(dir, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->is_regular_file()) files.push_back(it->path().lexically_relative(dir));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // One hostile tree: how it is made, what the summary line says, and what the index must hold.
@@ -166,4 +180,43 @@ TEST(ReportProgram, hostile_trees_are_read_in_bounded_time_and_say_what_was_left
         EXPECT_EQ(std::distance(fs::directory_iterator(temporary.path()), fs::directory_iterator()), 1)
             << "the temporary folder holds the pages alone";
     }
+}
+
+// With no folder given, as the desktop's 결과 보기 runs it: one session whose answers were split
+// between the log folder beside the program and the data folder's session_logs is read as one
+// session with all six answers, and the pages go into the data folder's results, never into
+// either session_logs; the dataset of both folders given holds the same session.
+TEST(ReportProgram, with_no_folder_both_log_folders_are_read_and_the_pages_go_into_the_data_folder) {
+    TempDir temporary;
+    const fs::path program = temporary.path() / "program" / "trivane-report";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TRIVANE_REPORT_PROGRAM, program);
+    const fs::path logs = program.parent_path() / "session_logs";
+    const fs::path data = temporary.path() / "data" / "Trivane" / "Trivane";
+    const fs::path fallback = data / "session_logs";
+    write_bytes(logs / DEVICE_ID_FILE_NAME, "abcdefgh1234\n");
+    write_bytes(logs / TRIALS_V4, V4_HEADER + v4_rows(S1, 1, 1, 4, "KIM"));
+    write_bytes(fallback / DEVICE_ID_FILE_NAME, "abcdefgh1234\n");
+    write_bytes(fallback / TRIALS_V4, V4_HEADER + v4_rows(S1, 1, 5, 6, "KIM"));
+    write_bytes(fallback / SESSIONS, SESSION_HEADER + session_row("completed", S1, 6));
+    const std::vector<fs::path> logs_before = files_under(logs), fallback_before = files_under(fallback);
+    const std::string environment = "HOME='" + temporary.path().string() + "' XDG_DATA_HOME='" +
+                                    (temporary.path() / "data").string() + "' ";
+    const auto [out, status] = run_report("", temporary.path(), "env " + environment + "'" + program.string() + "'");
+    ASSERT_EQ(status, 0) << out;
+    const fs::path index = data / "results" / "zemmik_69_trivane_report.html";
+    EXPECT_EQ(out, index.string() + "\n1 player, 1 session, 1 device, 3 files read\n");
+    EXPECT_EQ(files_under(logs), logs_before);
+    EXPECT_EQ(files_under(fallback), fallback_before);
+    EXPECT_NE(read_file(index).find(fallback.string()), std::string::npos) << "the page names both folders";
+    EXPECT_NE(read_file(data / "results" / "zemmik_69_trivane_report_KIM.html").find("회차 1개, 카드 6장"),
+              std::string::npos);
+    // The dataset joins the same folders given on the command line, the second one twice.
+    const fs::path dataset = temporary.path() / "dataset";
+    const auto [exported, export_status] = run_report(
+        "--export '" + dataset.string() + "' '" + logs.string() + "' '" + fallback.string() + "' '" +
+            (fallback / ".").string() + "'",
+        temporary.path());
+    ASSERT_EQ(export_status, 0) << exported;
+    EXPECT_EQ(exported, dataset.string() + "\n1 sessions, 6 trial rows, 0 trial lines skipped\n");
 }

@@ -81,6 +81,25 @@ TEST(ResultsViewer, the_key_and_the_button_run_the_report_and_open_the_index_it_
     }
 }
 
+// The folder the game saved rows in while its log folder failed goes to the report after the
+// log folder when it exists, so that those rows show on the same page; a missing one does not.
+TEST(ResultsViewer, the_report_reads_the_fallback_folder_too_when_it_exists) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "it exists" : "it does not exist");
+        TempDir data;
+        const std::filesystem::path fallback = data.path() / "session_logs";
+        if (exists) std::filesystem::create_directory(fallback);
+        auto runner = std::make_shared<FakeProgramRunner>();
+        GameHarness h({.program_runner = runner, .fallback_log_dir = fallback});
+        push_key(SDLK_r);
+        h.frames();
+        ASSERT_EQ(runner->started.size(), 1u);
+        std::vector<std::filesystem::path> expected{"--pages", h.results_dir(), h.logs.path()};
+        if (exists) expected.push_back(fallback);
+        EXPECT_EQ(runner->started[0].arguments, expected);
+    }
+}
+
 // What cannot be done is said in one calm line on the start screen, and the game goes on.
 TEST(ResultsViewer, a_failure_is_said_in_one_line_and_the_game_goes_on) {
     struct Case {

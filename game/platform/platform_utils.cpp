@@ -110,6 +110,12 @@ std::optional<std::filesystem::path> game_fallback_log_dir() {
     return *data_dir / "session_logs";
 }
 
+std::optional<std::filesystem::path> default_results_dir() {
+    const auto data_dir = user_data_directory(PROGRAM_NAMES);
+    if (!data_dir) return std::nullopt;
+    return *data_dir / "results";
+}
+
 void release_media_library() {
     // The browser's build reads no picture files, so it never opened SDL_image.
     if (!IS_WEB_PLATFORM) IMG_Quit();

@@ -48,6 +48,9 @@ std::filesystem::path game_log_dir();
 // log directory is the data folder's; nothing in the browser or where there is no data folder.
 // Asking may create the data folder.
 std::optional<std::filesystem::path> game_fallback_log_dir();
+// `results` in the user's data folder, beside its session_logs, where the results' pages of this
+// device's logs go; nothing where there is none. Asking creates the data folder.
+std::optional<std::filesystem::path> default_results_dir();
 // The five-line start-up banner.
 std::string banner_text();
 // Writes the banner to standard output as the native program starts.

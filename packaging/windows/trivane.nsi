@@ -46,7 +46,8 @@ Section "Trivane"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Trivane.lnk" "$INSTDIR\trivane.exe" "" "$INSTDIR\trivane.exe" 0
   ; The results: trivane-report finds the game's log folder as the game does (beside the two
-  ; programs, else in the user's data folder), writes the pages into results in the user's data
+  ; programs, else in the user's data folder) and reads the other of the two too when it holds
+  ; rows saved there, writes the pages into results in the user's data
   ; folder, as the game's 결과 보기 does, so the logs' folder that a carer may sync takes none,
   ; and opens them in the browser. Its console window stays minimised.
   CreateShortcut "$SMPROGRAMS\Trivane 결과 보기.lnk" "$INSTDIR\trivane-report.exe" \

@@ -93,7 +93,7 @@ class CommandLine(unittest.TestCase):
         ("trivane-report", ("--version",), 0, f"trivane-report {VERSION}\n"),
         ("trivane-report", ("--bogus",), 2, "trivane-report: unknown option --bogus\n"),
         ("trivane-report", ("--export",), 2, "trivane-report: --export needs a folder\n"),
-        ("trivane-report", ("logs", "more"), 2, "trivane-report: one folder of logs at most: more\n"),
+        ("trivane-report", ("logs", "more", "--pages"), 2, "trivane-report: --pages needs a folder\n"),
     )
 
     def test_help_version_and_refusals_write_nothing_and_need_no_display(self):
@@ -139,7 +139,9 @@ class ReportOpen(unittest.TestCase):
             result = subprocess.run([program, "--open"], cwd=tmp, env=env, capture_output=True, timeout=60)
             self.assertEqual(result.returncode, 0, result.stderr)
             page = result.stdout.decode().splitlines()[0]
-            self.assertEqual(page, os.path.join(program_dir, "session_logs", "zemmik_69_trivane_report.html"))
+            # Not beside the logs, which a carer may sync elsewhere: in the user's data folder.
+            self.assertEqual(page, os.path.join(tmp, "data", "Trivane", "Trivane", "results",
+                                                "zemmik_69_trivane_report.html"))
             self.assertTrue(os.path.isfile(page))
             with open(record, encoding="utf-8") as f:
                 self.assertEqual(f.read(), "file://" + urllib.parse.quote(page, safe="/:"))

@@ -166,6 +166,9 @@ GameHarness::GameHarness(HarnessOptions options) {
         services.report_program = options.report_program.value_or(settings.path() / "trivane-report");
         if (!options.report_program) replace_file(*services.report_program, "");
     }
+    if (options.fallback_log_dir) {
+        services.fallback_log_dir = [dir = *options.fallback_log_dir] { return std::optional(dir); };
+    }
     if (options.levels) services.level_manager = std::move(options.levels);
     if (options.clock) services.clock = std::move(options.clock);
     services.is_web = options.web || options.overlay;

@@ -119,6 +119,8 @@ struct HarnessOptions {
     // The user's data folder (players, settings, results) in place of the harness's temporary
     // one, so that a second game finds what the first one kept.
     std::optional<std::filesystem::path> data_dir = std::nullopt;
+    // The folder that rows go to which the log folder cannot take; none for no such folder.
+    std::optional<std::filesystem::path> fallback_log_dir = std::nullopt;
 };
 
 // A whole game object built as the program builds it (dummy video driver), with its logs in a
