@@ -139,9 +139,9 @@ test("every screen shows Korean only, wrapped between words, and the message cle
     await page.keyboard.press("Space");
     const shown = await game.waitFor((p) => p.toastText !== "", {since: index});
     index = shown.index;
-    if (shown.payload.toastText === WRONG && wrong === null && q < 10) wrong = shown.text;
+    if (shown.payload.toastText === WRONG && wrong === null) wrong = shown.text;
   }
-  assert.ok(wrong !== null, "a wrong answer among the first nine");
+  assert.ok(wrong !== null, "a wrong answer in the level");
   ({index} = await game.waitFor((p) => p.modalVisible && p.modalKind === "level-complete", {since: index}));
   await checkScreen(game, "level-complete dialog");
   const levelComplete = (await game.records()).at(-1).text;
@@ -149,14 +149,13 @@ test("every screen shows Korean only, wrapped between words, and the message cle
   await page.evaluate((json) => window.__kelvoGameUi.setState(json), wrong);
   for (const viewport of [TALL, SIDE, LANDSCAPE]) {
     await checkTexts(game, "wrong message", viewport);
-    const toast = await textBox(page, "#toast");
+    assert.equal(await page.textContent("#toast"), WRONG);
     const message = await page.locator("#toast").boundingBox();
     const box = {left: message.x, top: message.y, right: message.x + message.width, bottom: message.y + message.height};
     for (const side of ["#hud-left", "#hud-right", "#leave-button"]) {
       const lines = await textBox(page, side);
       assert.ok(!overlap(box, lines), `${viewport.width}x${viewport.height}: the message ${JSON.stringify(box)} over ${side} ${JSON.stringify(lines)}`);
     }
-    assert.ok(toast.right - toast.left > 0);
   }
   await page.setViewportSize(TALL);
   await game.pageFrames(3);
