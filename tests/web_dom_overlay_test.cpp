@@ -21,13 +21,13 @@ namespace {
 
 const std::string MENU_PAYLOAD =
     R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], )"
-    R"("rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", )"
+    R"("rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKind": "", "modalTitle": "", )"
     R"("modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", "secondaryAction": "", )"
     R"("secondaryLabel": "", "resumeLabel": ""})";
 
 const std::vector<std::string> MEMBER_ORDER{
     "menuVisible", "hudVisible",  "modalVisible", "blockPointer",  "leftLines",     "rightLines",
-    "centerLine",  "contentBlocks", "toastText",  "modalKicker",   "modalTitle",    "modalBody",
+    "centerLine",  "contentBlocks", "toastText",  "modalKind",   "modalTitle",    "modalBody",
     "modalLines",  "primaryAction", "primaryLabel", "secondaryAction", "secondaryLabel", "resumeLabel"};
 
 // The top-level members of a payload as (name, raw JSON value), in the order written.
@@ -354,7 +354,7 @@ TEST(WebDomOverlay, the_leave_action_right_after_a_screen_change_was_meant_for_t
 }
 
 TEST(WebDomOverlay, leave_opens_the_page_dialog_whose_stop_alone_ends_the_level) {
-    const DialogRecord asked{"", "그만하시겠어요?", "", {}, "keep-playing", "계속하기", "stop", "그만하기"};
+    const DialogRecord asked{"leave", "그만하시겠어요?", "", {}, "keep-playing", "계속하기", "stop", "그만하기"};
     // 계속하기, the page's Esc (its "menu") and a tap on 그만하기 too soon after the opening go
     // back to the card; only 그만하기 writes the row.
     struct Case {
@@ -419,7 +419,7 @@ TEST(WebDomOverlay, the_guide_action_opens_the_guide_as_the_i_key_does) {
         }
         EXPECT_EQ(w.game().state, GAME_STATES::LICENSE);
         EXPECT_EQ(w.game().license_scroll_offset, 2);
-        EXPECT_EQ(member(w.payload(), "modalKicker"), "\"GUIDE\"");
+        EXPECT_EQ(member(w.payload(), "modalKind"), "\"guide\"");
         EXPECT_EQ(w.session_rows().size(), 0u);
     }
 }
@@ -487,7 +487,7 @@ TEST(WebDomOverlay, playing_payload_carries_the_top_bar_and_the_trial_screen_blo
         R"("leftLines": ["\ub2e8\uacc4 1", )" + json_string("문항 1 / 10") + R"(], "rightLines": [)" +
         json_string("점수 0") + R"(], "centerLine": )" + json_string("카드를 놓을 자리를 골라 주세요.") +
         R"(, "contentBlocks": )" + blocks +
-        R"(, "toastText": "", "modalKicker": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
+        R"(, "toastText": "", "modalKind": "", "modalTitle": "", "modalBody": "", "modalLines": [], )"
         R"("primaryAction": "", "primaryLabel": "", "secondaryAction": "", "secondaryLabel": "", "resumeLabel": ""})";
     EXPECT_EQ(w.payload(), expected);
 
@@ -528,13 +528,13 @@ TEST(WebDomOverlay, dialogs_and_member_order_in_every_state) {
     EXPECT_EQ(guide_lines[10], "- 시간 제한이 없습니다.");
     const std::map<std::string_view, DialogRecord> dialogs{
         {GAME_STATES::LICENSE,
-         {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", guide_lines, "menu",
+         {"guide", "게임 안내", "\"메인으로\" 버튼이나 Esc 키로 빠져나올 수 있습니다.", guide_lines, "menu",
           "메인으로", "", ""}},
         {GAME_STATES::LEVEL_COMPLETE,
-         {"ROUND CLEAR", "단계를 마쳤습니다", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+         {"level-complete", "단계를 마쳤습니다", "\"다음 단계\" 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
           {"이번 단계 점수 1 / 1"}, "next", "다음 단계", "menu", "메인으로"}},
         {GAME_STATES::GAME_COMPLETE,
-         {"COMPLETE", "모든 단계를 마쳤습니다", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+         {"game-complete", "모든 단계를 마쳤습니다", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
           {"전체 점수 2 / 2"}, "menu", "메인으로", "", ""}},
     };
     for (const std::string_view state : {GAME_STATES::MENU, GAME_STATES::PLAYING, GAME_STATES::FEEDBACK,
@@ -560,7 +560,7 @@ TEST(WebDomOverlay, dialogs_and_member_order_in_every_state) {
         ASSERT_TRUE(w.capture().modal.has_value());
         const DialogRecord& d = dialog->second;
         EXPECT_EQ(*w.capture().modal, d);
-        EXPECT_EQ(member(w.payload(), "modalKicker"), json_string(d.modalKicker));
+        EXPECT_EQ(member(w.payload(), "modalKind"), json_string(d.modalKind));
         EXPECT_EQ(member(w.payload(), "modalTitle"), json_string(d.modalTitle));
         EXPECT_EQ(member(w.payload(), "modalBody"), json_string(d.modalBody));
         EXPECT_EQ(member(w.payload(), "modalLines"), json_lines(d.modalLines));
@@ -571,8 +571,8 @@ TEST(WebDomOverlay, dialogs_and_member_order_in_every_state) {
     }
 
     const DialogRecord last = _capture_level_complete({"a"}, true);
-    EXPECT_EQ(last, (DialogRecord{"ROUND CLEAR", "마지막 단계를 마쳤습니다",
-                                  "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.", {"a"}, "next", "마무리 보기",
+    EXPECT_EQ(last, (DialogRecord{"level-complete", "마지막 단계를 마쳤습니다",
+                                  "\"마무리 보기\" 버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.", {"a"}, "next", "마무리 보기",
                                   "menu", "메인으로"}));
 }
 

@@ -144,7 +144,7 @@ std::string BrowserOverlayBridge::_build_payload(const FrameView& frame, const O
         .add("centerLine", json_string(hud.center_line))
         .add("contentBlocks", json_array(blocks_json))
         .add("toastText", json_string(active ? capture.toast : std::string()))
-        .add("modalKicker", json_string(dialog.modalKicker))
+        .add("modalKind", json_string(dialog.modalKind))
         .add("modalTitle", json_string(dialog.modalTitle))
         .add("modalBody", json_string(dialog.modalBody))
         .add("modalLines", json_string_array(dialog.modalLines))
@@ -170,28 +170,28 @@ DialogRecord _capture_license(std::string_view guide_text) {
     for (std::string& line : split_lines(guide_text)) {
         if (!line.empty()) lines.push_back(std::move(line));
     }
-    return {"GUIDE", std::string(fixed_text("license_title")), std::string(fixed_text("guide_dialog_hint")),
+    return {"guide", std::string(fixed_text("license_title")), std::string(fixed_text("guide_dialog_hint")),
             std::move(lines), "menu", std::string(fixed_text("leave")), "", ""};
 }
 
 DialogRecord _capture_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
     const std::string leave(fixed_text("leave"));
     if (is_last_level) {
-        return {"ROUND CLEAR", std::string(fixed_text("last_level_dialog_title")),
+        return {"level-complete", std::string(fixed_text("last_level_dialog_title")),
                 std::string(fixed_text("last_level_dialog_hint")), summary_lines, "next",
                 std::string(fixed_text("last_level_dialog_next")), "menu", leave};
     }
-    return {"ROUND CLEAR", std::string(fixed_text("level_dialog_title")), std::string(fixed_text("level_dialog_hint")),
+    return {"level-complete", std::string(fixed_text("level_dialog_title")), std::string(fixed_text("level_dialog_hint")),
             summary_lines, "next", std::string(fixed_text("level_dialog_next")), "menu", leave};
 }
 
 DialogRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
-    return {"COMPLETE", std::string(fixed_text("game_dialog_title")), std::string(fixed_text("game_dialog_hint")),
+    return {"game-complete", std::string(fixed_text("game_dialog_title")), std::string(fixed_text("game_dialog_hint")),
             summary_lines, "menu", std::string(fixed_text("leave")), "", ""};
 }
 
 DialogRecord _capture_leave_dialog() {
-    return {"", std::string(fixed_text("leave_dialog_title")), "", {}, "keep-playing",
+    return {"leave", std::string(fixed_text("leave_dialog_title")), "", {}, "keep-playing",
             std::string(fixed_text("keep_playing")), "stop", std::string(fixed_text("stop_playing"))};
 }
 

@@ -22,7 +22,9 @@ struct HudRecord {
 
 // A dialog that the host page shows over the canvas.
 struct DialogRecord {
-    std::string modalKicker;
+    // Which dialog it is ("guide", "level-complete", "game-complete", "leave"): the page lays
+    // the guide out as running text and never shows this word.
+    std::string modalKind;
     std::string modalTitle;
     std::string modalBody;
     std::vector<std::string> modalLines;

@@ -19,7 +19,7 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
 
   let since = await game.count();
   await page.keyboard.press("i");
-  await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
+  await game.waitFor((p) => p.modalVisible && p.modalKind === "guide", {since});
   assert.deepEqual(await axeViolations(page), [], "guide dialog");
   since = await game.count();
   await page.keyboard.press("Escape");
@@ -86,7 +86,7 @@ test("no axe violations on the start screen, a trial, the message, the dialogs a
   const menuPayload = (await game.records()).at(-1).text;
   await page.evaluate((json) => window.__kelvoGameUi.setState(json), JSON.stringify({
     menuVisible: false, hudVisible: false, modalVisible: true, blockPointer: true, leftLines: [], rightLines: [],
-    centerLine: "", contentBlocks: [], toastText: "", modalKicker: "COMPLETE", modalTitle: "모든 단계를 마쳤습니다",
+    centerLine: "", contentBlocks: [], toastText: "", modalKind: "game-complete", modalTitle: "모든 단계를 마쳤습니다",
     modalBody: "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.", modalLines: ["전체 점수 150 / 237"],
     primaryAction: "menu", primaryLabel: "메인으로", secondaryAction: "", secondaryLabel: "",
   }));

@@ -33,7 +33,7 @@ for (const {width, height, turn} of VIEWPORTS) {
       // The guide's way out stays in view while its text scrolls.
       let since = await game.count();
       await page.tap("#guide-button");
-      await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
+      await game.waitFor((p) => p.modalVisible && p.modalKind === "guide", {since});
       await page.locator("#modal-primary").waitFor();
       await game.pageFrames(2);
       await game.screenshot(`device-${width}x${height}-guide.png`);

@@ -53,7 +53,7 @@ export const RIGHT = "맞았습니다.";
 export const WRONG = "규칙이 바뀌었을 수 있습니다. 다시 살펴보세요.";
 export const PAYLOAD_KEYS = [
   "menuVisible", "hudVisible", "modalVisible", "blockPointer", "leftLines", "rightLines", "centerLine",
-  "contentBlocks", "toastText", "modalKicker", "modalTitle", "modalBody", "modalLines", "primaryAction",
+  "contentBlocks", "toastText", "modalKind", "modalTitle", "modalBody", "modalLines", "primaryAction",
   "primaryLabel", "secondaryAction", "secondaryLabel", "resumeLabel",
 ];
 

@@ -130,7 +130,7 @@ test("the guide opens from the I key's place whatever its key, and Esc leaves it
     await page.locator(target).focus();
     const since = await game.count();
     await sendKey(page, target, "KeyI", "ㅑ");
-    await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
+    await game.waitFor((p) => p.modalVisible && p.modalKind === "guide", {since});
     await page.waitForFunction(() => document.activeElement?.id === "modal-primary", null, {timeout: 5000}).catch(() => {});
     assert.equal(await game.activeElementId(), "modal-primary", `the guide from ${target}`);
     // The guide's text scrolls in its own box, which the keys can scroll, so Tab reaches it

@@ -36,7 +36,7 @@ test("the message takes its colour from the kind the game tells, whatever its te
     const ui = globalThis.__kelvoGameUi;
     ui.setMessageKind(k);
     ui.setState(JSON.stringify({menuVisible: false, hudVisible: true, modalVisible: false, blockPointer: false,
-      leftLines: [], rightLines: [], centerLine: "", contentBlocks: [], toastText: t, modalKicker: "", modalTitle: "",
+      leftLines: [], rightLines: [], centerLine: "", contentBlocks: [], toastText: t, modalKind: "", modalTitle: "",
       modalBody: "", modalLines: [], primaryAction: "", primaryLabel: "", secondaryAction: "", secondaryLabel: ""}));
     return [...document.querySelector("#toast").classList].filter((c) => c === "right" || c === "wrong");
   }, [kind, toastText]);

@@ -22,7 +22,7 @@ test("markup in every text of a payload is shown literally", async () => {
     leftLines: [markup("left1"), markup("left2")], rightLines: [markup("right")], centerLine: markup("center"),
     contentBlocks: [{x: 188, y: 150, w: 1064, h: 132, text: markup("block"), fontSize: 30, fontWeight: 800,
       color: "#30323e", paddingX: 16, paddingY: 10, lineHeight: 1.25}],
-    toastText: markup("toast"), modalKicker: markup("kicker"), modalTitle: markup("title"), modalBody: markup("body"),
+    toastText: markup("toast"), modalKind: markup("kicker"), modalTitle: markup("title"), modalBody: markup("body"),
     modalLines: [markup("line")], primaryAction: "menu", primaryLabel: markup("primary"),
     secondaryAction: "next", secondaryLabel: markup("secondary"),
   };
@@ -31,7 +31,7 @@ test("markup in every text of a payload is shown literally", async () => {
   assert.equal(await page.locator("body img, body b, body script:not([src])").count(), 0, "no element made from a text");
   const shown = {
     "#hud-left p": ["left1", "left2"], "#hud-right p": ["right"], "#hud-center": ["center"],
-    "#blocks .block": ["block"], "#toast": ["toast"], "#modal-kicker": ["kicker"], "#modal-title": ["title"],
+    "#blocks .block": ["block"], "#toast": ["toast"], "#modal-title": ["title"],
     "#modal-body": ["body"], "#modal-lines li": ["line"], "#modal-primary": ["primary"],
     "#modal-secondary": ["secondary"],
   };

@@ -18,7 +18,7 @@ test("the menu payload and the menu the page shows", async () => {
   // The whole payload in the menu state, byte for byte as the page receives it.
   assert.equal(first.text,
     '{"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], ' +
-    '"rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", ' +
+    '"rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKind": "", ' +
     '"modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", ' +
     '"secondaryAction": "", "secondaryLabel": "", "resumeLabel": ""}');
 
@@ -127,8 +127,8 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
     {...payload, contentBlocks: undefined},
     {
       menuVisible: false, hudVisible: false, modalVisible: true, blockPointer: true, leftLines: [], rightLines: [],
-      centerLine: "", contentBlocks: undefined, toastText: "", modalKicker: "ROUND CLEAR", modalTitle: "단계를 마쳤습니다",
-      modalBody: "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.", modalLines: [`이번 단계 점수 ${right} / 10`],
+      centerLine: "", contentBlocks: undefined, toastText: "", modalKind: "level-complete", modalTitle: "단계를 마쳤습니다",
+      modalBody: "\"다음 단계\" 버튼이나 스페이스바로 계속 진행할 수 있습니다.", modalLines: [`이번 단계 점수 ${right} / 10`],
       primaryAction: "next", primaryLabel: "다음 단계", secondaryAction: "menu", secondaryLabel: "메인으로",
       resumeLabel: "",
     });
@@ -138,7 +138,6 @@ test("a level played by clicks and keys ends in the level-complete dialog and ba
   assert.ok(await page.isHidden("#hud"));
   assert.ok(await page.isHidden("#toast"));
   assert.equal(await page.locator("#blocks .block").count(), 0);
-  assert.equal(await page.textContent("#modal-kicker"), "ROUND CLEAR");
   assert.equal(await page.textContent("#modal-title"), "단계를 마쳤습니다");
   assert.deepEqual(await page.locator("#modal-lines li").allTextContents(), [`이번 단계 점수 ${right} / 10`]);
   assert.equal(await page.textContent("#modal-primary"), "다음 단계");

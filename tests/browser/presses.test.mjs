@@ -131,7 +131,7 @@ test("the 게임 안내 button opens the guide with its text, and 메인으로 c
   if (!(await game.last()).menuVisible) await backToMenu(game);
   const since = await game.count();
   await page.locator("#guide-button").tap();
-  const {payload} = await game.waitFor((p) => p.modalVisible && p.modalKicker === "GUIDE", {since});
+  const {payload} = await game.waitFor((p) => p.modalVisible && p.modalKind === "guide", {since});
   assert.ok(payload.modalLines.includes("- 시간 제한이 없습니다."), JSON.stringify(payload.modalLines));
   assert.ok(await page.isVisible("#modal-lines li"));
   await game.screenshot("guide-dialog.png");

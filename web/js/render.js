@@ -59,11 +59,42 @@ function boardLabel(index) {
   return label;
 }
 
-// The last payload's content blocks at the canvas's present scale.
+// The rectangles of an element's text, line by line.
+function textBoxes(element) {
+  const range = document.createRange();
+  return [...element.querySelectorAll("p")].flatMap((line) => {
+    range.selectNodeContents(line);
+    return [...range.getClientRects()];
+  });
+}
+
+// The message stands between the top bar's side lines (the level, the score) and clear of
+// 메인으로: no wider than the room either side of the frame's centre, on two lines where the
+// window is narrow, as on a tall tablet.
+function fitToast() {
+  if (ui.hud.hidden || !ui.toast.classList.contains("shown")) {
+    ui.toast.style.removeProperty("max-width");
+    return;
+  }
+  const frameBox = frame.getBoundingClientRect();
+  const centre = frameBox.left + frameBox.width / 2;
+  const gap = Math.max(12, 24 * canvasScale());
+  const boxes = [...textBoxes(ui.hudLeft), ...textBoxes(ui.hudRight)];
+  if (!ui.leaveButton.hidden) boxes.push(ui.leaveButton.getBoundingClientRect());
+  let half = frameBox.width / 2;
+  for (const box of boxes) {
+    if (box.right <= centre) half = Math.min(half, centre - box.right - gap);
+    else if (box.left >= centre) half = Math.min(half, box.left - centre - gap);
+  }
+  ui.toast.style.maxWidth = `min(max(66%, 300px), ${Math.max(200, Math.floor(2 * half))}px)`;
+}
+
+// The last payload's content blocks, and the message's room, at the canvas's present scale.
 export function placeBlocks() {
   const scale = canvasScale();
   ui.blocks.replaceChildren(...blocks.flatMap((block, i) =>
     board ? [boardLabel(i), blockElement(block, scale)] : [blockElement(block, scale)]));
+  fitToast();
 }
 
 // "right", "wrong" or "" for the message of the payload that follows.
@@ -138,14 +169,13 @@ function showDialog(s) {
   const appeared = modalShown && ui.modal.hidden;
   ui.modal.hidden = !modalShown;
   // The guide's lines are running text, not the few large lines of the other dialogs.
-  const guide = text(s.modalKicker) === "GUIDE";
+  const guide = text(s.modalKind) === "guide";
   ui.modal.classList.toggle("guide", guide);
   // A question alone with its buttons stands in a smaller box.
   ui.modal.classList.toggle("brief", text(s.modalBody) === "" && list(s.modalLines).length === 0);
   // The guide's text scrolls in its own box, which the keyboard can then scroll too.
   if (guide) ui.modalLines.tabIndex = 0;
   else ui.modalLines.removeAttribute("tabindex");
-  ui.modalKicker.textContent = text(s.modalKicker);
   ui.modalTitle.textContent = text(s.modalTitle);
   ui.modalBody.textContent = text(s.modalBody);
   fillLines(ui.modalLines, list(s.modalLines), "li");
@@ -182,8 +212,8 @@ export function render(state) {
   if (!ui.loading.classList.contains("waiting")) ui.loading.hidden = true;
   showMenu(s);
   showHud(s);
-  placeBlocks();
   const toast = showToast(s);
+  placeBlocks();
   announceDialog(s, showDialog(s));
   announceTrial(s, toast, blocks);
   refreshRecords();

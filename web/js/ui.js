@@ -56,7 +56,6 @@ export const ui = {
   datasetButton: byId("dataset-button"),
   recordsZipButton: byId("records-zip-button"),
   modal: byId("modal"),
-  modalKicker: byId("modal-kicker"),
   modalTitle: byId("modal-title"),
   modalBody: byId("modal-body"),
   modalLines: byId("modal-lines"),
