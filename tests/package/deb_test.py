@@ -156,8 +156,9 @@ class InstalledDeb(unittest.TestCase):
                     proc.kill()
                 proc.communicate()
         self.assertFalse(os.path.exists(os.path.join(INSTALL_DIR, "session_logs")))
-        # The menu's "결과 보기" reads the logs from the same place, writes the page beside them and
-        # gives its address to the browser (here a stand-in that records it).
+        # The menu's "결과 보기" reads the logs from the same place, writes the page into results in
+        # the user's data folder (never among the logs, which may be synced) and gives its address
+        # to the browser (here a stand-in that records it).
         opener = os.path.join(self.home, "opener.sh")
         record = os.path.join(self.home, "opened.txt")
         with open(opener, "w", encoding="utf-8") as f:
@@ -167,8 +168,9 @@ class InstalledDeb(unittest.TestCase):
         report = subprocess.run(self.as_user(action, TRIVANE_OPENER=opener), cwd=self.home, capture_output=True,
                                 timeout=60)
         self.assertEqual(report.returncode, 0, report.stderr)
-        page = self.data_file(os.path.join("session_logs", "zemmik_69_trivane_report.html"))
+        page = self.data_file(os.path.join("results", "zemmik_69_trivane_report.html"))
         self.assertTrue(os.path.isfile(page))
+        self.assertFalse(os.path.exists(self.data_file(os.path.join("session_logs", "zemmik_69_trivane_report.html"))))
         with open(record, encoding="utf-8") as f:
             self.assertEqual(f.read(), "file://" + page)
 
