@@ -76,7 +76,7 @@ test("the results page downloads this device's records as one zip named by the d
   const {page, game} = session;
   const [download] = await Promise.all([
     page.waitForEvent("download"),
-    page.getByRole("button", {name: "이 기기 기록 모두 내려받기"}).click(),
+    page.locator("#report").getByRole("button", {name: "이 기기 기록 모두 내려받기"}).click(),
   ]);
   const name = download.suggestedFilename();
   assert.match(name, /^trivane-records-[a-z0-9]{12}\.zip$/);

@@ -20,10 +20,11 @@
 //   one succeeds after that.
 //
 // The page sees Module.trivaneLogSync ({busy, again}), Module.trivaneLogSaves (finished
-// saves), Module.trivaneStorageState and a "trivane-storage" window event whose detail.state is
-// "waiting" (another tab has the game), "loading", "saved" (stored files in place, or saving
-// again after failures), "local" (no store this visit; detail.reason says why) or "unsaved"
-// (saves are failing, the store may be full; the rows stay in the tab and in localStorage).
+// saves), a "trivane-log-saved" window event after each, Module.trivaneStorageState and a
+// "trivane-storage" window event whose detail.state is "waiting" (another tab has the game),
+// "loading", "saved" (stored files in place, or saving again after failures), "local" (no store
+// this visit; detail.reason says why) or "unsaved" (saves are failing, the store may be full;
+// the rows stay in the tab and in localStorage).
 import { heldOf, restoreMirror, sameBytes, setAppendedFiles, writeMirror } from "./log_mirror.js";
 
 const STORE_DIR = "/trivane_store";
@@ -193,6 +194,10 @@ function save() {
       announce("saved");
     }
     game().trivaneLogSaves = (game().trivaneLogSaves || 0) + 1;
+    try {
+      window.dispatchEvent(new Event("trivane-log-saved"));
+    } catch (e) {
+    }
     mirror();
     if (sync.again) save();
   };

@@ -4,6 +4,7 @@
 // storage and connection.
 import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./log_files.js";
 import { logFolderFiles } from "./log_store.js";
+import { connectKeep, noteCopy, refreshKeep } from "./keep.js";
 import { chooserShown, focusList } from "./chooser.js";
 import { hasShownScreen } from "./render.js";
 import { canvas, ui } from "./ui.js";
@@ -25,6 +26,7 @@ export function refreshRecords() {
   ui.reportButton.hidden = !(sessions || trials);
   ui.records.hidden = !(sessions || trials);
   if (sessions || trials) ui.storageRetryButton.hidden = true;
+  refreshKeep();
 }
 
 function download(paths, button) {
@@ -161,6 +163,7 @@ async function downloadAllRecords() {
   }
   try {
     saveZip(fflate.zipSync(entries), `${name}.zip`);
+    noteCopy();
   } catch (e) {
     console.warn(e);
   }
@@ -278,6 +281,7 @@ export function connectRecords() {
   ui.reportClose.addEventListener("click", closeReport);
   ui.datasetButton.addEventListener("click", downloadDataset);
   ui.recordsZipButton.addEventListener("click", downloadAllRecords);
+  connectKeep(downloadAllRecords);
   ui.report.addEventListener("close", () => {
     const frame = document.getElementById("report-frame");
     if (frame) frame.src = "about:blank";
