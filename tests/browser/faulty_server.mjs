@@ -14,11 +14,14 @@ export class FaultyServer {
 
   async start() {
     this.server = createServer((req, res) => this.answer(req, res));
+    // Nothing of this server keeps the test's process alive once its tests are done.
     this.server.on("connection", (socket) => {
+      socket.unref();
       this.sockets.add(socket);
       socket.on("close", () => this.sockets.delete(socket));
     });
     await new Promise((done) => this.server.listen(0, "127.0.0.1", done));
+    this.server.unref();
     this.url = `http://127.0.0.1:${this.server.address().port}/`;
     return this;
   }
@@ -28,7 +31,7 @@ export class FaultyServer {
     if (mode === "stall") return;
     if (mode.delayMs) await new Promise((done) => setTimeout(done, mode.delayMs));
     const cut = mode.cut && req.url.endsWith(`/${mode.cut}`);
-    const headers = {...req.headers, host: new URL(BASE_URL).host};
+    const headers = {...req.headers, host: new URL(BASE_URL).host, connection: "close"};
     // The cut file comes as it is, so what arrives is its first bytes and nothing that fails to
     // decode; a late answer too, so that its first part is a known share of the file.
     if (mode.delayMs) headers["accept-encoding"] = "identity";
@@ -37,7 +40,8 @@ export class FaultyServer {
       delete headers["if-modified-since"];
       delete headers["if-none-match"];
     }
-    const upstream = forward(new URL(req.url, BASE_URL), {method: req.method, headers}, (answer) => {
+    // No kept-alive connection to the page's server, which would keep the test's process alive.
+    const upstream = forward(new URL(req.url, BASE_URL), {method: req.method, headers, agent: false}, (answer) => {
       if (mode.delayMs) {
         res.writeHead(answer.statusCode, answer.headers);
         const chunks = [];
@@ -66,12 +70,14 @@ export class FaultyServer {
       });
       answer.on("end", () => res.end());
     });
+    upstream.on("socket", (socket) => socket.unref());
     upstream.on("error", () => res.destroy());
     req.pipe(upstream);
   }
 
   async close() {
+    const closed = new Promise((done) => this.server.close(done));
     for (const socket of this.sockets) socket.destroy();
-    await new Promise((done) => this.server.close(done));
+    await closed;
   }
 }
