@@ -12,6 +12,7 @@ import { connectRecords } from "./records.js";
 import { placeBlocks, render, setMessageKind } from "./render.js";
 import { setLogFiles } from "./log_files.js";
 import { installLogStorage, mirrorOnHide } from "./log_store.js";
+import { watchLoading } from "./load_watch.js";
 import { canvas, ui } from "./ui.js";
 
 // Settled once the page has shown the first state the game handed it.
@@ -32,8 +33,8 @@ function showLoadFailure() {
 }
 ui.retryButton.addEventListener("click", () => location.reload());
 // The game's script runs after this module (both wait for the document, in this order), so its
-// error event comes after this listener is in place.
-document.querySelector('script[src="trivane.js"]')?.addEventListener("error", showLoadFailure);
+// events come after the watch is in place.
+watchLoading(document.querySelector('script[src="trivane.js"]'), firstScreen, showLoadFailure);
 
 placeCanvas(placeBlocks);
 installBridge({focusCanvas, render: show, announcePile, setMessageKind});

@@ -2,6 +2,7 @@
 // that took rows under another header), the results page made from them with two zips to
 // download (all of this device's records, and the researchers' dataset), and the notes on
 // storage and connection.
+import { networkDown, watchConnection } from "./connection.js";
 import { allRecordFiles, currentTrialFiles, deviceId, downloadFiles, fileBytes, sessionFiles } from "./log_files.js";
 import { logFolderFiles } from "./log_store.js";
 import { connectKeep, noteCopy, refreshKeep } from "./keep.js";
@@ -263,7 +264,7 @@ function showStorageState(e) {
 }
 
 function showConnection() {
-  ui.offlineNote.hidden = navigator.onLine !== false;
+  ui.offlineNote.hidden = !networkDown();
 }
 
 // Connects the record buttons, the results page and the notes.
@@ -272,8 +273,7 @@ export function connectRecords() {
   ui.trialDownloadButton.addEventListener("click", () => download(currentTrialFiles(), ui.trialDownloadButton));
 
   window.addEventListener("trivane-storage", showStorageState);
-  window.addEventListener("online", showConnection);
-  window.addEventListener("offline", showConnection);
+  watchConnection(showConnection);
   showConnection();
 
   ui.storageRetryButton.addEventListener("click", () => location.reload());
