@@ -7,7 +7,7 @@
 // screen, or is refused there in one line when it is no code.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { BASE_URL, TRIAL_FILE, axeViolations, openGame } from "./harness.mjs";
+import { BASE_URL, TRIAL_FILE, axeViolations, openGame, playOneAnswer } from "./harness.mjs";
 
 const NICKNAME = "김 할머니";
 
@@ -18,20 +18,6 @@ before(async () => {
 after(async () => {
   await session?.close();
 });
-
-// Plays one answer from the start screen by Space and goes back to it with Esc.
-async function playOneAnswer(game) {
-  const {page} = game;
-  let since = await game.count();
-  await page.locator("#start-button").press("Enter");
-  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
-  await page.locator("#canvas").focus();
-  await page.keyboard.press("Space");
-  ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  since = await game.count();
-  await page.keyboard.press("Escape");
-  await game.waitFor((p) => p.menuVisible === true, {since});
-}
 
 const shown = (page, selector) => page.locator(selector).isVisible();
 

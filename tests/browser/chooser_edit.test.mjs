@@ -4,7 +4,7 @@
 // and comes back with 다시 보이기; Esc goes back a step at a time; axe finds nothing.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { BASE_URL, TRIAL_FILE, axeViolations, openGame } from "./harness.mjs";
+import { BASE_URL, TRIAL_FILE, axeViolations, openGame, playOneAnswer } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -17,20 +17,6 @@ after(async () => {
 const shown = (page, selector) => page.locator(selector).isVisible();
 const labels = (page) => page.locator("#chooser-list button").allTextContents();
 const kept = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("trivane.players")));
-
-// Plays one answer from the start screen by Space and goes back with Esc.
-async function playOneAnswer(game) {
-  const {page} = game;
-  let since = await game.count();
-  await page.locator("#start-button").press("Enter");
-  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
-  await page.locator("#canvas").focus();
-  await page.keyboard.press("Space");
-  ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
-  since = await game.count();
-  await page.keyboard.press("Escape");
-  await game.waitFor((p) => p.menuVisible === true, {since});
-}
 
 // A deliberate press, past the guard on double taps.
 async function press(game, locator) {

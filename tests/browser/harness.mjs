@@ -258,3 +258,17 @@ export class GamePage {
 }
 
 export const questionOf = (payload) => payload.leftLines?.[1] ?? "";
+
+// Plays one answer from the start screen by Space and goes back to it with Esc.
+export async function playOneAnswer(game) {
+  const {page} = game;
+  let since = await game.count();
+  await page.locator("#start-button").press("Enter");
+  let {index} = await game.waitFor((p) => p.hudVisible && p.toastText === "", {since});
+  await page.locator("#canvas").focus();
+  await page.keyboard.press("Space");
+  ({index} = await game.waitFor((p) => p.toastText !== "", {since: index}));
+  since = await game.count();
+  await page.keyboard.press("Escape");
+  await game.waitFor((p) => p.menuVisible === true, {since});
+}
