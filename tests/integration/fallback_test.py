@@ -168,16 +168,20 @@ class LogFolderFails(unittest.TestCase):
         self.do_mount("-o", "remount,ro,bind", view)
         self.do_mount("--bind", view, self.logs)
 
+    def answer_across_read_only(self, store):
+        """Starts a level, answers twice, makes the log folder read-only and answers three more."""
+        self.xdotool("key", "space")
+        time.sleep(1.0)
+        self.answer(lambda: len(self.answers([self.logs])) >= 2)
+        self.make_read_only(store)
+        self.answer(lambda: len(self.answers([self.fallback])) >= 3)
+
     def test_a_folder_made_read_only_mid_session_loses_no_answer(self):
         store = os.path.join(self.tmp, "store")
         os.mkdir(store)
         self.do_mount("--bind", store, self.logs)
         with self.running() as (proc, window):
-            self.xdotool("key", "space")
-            time.sleep(1.0)
-            self.answer(lambda: len(self.answers([self.logs])) >= 2)
-            self.make_read_only(store)
-            self.answer(lambda: len(self.answers([self.fallback])) >= 3)
+            self.answer_across_read_only(store)
             counted = self.finish_and_check(proc, window, "rows-saved-elsewhere.png")
         self.assertGreaterEqual(counted, 5)
         self.assertIn("were saved in " + self.fallback, self.stderr)
@@ -194,11 +198,7 @@ class LogFolderFails(unittest.TestCase):
         os.mkdir(store)
         self.do_mount("--bind", store, self.logs)
         with self.running() as (proc, window):
-            self.xdotool("key", "space")
-            time.sleep(1.0)
-            self.answer(lambda: len(self.answers([self.logs])) >= 2)
-            self.make_read_only(store)
-            self.answer(lambda: len(self.answers([self.fallback])) >= 3)
+            self.answer_across_read_only(store)
             proc.kill()
             proc.wait(timeout=20)
         # The journal went to the data folder; the next start, with the folder writable again,
